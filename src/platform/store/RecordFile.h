@@ -1,0 +1,117 @@
+// The record-file driver: one instance of one record file for one thread, with its open
+// state, position and record buffer, on an SQLite database per file. Every statement
+// leaves an error code (0 on success) that error() returns until the next statement.
+#pragma once
+
+#include "platform/store/Layout.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvelan::store {
+
+// The error codes the program tests, with the driver's texts (errorText).
+namespace err {
+inline constexpr int Ok = 0;
+inline constexpr int FileNotFound = 2;             // "File Not Found"
+inline constexpr int AccessDenied = 5;             // "Access Denied"
+inline constexpr int RecordNotAvailable = 33;      // "Record Not Available": next past the end
+inline constexpr int RecordNotFound = 35;          // "Record Not Found"
+inline constexpr int FileNotOpen = 37;             // "File Not Open"
+inline constexpr int DuplicateKey = 40;            // "Creates Duplicate Key"
+inline constexpr int KeyFileMustBeRebuilt = 46;    // "Key File Must Be Rebuilt"
+inline constexpr int InvalidRecordDeclaration = 47;// "Invalid Record Declaration"
+inline constexpr int FileSystemError = 90;         // "File System Error": anything else
+} // namespace err
+
+// The driver's text for an error code.
+std::string errorText(int code);
+
+enum class OpenMode {
+    SharedReadWrite, // the default: others may read and write
+    DenyWrite,       // read and write while others may only read
+    Exclusive,       // read and write, others may not open the file at all
+    ReadOnly,        // read only; others unrestricted
+};
+
+class RecordFile {
+public:
+    explicit RecordFile(const FileLayout& layout);
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    const FileLayout& layout() const { return layout_; }
+    // The record buffer: exactly layout().length bytes, blank on construction.
+    char* buffer() { return buffer_.data(); }
+    const char* buffer() const { return buffer_.data(); }
+    std::uint32_t length() const { return layout_.length; }
+
+    // Opens the file of that full name. 2 when it does not exist, 5 when the mode
+    // cannot be had, 47 when the stored record length differs from the layout's (the
+    // file then stays closed), 46 when the key information is damaged.
+    int open(const std::string& name, OpenMode mode = OpenMode::SharedReadWrite);
+    // Creates an empty file with the layout and keys, replacing one of that name. The
+    // file is left closed.
+    int create(const std::string& name);
+    void close();
+    bool isOpen() const;
+    OpenMode mode() const;
+    const std::string& name() const;
+    // Rebuilds the key columns from the record images.
+    int buildKeys();
+
+    // Sequences. set(): record order from the first record. setKey(k): key order of key
+    // k (0-based, declaration order) from the first record. setKeyFrom(k): key order from
+    // the first record whose key value is >= the key values in the buffer.
+    int set();
+    int setKey(int key);
+    int setKeyFrom(int key);
+    // Reads the next record of the sequence into the buffer; 33 past the end. Writes made
+    // between calls (by this or any other instance) never make it skip or repeat a record
+    // that was not itself rekeyed.
+    int next();
+    // True when the last next() ran past the end (or no sequence is set).
+    bool eof() const;
+
+    // Reads the record whose key k equals the key values in the buffer; 35 when none.
+    int get(int key);
+    // Reads the record at a position; 35 when none is there.
+    int getByPosition(std::int64_t position);
+
+    int add();    // adds the buffer as a new record; 40 on a duplicate unique key
+    int put();    // rewrites the current record with the buffer; 40, 35 (no current record)
+    int remove(); // deletes the current record; 35 when there is none
+
+    std::int64_t records(); // record count; -1 (error 37) when not open
+    std::int64_t position() const; // position of the current record (0 = none)
+    // Makes the record at a position current without reading it into the buffer, so the
+    // next next() of the current sequence goes on after it.
+    int reset(std::int64_t position);
+    void clear(); // the buffer blank, numbers and dates zero (as a fresh record)
+
+    // Driver commands: "QUICKSCAN=on" (a batch walk follows; the driver may group the
+    // writes that follow into bounded transactions until the file is closed or another
+    // command ends it), "QUICKSCAN=off", "Recover=n" (wait up to n seconds for a lock).
+    int send(std::string_view command);
+
+    int error() const { return error_; }
+    std::string errorText() const { return store::errorText(error_); }
+
+    // Files by name.
+    static int copyFile(const std::string& from, const std::string& to);
+    static int removeFile(const std::string& name);
+    static bool exists(const std::string& name);
+
+private:
+    struct Impl;
+    const FileLayout& layout_;
+    std::vector<char> buffer_;
+    int error_ = 0;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace korvelan::store
