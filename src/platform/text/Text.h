@@ -9,7 +9,7 @@
 
 namespace korvelan::text {
 
-// Windows-1254 bytes to UTF-8. Every byte has a meaning; the five unassigned ones map
+// Windows-1254 bytes to UTF-8. Every byte has a meaning; the seven unassigned ones map
 // to U+FFFD.
 std::string toUtf8(std::string_view cp1254);
 

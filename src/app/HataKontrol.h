@@ -1,0 +1,18 @@
+// HataKontrol: reports the outcome of the thread's last record or file statement in a box
+// captioned with the operation that ran, when that statement failed.
+#pragma once
+
+#include <string_view>
+
+namespace korvelan::dictionary {
+class Thread;
+}
+
+namespace korvelan::app {
+
+// When the error code left by the thread's last statement is not 0, shows eleven blanks
+// followed by the error's text, captioned with context, with the information icon and one
+// OK button. Changes neither the error code nor any file.
+void HataKontrol(dictionary::Thread& thread, std::string_view context);
+
+} // namespace korvelan::app

@@ -1,0 +1,63 @@
+// A Ui for tests: records every message box and progress text it is shown, and answers
+// message boxes from a script (the default button once the script runs out).
+#pragma once
+
+#include "app/Ui.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace korvelan::testing {
+
+struct ShownMessage {
+    std::string caption;
+    std::string text;
+    app::Icon icon;
+    std::string buttons;
+};
+
+class ScriptedUi : public app::Ui {
+public:
+    // Answers for the next message boxes, in order (1-based button numbers).
+    void answer(std::initializer_list<int> answers) {
+        answers_.insert(answers_.end(), answers.begin(), answers.end());
+    }
+
+    int message(const std::string& caption, const std::string& text, app::Icon icon,
+                const std::string& buttons, int defaultButton = 1) override {
+        shown.push_back({caption, text, icon, buttons});
+        if (answers_.empty()) {
+            return defaultButton;
+        }
+        const int a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
+    void progressOpen(const std::string& caption) override { progressCaptions.push_back(caption); }
+    void progressText(const std::string& text) override { progressTexts.push_back(text); }
+    void progressPercent(int percent) override { percents.push_back(percent); }
+    bool cancelRequested() override { return cancel; }
+    void progressClose() override { ++progressCloses; }
+
+    // The texts of the messages shown, in order.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const auto& m : shown) {
+            out.push_back(m.text);
+        }
+        return out;
+    }
+
+    std::vector<ShownMessage> shown;
+    std::vector<std::string> progressCaptions;
+    std::vector<std::string> progressTexts;
+    std::vector<int> percents;
+    int progressCloses = 0;
+    bool cancel = false;
+
+private:
+    std::deque<int> answers_;
+};
+
+} // namespace korvelan::testing
