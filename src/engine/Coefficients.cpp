@@ -1,0 +1,116 @@
+// The revaluation or inflation coefficient c of the calculated year. Up to 2004 it comes
+// from dividing two months' index values (or from the annual revaluation rate); from 2005
+// on the calculated month's value plus 1 is the coefficient of an inflation-adjusted year.
+#include "engine/YearCalculation.h"
+
+#include "dictionary/Field.h"
+#include "dictionary/Thread.h"
+#include "platform/money/Money.h"
+
+#include <cmath>
+#include <string>
+
+namespace korvelan::engine {
+
+namespace deg = dictionary::deg;
+namespace kvl = dictionary::kvl;
+using dictionary::FileId;
+using dictionary::getByte;
+using dictionary::getReal;
+using dictionary::getShort;
+using dictionary::getText;
+
+namespace {
+
+void clearCoefficients(YearContext& x) {
+    x.thread.file(FileId::Degerleme).clear();
+}
+
+bool inflationKind(const YearContext& x) {
+    return getText(x.deg(), deg::HESAPSEKLI) == "E";
+}
+
+} // namespace
+
+bool revaluationWanted(const YearContext& x) {
+    return x.run.revaluationAnswer && getByte(x.kvl(), kvl::DEGERLEME) == 0;
+}
+
+bool fetchCoefficients(YearContext& x, std::string_view yearText) {
+    clearCoefficients(x);
+    dictionary::setText(x.deg(), deg::DEGERLEMEYILI, yearText);
+    if (x.thread.access(FileId::Degerleme).fetch(deg::KeyYil) == dictionary::outcome::Done) {
+        return true;
+    }
+    // Whatever year was missing, the message names the calculated one.
+    clearCoefficients(x);
+    x.warn(std::to_string(x.run.year) + std::string(texts::CoefficientsMissing));
+    return false;
+}
+
+double indexRatio(double current, double base) {
+    if (base == 0) {
+        return 1;
+    }
+    const double ratio = money::roundTo(current / base, CoefficientUnit);
+    return std::isfinite(ratio) ? ratio : 1;
+}
+
+void coefficientFirstYear(YearContext& x) {
+    auto& w = x.work;
+    w.c = 1;
+    w.revalued = 0;
+    if (!revaluationWanted(x)) {
+        clearCoefficients(x);
+        return;
+    }
+    const int m = x.run.month;
+    if (x.run.year >= NewLiraRulesYear) {
+        if (inflationKind(x)) {
+            w.c = getReal(x.deg(), deg::TEFEORANI, m) + 1;
+            w.revalued = 1;
+        }
+        if (m == getShort(x.kvl(), kvl::DONEMAY)) {
+            w.c = 1;
+        }
+        return;
+    }
+    fetchCoefficients(x, getText(x.kvl(), kvl::DONEMYILI));
+    w.baseIndex = getReal(x.deg(), deg::TEFEORANI, getShort(x.kvl(), kvl::DONEMAY));
+    fetchCoefficients(x, std::to_string(x.run.year));
+    w.currentIndex = getReal(x.deg(), deg::TEFEORANI, m);
+    if (inflationKind(x) && x.run.year >= InflationBaseYear) {
+        w.c = indexRatio(w.currentIndex, w.baseIndex);
+        w.revalued = 1;
+    } else {
+        w.c = 1;
+    }
+}
+
+void coefficientLaterYear(YearContext& x) {
+    auto& w = x.work;
+    w.c = 1;
+    if (!revaluationWanted(x)) {
+        clearCoefficients(x);
+        return;
+    }
+    const int m = x.run.month;
+    if (x.run.year >= NewLiraRulesYear) {
+        if (inflationKind(x)) {
+            w.c = getReal(x.deg(), deg::TEFEORANI, m) + 1;
+        }
+        return;
+    }
+    fetchCoefficients(x, std::to_string(x.run.year - 1));
+    w.baseIndex = getReal(x.deg(), deg::TEFEORANI, 12);
+    fetchCoefficients(x, std::to_string(x.run.year));
+    w.currentIndex = getReal(x.deg(), deg::TEFEORANI, m);
+    if (inflationKind(x) && x.run.year >= InflationBaseYear) {
+        w.c = indexRatio(w.currentIndex, w.baseIndex);
+    } else {
+        // A missing record reads as zeros, which gives 1.
+        w.c = getReal(x.deg(), deg::DEGERLEMEORANI) / 100 + 1;
+    }
+}
+
+} // namespace korvelan::engine

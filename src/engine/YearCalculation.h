@@ -1,0 +1,169 @@
+// The working values that the accrual run hands to the yearly calculations, and the
+// calculations themselves: the coefficient of the year, the first and later years, their
+// common end, the asset's accumulated revaluation fund, and the places where the rules of
+// buildings, land, vehicles, the previous-period mode and the two options plug in.
+#pragma once
+
+#include "dictionary/Layouts.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvelan::dictionary {
+class Thread;
+}
+
+namespace korvelan::engine {
+
+// Years that some rules use whatever the currency-change year is.
+inline constexpr int InflationBaseYear = 2004; // inflation-adjusted base values
+inline constexpr int NewLiraRulesYear = 2005;  // coefficients by month, continued adjustment
+inline constexpr double OldLiraPerNewLira = 1'000'000.0;
+inline constexpr double CoefficientUnit = 0.00001; // a coefficient from two index values
+inline constexpr double CarriedValueUnit = 0.01;   // values of a fully depreciated asset
+inline constexpr double AcceleratedRateLimit = 50; // percent, method 'H'
+inline constexpr int YearIndexLimit = 75;          // elements of a yearly array
+inline constexpr int FundIndexLimit = 50;          // elements summed into the fund
+
+// Texts the engine shows. A code-led text follows the asset code (15 characters as
+// stored); a year-led one follows the year.
+namespace texts {
+inline constexpr std::string_view WindowCaption = "Korvelan Hesap Ekranı";
+inline constexpr std::string_view WarningCaption = "Uyarı Ekranı";
+inline constexpr std::string_view OkButton = "&Tamam";
+inline constexpr std::string_view AssetNotFound = " Bulunamıyor!.";
+inline constexpr std::string_view CoefficientsMissing = " Yılı Değerleme Bilgileri Yok!";
+inline constexpr std::string_view PreviousYearNeeded = " Önceki Dönem Hesaplanmalıdır...!";
+inline constexpr std::string_view FullyDepreciated = " Korvelan Sıfırlanmıştır.!";
+inline constexpr std::string_view NoPreviousPeriod = "Önceki Dönem Hesabı Bulunamamıştır.";
+inline constexpr std::string_view MonthOutOfRange = "Hesaplanacak ay 1 ile 12 arasında olmalıdır.";
+} // namespace texts
+
+// What one run is asked, in the forms the calculations use. Set once per run.
+struct RunValues {
+    int year = 0;                   // Y, the fiscal year calculated
+    int month = 12;                 // m, 1..12: calculated up to this month of the year
+    double unit = 0.01;             // u: 1 before the currency-change year, 0.01 from it on
+    int currencyYear = 0;           // C as a number (blank reads as 0)
+    std::string currencyYearText;   // C as given, for the four-character comparisons
+    bool revaluationAnswer = false; // the caller answered 'E': apply the year's coefficient
+    bool oneAsset = true;           // one asset; false in range mode (messages are fewer)
+    bool notExpensed = false;       // the year's charge is also recorded as not expensed
+    bool buildingContinue = false;  // new-method buildings go on after their life
+    bool TASMORA = false;           // first year on the purchase amount in new lira
+    bool previousPeriod = false;    // calculate from the previous-period copy
+    bool RUVEL = false;             // later years spread over the new life
+};
+
+// The calculation's working group. It lives as long as the run; the coefficient, rate,
+// life and vehicle carry are set anew for every asset.
+struct WorkingGroup {
+    std::int32_t cutOff = 0;  // day number up to which exits count (month below 12)
+    double c = 1;             // coefficient of the year
+    double revalued = 0;      // 1 when the first year's coefficient applies (first year only)
+    double baseIndex = 0;     // index value the coefficient divides by
+    double currentIndex = 0;  // index value of the calculated month
+    double r = 0;             // depreciation rate in percent
+    double L = 0;             // life in years
+    double runningSum = 0;    // for the loops of the building and land rules
+    std::int32_t counter = 0; // likewise
+    double vehicleCarry = 0;  // v of the vehicle rules; 0 for every asset unless set
+    double savedAmount = 0;   // KVL:TUTAR kept aside while TASMORA converts it
+};
+
+// Everything one yearly calculation of one asset works on: the run, its working group,
+// and the thread whose record buffers hold the asset (KVL), its accrual record (TAH), the
+// year's coefficient record (DEG), the company record (YAS) and, in previous-period mode,
+// the previous-period copy (OTAH).
+struct YearContext {
+    dictionary::Thread& thread;
+    const RunValues& run;
+    WorkingGroup& work;
+    int i = 1; // year index: Y - KVL:DONEMYILI + 1, 1..75
+
+    char* kvl() const;
+    char* tah() const;
+    char* deg() const;
+    char* otah() const;
+    const char* yas() const;
+
+    // Shows a warning box (caption "Uyarı Ekranı", button "&Tamam").
+    void warn(const std::string& text) const;
+    // The asset code as stored, trailing blanks kept, for code-led messages.
+    std::string codeAsStored() const;
+};
+
+// How a yearly calculation ended.
+enum class YearOutcome {
+    Written,  // the accrual record (and, where the rules say, the asset) was rewritten
+    Stopped,  // a rule stopped the calculation; nothing was written
+    NotBuilt, // the asset needs rules this program does not have yet; nothing was written
+};
+
+// A text read as a number, as years and the currency-change year are: blanks around it
+// ignored, a blank or malformed text reads as 0.
+int textNumber(std::string_view text);
+
+// --- Coefficients --------------------------------------------------------------------------
+
+// Revaluation is wanted when the caller answered 'E' and the asset is not marked "never
+// revalue".
+bool revaluationWanted(const YearContext& x);
+// The coefficient of the first year: sets c and the revaluation-applied flag.
+void coefficientFirstYear(YearContext& x);
+// The coefficient of a later year: sets c.
+void coefficientLaterYear(YearContext& x);
+// Clears the coefficient buffer and fetches the record of yearText by DEG:KeyYil; when
+// it is missing the buffer is left cleared and the calculation year is named in a warning.
+bool fetchCoefficients(YearContext& x, std::string_view yearText);
+// current / base rounded to 0.00001; 1 when the base is 0 or the ratio is not a number.
+double indexRatio(double current, double base);
+
+// --- Ordinary assets ----------------------------------------------------------------------
+
+// The first fiscal year of an asset (i = 1).
+YearOutcome firstYear(YearContext& x);
+// A later fiscal year (i = 2..75).
+YearOutcome laterYear(YearContext& x);
+// The common end of a later year: quantity, scaling or rounding, the month and the
+// not-expensed value, the rewrites and the fund step.
+void laterYearCommonEnd(YearContext& x);
+// KVL:BIRIKMISDEGERLEMEFONU = sum of TAH:DEGERLEMEFONU[1..50] - KVL:SERMAYEAKTARILANFON.
+void fundStep(YearContext& x);
+// The values a later year starts from before revaluation.
+struct ValuesBefore {
+    double value = 0;       // asset value
+    double accumulated = 0; // accumulated depreciation
+};
+
+// --- Places of the rules of buildings, land, vehicles, the previous-period mode and the
+// TASMORA and RUVEL options. Each is called at the step those rules replace; while the
+// program has not got them, each answers NotBuilt where its rules would apply, and the
+// calculation then writes nothing for the year.
+
+enum class RuleOutcome {
+    NotApplicable, // the ordinary rule holds
+    Applied,       // the rule did its part; the calculation goes on
+    Stop,          // the rule ends the calculation without writing
+    NotBuilt,      // the rule is needed but not part of the program yet
+};
+
+// First year, before the charge: the TASMORA conversion of the purchase amount.
+RuleOutcome tasmoraConvert(YearContext& x);
+// First year, before the asset is rewritten: puts back what tasmoraConvert converted.
+void tasmoraRestore(YearContext& x);
+// First year, in place of the ordinary value and charge steps, for types other than
+// 'D', 'A' and 'B' (vehicles, and letters no rule knows).
+RuleOutcome otherTypeFirstYear(YearContext& x);
+// Later year, after r and L are set: the part-year mode 'U' changes both and may stop.
+RuleOutcome partYearRateAndLife(YearContext& x);
+// Later year, in place of the type-'D' revaluation, charge and year end, for other types.
+RuleOutcome otherTypeLaterYear(YearContext& x, const ValuesBefore& before);
+// Later year, type 'D': the charge of the RUVEL option, written into the charge element.
+RuleOutcome ruvelCharge(YearContext& x);
+// The previous-period first year (m other than the purchase month) and later year.
+YearOutcome previousPeriodFirstYear(YearContext& x);
+YearOutcome previousPeriodLaterYear(YearContext& x);
+
+} // namespace korvelan::engine

@@ -1,0 +1,628 @@
+// Reading and running golden case files: seeding records by field name, running the
+// accrual run with a step's parameters under a Ui that records what it shows and answers
+// from the step's list, and comparing stored fields and shown messages.
+#include "golden/GoldenCase.h"
+
+#include "app/Process.h"
+#include "app/Ui.h"
+#include "dictionary/Field.h"
+#include "dictionary/Layouts.h"
+#include "dictionary/Thread.h"
+#include "engine/KvlHesabi.h"
+#include "platform/calendar/Calendar.h"
+#include "platform/ini/Settings.h"
+#include "platform/money/Money.h"
+#include "platform/text/Text.h"
+#include "support/TempDir.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace korvelan::golden {
+
+using dictionary::FileId;
+using nlohmann::json;
+using store::FieldDef;
+using store::FieldType;
+
+namespace {
+
+// A fault in the case file: reported as a failure of the case, never as a pass.
+struct CaseError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The seed lists a case may hold, with the file each one fills.
+const std::map<std::string, FileId>& seedLists() {
+    static const std::map<std::string, FileId> lists{
+        {"assets", FileId::Korvelan},
+        {"accruals", FileId::Tahakkuk},
+        {"previousAccruals", FileId::OTahakkuk},
+        {"exits", FileId::SatKvl},
+        {"coefficients", FileId::Degerleme},
+        {"groups", FileId::Grub},
+        {"purposes", FileId::Amac},
+    };
+    return lists;
+}
+
+const std::set<std::string> CaseKeys{"name",         "note",     "company",          "steps",
+                                     "assets",       "accruals", "previousAccruals", "exits",
+                                     "coefficients", "groups",   "purposes"};
+const std::set<std::string> StepKeys{
+    "run",         "note",         "mode",    "code",     "codeFrom", "codeTo",  "purposeFrom",
+    "purposeTo",   "groupFrom",    "groupTo", "dateFrom", "dateTo",   "year",    "month",
+    "revaluation", "currencyYear", "options", "answers",  "expect",   "messages"};
+const std::set<std::string> OptionKeys{"notExpensed", "buildingContinue", "TASMORA",
+                                       "previousPeriod", "RUVEL"};
+
+void checkKeys(const json& object, const std::set<std::string>& allowed, const std::string& what) {
+    if (!object.is_object()) {
+        throw CaseError(what + " must be an object");
+    }
+    for (const auto& [key, value] : object.items()) {
+        if (!allowed.count(key)) {
+            throw CaseError("unknown key \"" + key + "\" in " + what);
+        }
+    }
+}
+
+// --- Dates ---------------------------------------------------------------------------------
+
+std::int32_t isoDay(const json& value, const std::string& what) {
+    if (value.is_null()) {
+        return 0;
+    }
+    if (!value.is_string()) {
+        throw CaseError(what + ": a date is written \"YYYY-MM-DD\" or \"\"");
+    }
+    const std::string s = value.get<std::string>();
+    if (s.empty()) {
+        return 0;
+    }
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    char extra = 0;
+    if (s.size() != 10 || std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3 ||
+        !calendar::isValid(y, m, d)) {
+        throw CaseError(what + ": \"" + s + "\" is not a date");
+    }
+    return calendar::dayNumber(y, m, d);
+}
+
+std::string isoText(std::int32_t day) {
+    if (day == 0) {
+        return "";
+    }
+    const calendar::Ymd ymd = calendar::fromDayNumber(day);
+    char out[16];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d", ymd.year, ymd.month, ymd.day);
+    return out;
+}
+
+// --- Field names ---------------------------------------------------------------------------
+
+// "TAH:KALANNETDEGER[3]" as the field and its index (1 when none is written).
+struct FieldName {
+    dictionary::FieldRef ref;
+    int index = 1;
+    bool indexed = false;
+};
+
+FieldName parseFieldName(const std::string& text) {
+    std::string name = text;
+    FieldName out{};
+    const auto open = name.find('[');
+    if (open != std::string::npos) {
+        if (name.back() != ']') {
+            throw CaseError("field \"" + text + "\": index must be written [i]");
+        }
+        const std::string digits = name.substr(open + 1, name.size() - open - 2);
+        int index = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (ec != std::errc() || end != digits.data() + digits.size()) {
+            throw CaseError("field \"" + text + "\": index must be a number");
+        }
+        out.index = index;
+        out.indexed = true;
+        name = name.substr(0, open);
+    }
+    const auto ref = dictionary::findField(name);
+    if (!ref) {
+        throw CaseError("no field \"" + name + "\"");
+    }
+    out.ref = *ref;
+    if (out.index < 1 || out.index > ref->def->dim) {
+        throw CaseError("field \"" + text + "\": index outside 1.." +
+                        std::to_string(ref->def->dim));
+    }
+    return out;
+}
+
+// --- Setting fields from JSON --------------------------------------------------------------
+
+void setElement(char* rec, const FieldDef& def, int index, const json& value,
+                const std::string& what) {
+    bool ok = false;
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::CString:
+        if (value.is_string()) {
+            ok = dictionary::setText(rec, def, value.get<std::string>(), index);
+        } else if (value.is_number()) {
+            ok = dictionary::setText(rec, def, dictionary::formatReal(value.get<double>()), index);
+        }
+        break;
+    case FieldType::Real:
+        if (value.is_number()) {
+            ok = dictionary::setReal(rec, def, value.get<double>(), index);
+        }
+        break;
+    case FieldType::Short:
+    case FieldType::Byte:
+        if (value.is_number()) {
+            ok = dictionary::setFromText(rec, def, dictionary::formatReal(value.get<double>()),
+                                         index);
+        } else if (value.is_boolean()) {
+            ok = dictionary::setFromText(rec, def, value.get<bool>() ? "1" : "0", index);
+        }
+        break;
+    case FieldType::Date:
+        ok = dictionary::setDate(rec, def, isoDay(value, what), index);
+        break;
+    }
+    if (!ok) {
+        throw CaseError(what + ": value " + value.dump() + " does not fit the field");
+    }
+}
+
+void setRecord(char* rec, FileId file, const json& object, const std::string& what) {
+    if (!object.is_object()) {
+        throw CaseError(what + " must be an object of fields");
+    }
+    for (const auto& [key, value] : object.items()) {
+        const FieldName name = parseFieldName(key);
+        if (name.ref.file != file) {
+            throw CaseError(what + ": field \"" + key + "\" belongs to another file");
+        }
+        const FieldDef& def = *name.ref.def;
+        if (value.is_array()) {
+            if (name.indexed || def.dim == 1) {
+                throw CaseError(what + ": field \"" + key + "\" takes one value");
+            }
+            if (value.size() > def.dim) {
+                throw CaseError(what + ": field \"" + key + "\" has " + std::to_string(def.dim) +
+                                " elements");
+            }
+            for (std::size_t k = 0; k < value.size(); ++k) {
+                setElement(rec, def, static_cast<int>(k) + 1, value[k], what + " " + key);
+            }
+        } else {
+            setElement(rec, def, name.index, value, what + " " + key);
+        }
+    }
+}
+
+// --- The Ui of a case ----------------------------------------------------------------------
+
+// Records the texts of the message boxes and answers questions (boxes with more than one
+// button) from the step's answers: a button number, or a button's label without '&'.
+class CaseUi : public app::Ui {
+public:
+    void startStep(const json& answers) {
+        shown.clear();
+        answers_.assign(answers.begin(), answers.end());
+        badAnswer.clear();
+    }
+
+    int message(const std::string&, const std::string& text, app::Icon, const std::string& buttons,
+                int defaultButton = 1) override {
+        shown.push_back(text);
+        if (buttons.find('|') == std::string::npos || answers_.empty()) {
+            return defaultButton;
+        }
+        const json answer = answers_.front();
+        answers_.pop_front();
+        if (answer.is_number_integer()) {
+            return answer.get<int>();
+        }
+        if (answer.is_string()) {
+            int number = 1;
+            std::string label;
+            for (std::size_t k = 0; k <= buttons.size(); ++k) {
+                if (k == buttons.size() || buttons[k] == '|') {
+                    if (label == answer.get<std::string>()) {
+                        return number;
+                    }
+                    label.clear();
+                    ++number;
+                } else if (buttons[k] != '&') {
+                    label += buttons[k];
+                }
+            }
+        }
+        badAnswer = answer.dump() + " for buttons " + buttons;
+        return defaultButton;
+    }
+    void progressOpen(const std::string&) override {}
+    void progressText(const std::string&) override {}
+    void progressPercent(int) override {}
+    bool cancelRequested() override { return false; }
+    void progressClose() override {}
+
+    std::vector<std::string> shown;
+    std::string badAnswer;
+    std::size_t answersLeft() const { return answers_.size(); }
+
+private:
+    std::deque<json> answers_;
+};
+
+// --- One case ------------------------------------------------------------------------------
+
+std::string text(const json& step, const char* key, const std::string& fallback = "") {
+    if (!step.contains(key)) {
+        return fallback;
+    }
+    const json& v = step.at(key);
+    if (v.is_string()) {
+        return v.get<std::string>();
+    }
+    if (v.is_number_integer()) {
+        return std::to_string(v.get<long long>());
+    }
+    throw CaseError(std::string("\"") + key + "\" must be a text");
+}
+
+int whole(const json& step, const char* key, std::optional<int> fallback) {
+    if (!step.contains(key)) {
+        if (!fallback) {
+            throw CaseError(std::string("step needs \"") + key + "\"");
+        }
+        return *fallback;
+    }
+    const json& v = step.at(key);
+    if (v.is_number_integer()) {
+        return v.get<int>();
+    }
+    if (v.is_boolean()) {
+        return v.get<bool>() ? 1 : 0;
+    }
+    if (v.is_string()) {
+        try {
+            return std::stoi(v.get<std::string>());
+        } catch (const std::exception&) {
+        }
+    }
+    throw CaseError(std::string("\"") + key + "\" must be a whole number");
+}
+
+// Digits after the decimal point of a number as written (its shortest form).
+int decimalsOf(double value) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    const std::string s(buf, res.ptr);
+    int exponent = 0;
+    std::string mantissa = s;
+    if (const auto e = s.find_first_of("eE"); e != std::string::npos) {
+        exponent = std::stoi(s.substr(e + 1));
+        mantissa = s.substr(0, e);
+    }
+    int decimals = 0;
+    if (const auto dot = mantissa.find('.'); dot != std::string::npos) {
+        decimals = static_cast<int>(mantissa.size() - dot - 1);
+    }
+    return std::max(0, decimals - exponent);
+}
+
+class CaseRun {
+public:
+    CaseRun(CaseResult& result)
+        : result_(result),
+          process_(ui_, std::make_unique<ini::Settings>(dir_.path() / "korvelan.INI")),
+          thread_(nullptr) {
+        std::filesystem::create_directories(dir_.path() / "Dat");
+        process_.setDataFolder((dir_.path() / "Dat").string());
+        process_.errors().setFatalHandler([](int id) { throw app::FatalStop{id}; });
+        thread_ = std::make_unique<dictionary::Thread>(process_);
+    }
+
+    void run(const json& c) {
+        checkKeys(c, CaseKeys, "the case");
+        result_.name = c.value("name", "");
+        if (c.contains("company")) {
+            seed(FileId::Yasal, json::array({c.at("company")}), "company");
+        }
+        for (const auto& [key, file] : seedLists()) {
+            if (c.contains(key)) {
+                seed(file, c.at(key), key);
+            }
+        }
+        if (!c.contains("steps") || !c.at("steps").is_array() || c.at("steps").empty()) {
+            throw CaseError("the case needs a list of steps");
+        }
+        int number = 0;
+        for (const json& step : c.at("steps")) {
+            runStep(++number, step);
+        }
+    }
+
+private:
+    void fail(int step, std::string field, std::string expected, std::string got) {
+        result_.failures.push_back({step, std::move(field), std::move(expected), std::move(got)});
+    }
+
+    void seed(FileId file, const json& records, const std::string& what) {
+        if (!records.is_array()) {
+            throw CaseError("\"" + what + "\" must be a list of records");
+        }
+        dictionary::Thread& t = *thread_;
+        if (!t.relation(file).open()) {
+            throw CaseError("cannot open the file of \"" + what + "\"");
+        }
+        store::RecordFile& f = t.file(file);
+        int number = 0;
+        for (const json& record : records) {
+            ++number;
+            f.clear();
+            setRecord(f.buffer(), file, record, what + " #" + std::to_string(number));
+            const int rc = f.add();
+            if (rc != 0) {
+                t.relation(file).close();
+                throw CaseError(what + " #" + std::to_string(number) +
+                                ": not added: " + store::errorText(rc));
+            }
+        }
+        t.relation(file).close();
+    }
+
+    void runStep(int number, const json& step) {
+        checkKeys(step, StepKeys, "step " + std::to_string(number));
+        const std::string run = text(step, "run", "");
+        if (run != "accrual") {
+            throw CaseError("step " + std::to_string(number) + ": no run \"" + run + "\"");
+        }
+        engine::KvlHesabiParams p;
+        p.mode = text(step, "mode", "H");
+        const bool range = p.mode == "E";
+        p.codeFrom = range ? text(step, "codeFrom", text(step, "code")) : text(step, "code");
+        p.codeTo = text(step, "codeTo");
+        p.purposeFrom = text(step, "purposeFrom");
+        p.purposeTo = text(step, "purposeTo");
+        p.groupFrom = text(step, "groupFrom");
+        p.groupTo = text(step, "groupTo");
+        p.revaluation = text(step, "revaluation");
+        p.currencyYear = text(step, "currencyYear", "2005");
+        p.year = static_cast<std::int16_t>(whole(step, "year", std::nullopt));
+        p.month = static_cast<std::int16_t>(whole(step, "month", 12));
+        p.dateFrom = isoDay(step.value("dateFrom", json()), "dateFrom");
+        p.dateTo = isoDay(step.value("dateTo", json()), "dateTo");
+        if (step.contains("options")) {
+            const json& o = step.at("options");
+            checkKeys(o, OptionKeys, "options");
+            const auto flag = [&](const char* key) -> std::uint8_t {
+                return static_cast<std::uint8_t>(whole(o, key, 0) != 0);
+            };
+            p.notExpensed = flag("notExpensed");
+            p.buildingContinue = flag("buildingContinue");
+            p.TASMORA = flag("TASMORA");
+            p.previousPeriod = flag("previousPeriod");
+            p.RUVEL = flag("RUVEL");
+        }
+        const json answers = step.value("answers", json::array());
+        if (!answers.is_array()) {
+            throw CaseError("\"answers\" must be a list");
+        }
+        ui_.startStep(answers);
+        try {
+            engine::KvlHesabi(*thread_, p);
+        } catch (const app::FatalStop& stop) {
+            fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
+        }
+        if (!ui_.badAnswer.empty()) {
+            fail(number, "answers", "an answer the box offers", ui_.badAnswer);
+        }
+        if (ui_.answersLeft() != 0) {
+            fail(number, "answers", "every answer used",
+                 std::to_string(ui_.answersLeft()) + " left over");
+        }
+        if (step.contains("messages")) {
+            const json& expected = step.at("messages");
+            if (!expected.is_array()) {
+                throw CaseError("\"messages\" must be a list of texts");
+            }
+            const json got = ui_.shown;
+            if (expected != got) {
+                fail(number, "messages", expected.dump(), got.dump());
+            }
+        }
+        if (step.contains("expect")) {
+            const json& expect = step.at("expect");
+            if (!expect.is_object()) {
+                throw CaseError("\"expect\" must be an object of fields");
+            }
+            for (const auto& [key, value] : expect.items()) {
+                compare(number, key, value, p);
+            }
+        }
+    }
+
+    // Reads the record an expectation names into its file's buffer; false when it is not
+    // stored.
+    bool readRecord(FileId file, const std::string& owner, const engine::KvlHesabiParams& p) {
+        dictionary::Thread& t = *thread_;
+        store::RecordFile& f = t.file(file);
+        if (!t.relation(file).open()) {
+            throw CaseError("cannot open a file to compare");
+        }
+        f.clear();
+        int rc = 0;
+        switch (file) {
+        case FileId::Korvelan:
+            dictionary::setText(f.buffer(), dictionary::kvl::KORVELANKODU,
+                                owner.empty() ? p.codeFrom : owner);
+            rc = f.get(dictionary::kvl::keykod);
+            break;
+        case FileId::Tahakkuk:
+            dictionary::setText(f.buffer(), dictionary::tah::KORVELANKODU,
+                                owner.empty() ? p.codeFrom : owner);
+            rc = f.get(dictionary::tah::keykod);
+            break;
+        case FileId::OTahakkuk:
+            dictionary::setText(f.buffer(), dictionary::otah::KORVELANKODU,
+                                owner.empty() ? p.codeFrom : owner);
+            rc = f.get(dictionary::otah::keykod);
+            break;
+        case FileId::Degerleme:
+            dictionary::setText(f.buffer(), dictionary::deg::DEGERLEMEYILI,
+                                owner.empty() ? std::to_string(p.year) : owner);
+            rc = f.get(dictionary::deg::KeyYil);
+            break;
+        case FileId::Grub:
+            dictionary::setText(f.buffer(), dictionary::grb::GRUBKODU, owner);
+            rc = f.get(dictionary::grb::KeyKod);
+            break;
+        case FileId::Yasal:
+            rc = f.set();
+            if (rc == 0) {
+                rc = f.next();
+            }
+            break;
+        default:
+            t.relation(file).close();
+            throw CaseError("fields of that file cannot be compared");
+        }
+        t.relation(file).close();
+        return rc == 0;
+    }
+
+    void compare(int step, const std::string& key, const json& expected,
+                 const engine::KvlHesabiParams& p) {
+        std::string owner;
+        std::string fieldText = key;
+        if (const auto slash = key.find('/'); slash != std::string::npos) {
+            owner = key.substr(0, slash);
+            fieldText = key.substr(slash + 1);
+        }
+        const FieldName name = parseFieldName(fieldText);
+        const FieldDef& def = *name.ref.def;
+        const bool stored = readRecord(name.ref.file, owner, p);
+        const char* rec = thread_->file(name.ref.file).buffer();
+        const std::string expectedText =
+            expected.is_string() ? expected.get<std::string>() : expected.dump();
+        if (!stored) {
+            fail(step, key, expectedText, "(no record)");
+            return;
+        }
+        switch (def.type) {
+        case FieldType::Real:
+        case FieldType::Short:
+        case FieldType::Byte: {
+            if (!expected.is_number()) {
+                throw CaseError("expectation \"" + key + "\" must be a number");
+            }
+            const double want = expected.get<double>();
+            const double got =
+                def.type == FieldType::Real    ? dictionary::getReal(rec, def, name.index)
+                : def.type == FieldType::Short ? dictionary::getShort(rec, def, name.index)
+                                               : dictionary::getByte(rec, def, name.index);
+            const int decimals = std::max(2, decimalsOf(want));
+            const double unit = std::pow(10.0, -decimals);
+            if (money::roundTo(want, unit) != money::roundTo(got, unit)) {
+                fail(step, key, dictionary::formatReal(want), dictionary::formatReal(got));
+            }
+            break;
+        }
+        case FieldType::Date: {
+            const std::string got = isoText(dictionary::getDate(rec, def, name.index));
+            if (isoText(isoDay(expected, key)) != got) {
+                fail(step, key, expectedText, got);
+            }
+            break;
+        }
+        case FieldType::String:
+        case FieldType::CString: {
+            if (!expected.is_string()) {
+                throw CaseError("expectation \"" + key + "\" must be a text");
+            }
+            const std::string got = dictionary::getText(rec, def, name.index);
+            if (std::string(text::trimRight(expectedText)) != got) {
+                fail(step, key, expectedText, got);
+            }
+            break;
+        }
+        }
+    }
+
+    CaseResult& result_;
+    testing::TempDir dir_;
+    CaseUi ui_;
+    app::Process process_;
+    std::unique_ptr<dictionary::Thread> thread_;
+};
+
+} // namespace
+
+CaseResult runCaseText(const std::string& jsonText, const std::string& label) {
+    CaseResult result;
+    result.file = label;
+    try {
+        const json c = json::parse(jsonText);
+        CaseRun run(result);
+        run.run(c);
+    } catch (const json::exception& e) {
+        result.failures.push_back({0, "(case)", "a valid case file", e.what()});
+    } catch (const CaseError& e) {
+        result.failures.push_back({0, "(case)", "a valid case file", e.what()});
+    } catch (const app::FatalStop& stop) {
+        result.failures.push_back(
+            {0, "(seed)", "no fatal message", "fatal message " + std::to_string(stop.id)});
+    } catch (const std::exception& e) {
+        result.failures.push_back({0, "(case)", "a case that runs", e.what()});
+    }
+    return result;
+}
+
+CaseResult runCaseFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        CaseResult result;
+        result.file = file.filename().string();
+        result.failures.push_back({0, "(case)", "a readable file", "cannot read it"});
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return runCaseText(text.str(), file.filename().string());
+}
+
+std::vector<std::filesystem::path> caseFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string failureLine(const CaseResult& result, const Failure& failure) {
+    return result.file + " | step " + std::to_string(failure.step) + " | " + failure.field +
+           " | expected " + failure.expected + " | got " + failure.got;
+}
+
+} // namespace korvelan::golden

@@ -1,0 +1,39 @@
+// Golden cases of whole calculation runs: a JSON file seeds the record files of a fresh
+// data folder, runs the calculation steps it names with their parameters and answers, and
+// states what the stored records and the shown messages must be afterwards.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace korvelan::golden {
+
+// One expectation that did not hold (or a fault in the case file itself: step 0 for the
+// case as a whole, field "(case)" or "(seed)").
+struct Failure {
+    int step = 0; // 1-based step number
+    std::string field;
+    std::string expected;
+    std::string got;
+};
+
+struct CaseResult {
+    std::string file; // file name of the case
+    std::string name; // the case's "name"
+    std::vector<Failure> failures;
+    bool passed() const { return failures.empty(); }
+};
+
+// Runs one case file in a temporary data folder of its own.
+CaseResult runCaseFile(const std::filesystem::path& file);
+// Runs a case given as JSON text; label stands for the file name in the result.
+CaseResult runCaseText(const std::string& json, const std::string& label);
+
+// The ".json" files of a folder, in name order.
+std::vector<std::filesystem::path> caseFiles(const std::filesystem::path& folder);
+
+// The line printed for a failure: case, step, field, expected, got.
+std::string failureLine(const CaseResult& result, const Failure& failure);
+
+} // namespace korvelan::golden
