@@ -2,13 +2,15 @@
 #include "app/Process.h"
 
 #include "platform/ini/Settings.h"
+#include "settings/RawPrinter.h"
 
 #include <filesystem>
 
 namespace korvelan::app {
 
 Process::Process(Ui& ui, std::unique_ptr<ini::Settings> settings)
-    : ui_(&ui), settings_(std::move(settings)), errors_(ui) {
+    : ui_(&ui), settings_(std::move(settings)), errors_(ui),
+      rawPrinter_(std::make_unique<settings::RawPrinter>()) {
     setDataFolder("");
 }
 

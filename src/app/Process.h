@@ -16,6 +16,9 @@
 namespace korvelan::ini {
 class Settings;
 }
+namespace korvelan::settings {
+class RawPrinter;
+}
 
 namespace korvelan::app {
 
@@ -48,6 +51,9 @@ public:
     std::string GloKullaniciId;
     bool GloMasterUser = false;
 
+    // The one raw print job of the process, shared by every thread.
+    settings::RawPrinter& rawPrinter() { return *rawPrinter_; }
+
     // The current printer's device name: written by start-up and the printer choice.
     std::string printerName() const;
     void setPrinterName(const std::string& name);
@@ -56,6 +62,7 @@ private:
     Ui* ui_;
     std::unique_ptr<ini::Settings> settings_;
     ErrorManager errors_;
+    std::unique_ptr<settings::RawPrinter> rawPrinter_;
     std::array<std::string, dictionary::FileCount> fileNames_;
     mutable std::mutex printerMutex_;
     std::string GloYaziciAdi;

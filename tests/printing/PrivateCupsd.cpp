@@ -1,0 +1,210 @@
+// The test's own CUPS scheduler: configuration written into a temporary folder, cupsd
+// spawned in the foreground, stopped by its pid. Job files are kept (PreserveJobFiles),
+// so the spooled document of every job can be read back after the job has run.
+
+#include "PrivateCupsd.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace korvelan::testing {
+
+namespace {
+
+constexpr const char* Cupsd = "/usr/sbin/cupsd";
+
+void writeFile(const std::filesystem::path& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool answers(const std::string& socketPath) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Spawns argv with extra variables added to the environment, stdout and stderr going to
+// outputFile; returns the pid, or -1 with errno set.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+            const std::string& outputFile) {
+    std::vector<char*> args;
+    for (const auto& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    std::vector<std::string> envStrings(extraEnv);
+    for (char** e = environ; *e != nullptr; ++e) {
+        envStrings.emplace_back(*e);
+    }
+    std::vector<char*> env;
+    for (auto& e : envStrings) {
+        env.push_back(e.data());
+    }
+    env.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        errno = rc;
+        return -1;
+    }
+    return pid;
+}
+
+} // namespace
+
+PrivateCupsd::PrivateCupsd() {
+    const std::filesystem::path d = dir_.path();
+    socket_ = (d / "cups.sock").string();
+    if (::access(Cupsd, X_OK) != 0) {
+        error_ = std::string(Cupsd) + " is missing: install the packages cups, cups-client, "
+                                      "cups-bsd and libcups2-dev (scripts/install-deps)";
+        return;
+    }
+    for (const char* sub : {"root", "spool/tmp", "log", "cache", "state"}) {
+        std::filesystem::create_directories(d / sub);
+    }
+    const std::string p = d.string();
+    writeFile(d / "cups-files.conf", "ServerRoot " + p +
+                                         "/root\n"
+                                         "RequestRoot " +
+                                         p +
+                                         "/spool\n"
+                                         "TempDir " +
+                                         p +
+                                         "/spool/tmp\n"
+                                         "CacheDir " +
+                                         p +
+                                         "/cache\n"
+                                         "StateDir " +
+                                         p +
+                                         "/state\n"
+                                         "AccessLog " +
+                                         p +
+                                         "/log/access_log\n"
+                                         "ErrorLog " +
+                                         p +
+                                         "/log/error_log\n"
+                                         "PageLog " +
+                                         p +
+                                         "/log/page_log\n"
+                                         "ServerBin /usr/lib/cups\n"
+                                         "DataDir /usr/share/cups\n"
+                                         "DocumentRoot /usr/share/cups/doc-root\n"
+                                         "FileDevice Yes\n"
+                                         "SystemGroup root\n");
+    // Only the socket listens, so schedulers of tests running side by side never meet.
+    writeFile(d / "cupsd.conf", "Listen " + socket_ +
+                                    "\n"
+                                    "LogLevel info\n"
+                                    "PreserveJobFiles Yes\n"
+                                    "PreserveJobHistory Yes\n"
+                                    "Browsing No\n"
+                                    "WebInterface No\n"
+                                    "DefaultAuthType None\n"
+                                    "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                    "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                                    "  </Limit>\n</Policy>\n");
+    pid_ = spawn({Cupsd, "-f", "-c", p + "/cupsd.conf", "-s", p + "/cups-files.conf"}, {},
+                 p + "/log/cupsd.out");
+    if (pid_ < 0) {
+        error_ = std::string("cannot start ") + Cupsd + ": " + std::strerror(errno);
+        return;
+    }
+    while (!answers(socket_)) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            error_ = "cupsd ended at start-up:\n" + readFile(d / "log/cupsd.out") + log();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+PrivateCupsd::~PrivateCupsd() {
+    stop();
+}
+
+void PrivateCupsd::stop() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+}
+
+int PrivateCupsd::run(const std::vector<std::string>& argv, std::string* output) const {
+    const std::string out = (dir_.path() / "tool.out").string();
+    std::filesystem::remove(out);
+    const pid_t pid = spawn(argv, {"CUPS_SERVER=" + socket_}, out);
+    if (pid < 0) {
+        return -1;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (output != nullptr) {
+        *output = readFile(out);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool PrivateCupsd::addRawQueue(const std::string& name, const std::string& description) {
+    std::string output;
+    if (run({"/usr/sbin/lpadmin", "-p", name, "-D", description, "-v", "file:///dev/null", "-E"},
+            &output) != 0) {
+        error_ = "lpadmin refused the queue \"" + name + "\": " + output;
+        return false;
+    }
+    return true;
+}
+
+std::string PrivateCupsd::spooledDocument(int jobId) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "d%05d-001", jobId);
+    return readFile(dir_.path() / "spool" / name);
+}
+
+std::string PrivateCupsd::log() const {
+    return readFile(dir_.path() / "log/error_log");
+}
+
+} // namespace korvelan::testing
