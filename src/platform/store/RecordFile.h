@@ -16,15 +16,15 @@ namespace korvelan::store {
 // The error codes the program tests, with the driver's texts (errorText).
 namespace err {
 inline constexpr int Ok = 0;
-inline constexpr int FileNotFound = 2;             // "File Not Found"
-inline constexpr int AccessDenied = 5;             // "Access Denied"
-inline constexpr int RecordNotAvailable = 33;      // "Record Not Available": next past the end
-inline constexpr int RecordNotFound = 35;          // "Record Not Found"
-inline constexpr int FileNotOpen = 37;             // "File Not Open"
-inline constexpr int DuplicateKey = 40;            // "Creates Duplicate Key"
-inline constexpr int KeyFileMustBeRebuilt = 46;    // "Key File Must Be Rebuilt"
-inline constexpr int InvalidRecordDeclaration = 47;// "Invalid Record Declaration"
-inline constexpr int FileSystemError = 90;         // "File System Error": anything else
+inline constexpr int FileNotFound = 2;              // "File Not Found"
+inline constexpr int AccessDenied = 5;              // "Access Denied"
+inline constexpr int RecordNotAvailable = 33;       // "Record Not Available": next past the end
+inline constexpr int RecordNotFound = 35;           // "Record Not Found"
+inline constexpr int FileNotOpen = 37;              // "File Not Open"
+inline constexpr int DuplicateKey = 40;             // "Creates Duplicate Key"
+inline constexpr int KeyFileMustBeRebuilt = 46;     // "Key File Must Be Rebuilt"
+inline constexpr int InvalidRecordDeclaration = 47; // "Invalid Record Declaration"
+inline constexpr int FileSystemError = 90;          // "File System Error": anything else
 } // namespace err
 
 // The driver's text for an error code.
@@ -86,7 +86,7 @@ public:
     int put();    // rewrites the current record with the buffer; 40, 35 (no current record)
     int remove(); // deletes the current record; 35 when there is none
 
-    std::int64_t records(); // record count; -1 (error 37) when not open
+    std::int64_t records();        // record count; -1 (error 37) when not open
     std::int64_t position() const; // position of the current record (0 = none)
     // Makes the record at a position current without reading it into the buffer, so the
     // next next() of the current sequence goes on after it.
@@ -98,6 +98,20 @@ public:
     // command ends it), "QUICKSCAN=off", "Recover=n" (wait up to n seconds for a lock).
     int send(std::string_view command);
 
+    // One transaction on this file's database, for writes that must happen together
+    // (a relation's cascade). Nested calls are not supported: begin fails while one is open.
+    int beginTransaction();
+    int commitTransaction();
+    int rollbackTransaction();
+
+    // Where every statement also leaves its error code: the thread's last-statement code.
+    void setErrorSink(int* sink) { sink_ = sink; }
+
+    // After error 40: the key (0-based, declaration order) that holds the duplicate which
+    // refused the last add, put or key rebuild; -1 otherwise. Named in the duplicate-key
+    // message of the access objects.
+    int duplicateKey() const;
+
     int error() const { return error_; }
     std::string errorText() const { return store::errorText(error_); }
 
@@ -107,10 +121,14 @@ public:
     static bool exists(const std::string& name);
 
 private:
+    // Leaves a statement's code in error() and in the sink; returns it.
+    int done(int code);
+
     struct Impl;
     const FileLayout& layout_;
     std::vector<char> buffer_;
     int error_ = 0;
+    int* sink_ = nullptr;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,0 +1,1409 @@
+// The record-file driver on SQLite. A record file is one database: the table "records"
+// (position = rowid, the record image as a BLOB of the layout's length, one sort-key column
+// per key, see KeyEncoding.h) and the table "meta" (label, record length, key signature).
+//
+// Sequences never keep a statement open between calls: next() seeks again from the last
+// key and position it delivered, so writes made during a walk neither block other writers
+// nor make the walk skip or repeat a record whose key did not change.
+//
+// Writes are single statements, each atomic. After "QUICKSCAN=on" they are grouped into
+// transactions of at most GroupWrites writes and GroupLifetime. A group is begun only when
+// the write lock is free at once. A writer that has to wait for the lock marks itself on
+// the lock file (FileLock); a group that sees a mark commits at once and the next group
+// waits GroupPause, so the waiter gets its turn. A helper thread does the same while the
+// owning thread is busy elsewhere, so a group never stays open while its thread waits for
+// another file's lock (two stations grouping writes to two files would deadlock).
+#include "platform/store/RecordFile.h"
+
+#include "platform/store/FileLock.h"
+#include "platform/store/KeyEncoding.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <sys/vfs.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace korvelan::store {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int GroupWrites = 500;               // writes in one quick-scan transaction at most
+constexpr milliseconds GroupLifetime{200};     // age of a quick-scan transaction at most
+constexpr milliseconds GroupPause{20};         // no group after one that a waiter ended
+constexpr milliseconds WaiterCheck{10};        // how often an open group looks for waiters
+constexpr int WaiterCheckWrites = 16;          // ...and every so many writes
+constexpr milliseconds DefaultBusyWait{10000}; // a writer waits this long for another
+// WAL pages between two checkpoints: key pages written again and again between two
+// checkpoints are copied into the database once (40 MB of WAL at most).
+constexpr int CheckpointPages = 10000;
+constexpr int CacheKiB = 8192; // page cache of one connection
+
+// File systems that do not give WAL the shared memory it needs across stations.
+bool onNetworkFileSystem(const std::string& name) {
+    std::filesystem::path folder = std::filesystem::path(name).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    struct statfs info {};
+    if (statfs(folder.c_str(), &info) != 0) {
+        return false;
+    }
+    switch (static_cast<std::uint32_t>(info.f_type)) {
+    case 0x6969u:     // NFS
+    case 0x517Bu:     // SMB
+    case 0xFF534D42u: // CIFS
+    case 0xFE534D42u: // SMB2
+    case 0x01021997u: // 9p
+    case 0x65735546u: // FUSE
+    case 0x73757245u: // Coda
+    case 0x5346414Fu: // AFS
+    case 0x6B414653u: // kAFS
+    case 0x00C36400u: // Ceph
+    case 0x47504653u: // GPFS
+    case 0x0BD00BD0u: // Lustre
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The driver's code for an SQLite result.
+int codeOf(int result) {
+    switch (result & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return err::Ok;
+    case SQLITE_CONSTRAINT:
+        return err::DuplicateKey;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return err::AccessDenied;
+    case SQLITE_CANTOPEN:
+        return err::FileNotFound;
+    case SQLITE_CORRUPT:
+        return result == SQLITE_CORRUPT_INDEX ? err::KeyFileMustBeRebuilt : err::FileSystemError;
+    default:
+        return err::FileSystemError;
+    }
+}
+
+int exec(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+// A prepared statement, reset after every use so that none stays open between calls.
+class Statement {
+public:
+    Statement() = default;
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int prepare(sqlite3* db, const std::string& sql) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        return sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+    }
+    void finalize() {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Resets a statement (and drops its bindings) when a call is done with it.
+class Use {
+public:
+    explicit Use(const Statement& statement) : stmt_(statement.get()) {}
+    ~Use() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    sqlite3_stmt* operator*() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+void bindKey(sqlite3_stmt* stmt, int index, const EncodedKey& key) {
+    if (key.null) {
+        sqlite3_bind_null(stmt, index);
+    } else {
+        sqlite3_bind_blob(stmt, index, key.bytes.data(), static_cast<int>(key.bytes.size()),
+                          SQLITE_STATIC);
+    }
+}
+
+void readKey(sqlite3_stmt* stmt, int column, EncodedKey& key) {
+    if (sqlite3_column_type(stmt, column) == SQLITE_NULL) {
+        key.null = true;
+        key.bytes.clear();
+        return;
+    }
+    key.null = false;
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    key.bytes.assign(data == nullptr ? "" : data,
+                     static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+std::string keyColumn(std::size_t key) {
+    return "key" + std::to_string(key + 1);
+}
+
+// True when every field and key component lies inside the record.
+bool layoutFits(const FileLayout& layout) {
+    const auto inside = [&](const FieldDef& field) {
+        return field.bytes() <= layout.length && field.offset <= layout.length - field.bytes();
+    };
+    return std::all_of(layout.fields.begin(), layout.fields.end(), inside) &&
+           std::all_of(layout.keys.begin(), layout.keys.end(), [&](const KeyDef& key) {
+               return std::all_of(key.parts.begin(), key.parts.end(), inside);
+           });
+}
+
+std::string recordsTable(const FileLayout& layout, const std::string& table) {
+    std::string sql =
+        "CREATE TABLE " + table + "(position INTEGER PRIMARY KEY, image BLOB NOT NULL";
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+        sql += ", " + keyColumn(k) + " BLOB";
+    }
+    return sql + ")";
+}
+
+std::string keyIndex(const FileLayout& layout, std::size_t k) {
+    const std::string column = keyColumn(k);
+    std::string sql =
+        std::string(layout.keys[k].unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + "records_" +
+        column + " ON records(" + column + ")";
+    if (layout.keys[k].blankLeftOut) {
+        sql += " WHERE " + column + " IS NOT NULL";
+    }
+    return sql;
+}
+
+void removeDatabaseFiles(const std::string& name) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        ::unlink((name + suffix).c_str());
+    }
+}
+
+} // namespace
+
+std::string errorText(int code) {
+    switch (code) {
+    case err::Ok:
+        return "";
+    case err::FileNotFound:
+        return "File Not Found";
+    case err::AccessDenied:
+        return "Access Denied";
+    case err::RecordNotAvailable:
+        return "Record Not Available";
+    case err::RecordNotFound:
+        return "Record Not Found";
+    case err::FileNotOpen:
+        return "File Not Open";
+    case err::DuplicateKey:
+        return "Creates Duplicate Key";
+    case err::KeyFileMustBeRebuilt:
+        return "Key File Must Be Rebuilt";
+    case err::InvalidRecordDeclaration:
+        return "Invalid Record Declaration";
+    default:
+        return "File System Error";
+    }
+}
+
+// The statements of one key.
+struct KeyStatements {
+    Statement getEqual;    // the first record whose key equals ?1
+    Statement nextEqual;   // the next record whose key equals ?1, after position ?2
+    Statement nextGreater; // the first record whose key is above ?1
+    Statement probe;       // a record other than position ?2 whose key equals ?1
+};
+
+struct RecordFile::Impl {
+    enum class Sequence { None, Records, Key };
+
+    explicit Impl(const FileLayout& fileLayout)
+        : layout(fileLayout), keys(fileLayout.keys.size()), currentKeys(fileLayout.keys.size()),
+          bufferKeys(fileLayout.keys.size()) {}
+    ~Impl() { stopHelper(); }
+
+    const FileLayout& layout;
+    std::string name; // the full name of the last open or create
+    OpenMode mode = OpenMode::SharedReadWrite;
+    sqlite3* db = nullptr; // the connection while the file is open
+    FileLock lock;         // the open mode's locks while open
+
+    Statement insert;         // a new record: image, then the keys
+    Statement updateImage;    // the image of ?2, when its stored keys are still ?3...
+    Statement updateAll;      // image and keys of ?2
+    Statement erase;          // the record at ?1
+    Statement byPosition;     // the record at ?1
+    Statement nextByPosition; // the first record after position ?1
+    Statement count;          // the number of records
+    std::vector<KeyStatements> keys;
+
+    std::int64_t position = 0;           // the current record; 0 = none
+    std::vector<EncodedKey> currentKeys; // its stored keys, as last read or written
+    std::vector<EncodedKey> bufferKeys;  // the keys of the buffer, encoded for a write
+
+    Sequence sequence = Sequence::None;
+    int sequenceKey = 0;             // the key of a key-order sequence
+    EncodedKey resumeKey;            // the sequence goes on after this key value...
+    std::int64_t resumePosition = 0; // ...and this position
+    bool eof = true;
+
+    milliseconds busyWait = DefaultBusyWait; // for a lock held by another writer
+    milliseconds openWait{0};                // for an open mode to become free ("Recover=")
+    Clock::time_point busySince;             // when the current wait for a lock began
+    bool noWait = false;                     // while trying to begin a group
+    bool waitMarked = false;                 // marked waiting on the lock file
+    int duplicateKey = -1;
+
+    // Quick-scan groups. The mutex guards the connection against the helper thread.
+    std::mutex mutex;
+    bool quickScan = false;
+    bool groupOpen = false;
+    int groupWrites = 0;
+    Clock::time_point groupStart;
+    Clock::time_point nextGroup; // no group begins before this
+    int lostGroup = 0;           // the failure of a commit made by the helper thread
+    std::thread helper;
+    std::condition_variable wake;
+    bool helperStop = false;
+    bool transaction = false; // a transaction begun by beginTransaction() is open
+
+    // One public call: holds the connection against the helper thread and withdraws a
+    // waiting mark the call made.
+    class Call {
+    public:
+        explicit Call(Impl& impl) : impl_(impl), guard_(impl.mutex) {}
+        ~Call() { impl_.endWait(); }
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+    private:
+        Impl& impl_;
+        std::lock_guard<std::mutex> guard_;
+    };
+
+    void endWait() {
+        if (waitMarked) {
+            lock.markWaiting(false);
+            waitMarked = false;
+        }
+    }
+
+    static int onBusy(void* self, int attempts) {
+        auto* impl = static_cast<Impl*>(self);
+        if (impl->noWait) {
+            return 0;
+        }
+        const auto now = Clock::now();
+        if (attempts == 0) {
+            impl->busySince = now;
+        }
+        if (!impl->waitMarked) {
+            impl->lock.markWaiting(true);
+            impl->waitMarked = true;
+        }
+        if (now - impl->busySince >= impl->busyWait) {
+            return 0;
+        }
+        std::this_thread::sleep_for(milliseconds(attempts < 10 ? 1 : 5));
+        return 1;
+    }
+
+    // Opens a connection with our settings: busy handler, journal and sync mode.
+    int connect(const std::string& file, int flags, bool changeJournal) {
+        sqlite3* handle = nullptr;
+        int result = sqlite3_open_v2(file.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (result != SQLITE_OK) {
+            sqlite3_close(handle);
+            return std::filesystem::exists(file) ? err::AccessDenied : err::FileNotFound;
+        }
+        sqlite3_extended_result_codes(handle, 1);
+        sqlite3_busy_handler(handle, &Impl::onBusy, this);
+        const bool network = onNetworkFileSystem(file);
+        std::string journal;
+        const std::string pragma =
+            changeJournal ? (network ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL")
+                          : "PRAGMA journal_mode";
+        sqlite3_stmt* stmt = nullptr;
+        result = sqlite3_prepare_v2(handle, pragma.c_str(), -1, &stmt, nullptr);
+        if (result == SQLITE_OK) {
+            result = sqlite3_step(stmt);
+            if (result == SQLITE_ROW) {
+                journal = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                result = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (result == SQLITE_OK && network && journal == "wal") {
+            // Another station keeps the file in WAL; sharing it over the network that way
+            // would corrupt it.
+            result = SQLITE_BUSY;
+        }
+        if (result == SQLITE_OK) {
+            result = exec(handle, journal == "wal" ? "PRAGMA synchronous=NORMAL"
+                                                   : "PRAGMA synchronous=FULL");
+        }
+        if (result == SQLITE_OK) {
+            result = exec(handle, "PRAGMA cache_size=-" + std::to_string(CacheKiB));
+        }
+        if (result == SQLITE_OK && journal == "wal") {
+            result = exec(handle, "PRAGMA wal_autocheckpoint=" + std::to_string(CheckpointPages));
+        }
+        if (result != SQLITE_OK) {
+            sqlite3_close(handle);
+            return codeOf(result);
+        }
+        db = handle;
+        return err::Ok;
+    }
+
+    void disconnect() {
+        finalizeStatements();
+        sqlite3_close(db);
+        db = nullptr;
+    }
+
+    std::string columns() const {
+        std::string list = "position, image";
+        for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+            list += ", " + keyColumn(k);
+        }
+        return list;
+    }
+
+    int prepareStatements() {
+        const std::size_t n = layout.keys.size();
+        const std::string select = "SELECT " + columns() + " FROM records WHERE ";
+        std::string keyList;
+        std::string valueList = "?1";
+        std::string unchanged;
+        std::string assign;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::string column = keyColumn(k);
+            const std::string parameter = "?" + std::to_string(k + 3);
+            keyList += ", " + column;
+            valueList += ", " + parameter;
+            unchanged += " AND " + column + " IS " + parameter;
+            assign += ", " + column + " = " + parameter;
+        }
+        // The insert numbers its keys from ?3 like the updates, so one binding serves all.
+        int result = insert.prepare(db, "INSERT INTO records(image" + keyList + ") VALUES(" +
+                                            valueList + ")");
+        const auto next = [&](Statement& statement, const std::string& sql) {
+            if (result == SQLITE_OK) {
+                result = statement.prepare(db, sql);
+            }
+        };
+        next(updateImage, "UPDATE records SET image = ?1 WHERE position = ?2" + unchanged);
+        next(updateAll, "UPDATE records SET image = ?1" + assign + " WHERE position = ?2");
+        next(erase, "DELETE FROM records WHERE position = ?1");
+        next(byPosition, select + "position = ?1");
+        next(nextByPosition, select + "position > ?1 ORDER BY position LIMIT 1");
+        next(count, "SELECT count(*) FROM records");
+        for (std::size_t k = 0; k < n; ++k) {
+            const KeyDef& key = layout.keys[k];
+            const std::string column = keyColumn(k);
+            const std::string present = key.blankLeftOut ? column + " IS NOT NULL AND " : "";
+            next(keys[k].getEqual, select + present + column + " = ?1" +
+                                       (key.unique ? "" : " ORDER BY position") + " LIMIT 1");
+            next(keys[k].nextEqual,
+                 select + present + column + " = ?1 AND position > ?2 ORDER BY position LIMIT 1");
+            next(keys[k].nextGreater,
+                 select + present + column + " > ?1 ORDER BY " + column + ", position LIMIT 1");
+            next(keys[k].probe, "SELECT position FROM records WHERE " + present + column +
+                                    " = ?1 AND position <> ?2 LIMIT 1");
+        }
+        return result;
+    }
+
+    void finalizeStatements() {
+        for (Statement* statement :
+             {&insert, &updateImage, &updateAll, &erase, &byPosition, &nextByPosition, &count}) {
+            statement->finalize();
+        }
+        for (KeyStatements& key : keys) {
+            key.getEqual.finalize();
+            key.nextEqual.finalize();
+            key.nextGreater.finalize();
+            key.probe.finalize();
+        }
+    }
+
+    // Reads one meta value as text; false when the file has none.
+    bool meta(const char* entry, std::string& value) const {
+        sqlite3_stmt* stmt = nullptr;
+        bool found = false;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = ?1", -1, &stmt, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, entry, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* text = sqlite3_column_text(stmt, 0);
+                value = text == nullptr ? "" : reinterpret_cast<const char*>(text);
+                found = true;
+            }
+        }
+        sqlite3_finalize(stmt);
+        return found;
+    }
+
+    int setMeta(const char* entry, const std::string& value) const {
+        sqlite3_stmt* stmt = nullptr;
+        int result = sqlite3_prepare_v2(
+            db, "INSERT OR REPLACE INTO meta(name, value) VALUES(?1, ?2)", -1, &stmt, nullptr);
+        if (result == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, entry, -1, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 2, value.c_str(), static_cast<int>(value.size()),
+                              SQLITE_STATIC);
+            result = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        }
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+    bool lengthMatches() const {
+        std::string stored;
+        return meta("length", stored) && stored == std::to_string(layout.length);
+    }
+
+    // True when the file's keys were built for this layout's key declarations.
+    bool keysMatch() const {
+        std::string stored;
+        if (!meta("keys", stored) || stored != keySignature(layout)) {
+            return false;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        bool all = true;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND "
+                               "tbl_name = 'records' AND name = ?1",
+                               -1, &stmt, nullptr) != SQLITE_OK) {
+            return false;
+        }
+        for (std::size_t k = 0; k < layout.keys.size() && all; ++k) {
+            const std::string index = "records_" + keyColumn(k);
+            sqlite3_bind_text(stmt, 1, index.c_str(), -1, SQLITE_TRANSIENT);
+            all = sqlite3_step(stmt) == SQLITE_ROW;
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        return all;
+    }
+
+    // Builds the key columns and indexes anew from the record images, in one transaction.
+    int rebuildKeys() {
+        finalizeStatements();
+        int result = exec(db, "BEGIN IMMEDIATE");
+        if (result != SQLITE_OK) {
+            return codeOf(result);
+        }
+        int code = lengthMatches() ? err::Ok : err::InvalidRecordDeclaration;
+        if (code == err::Ok) {
+            code = copyIntoNewTable();
+        }
+        for (std::size_t k = 0; k < layout.keys.size() && code == err::Ok; ++k) {
+            result = exec(db, keyIndex(layout, k));
+            if (result != SQLITE_OK) {
+                code = codeOf(result);
+                duplicateKey = code == err::DuplicateKey ? static_cast<int>(k) : -1;
+            }
+        }
+        if (code == err::Ok) {
+            code = codeOf(setMeta("keys", keySignature(layout)));
+        }
+        if (code == err::Ok) {
+            code = codeOf(exec(db, "COMMIT"));
+        }
+        if (code != err::Ok) {
+            exec(db, "ROLLBACK");
+        }
+        return code;
+    }
+
+    int copyIntoNewTable() {
+        int result = exec(db, "DROP TABLE IF EXISTS records_new");
+        if (result == SQLITE_OK) {
+            result = exec(db, recordsTable(layout, "records_new"));
+        }
+        Statement read;
+        Statement write;
+        if (result == SQLITE_OK) {
+            result = read.prepare(db, "SELECT position, image FROM records");
+        }
+        if (result == SQLITE_OK) {
+            std::string values = "?1, ?2";
+            for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+                values += ", ?" + std::to_string(k + 3);
+            }
+            result = write.prepare(db, "INSERT INTO records_new(" + columns() + ") VALUES(" +
+                                           values + ")");
+        }
+        std::vector<char> image(layout.length);
+        EncodedKey key;
+        while (result == SQLITE_OK) {
+            const int step = sqlite3_step(read.get());
+            if (step != SQLITE_ROW) {
+                result = step == SQLITE_DONE ? SQLITE_OK : step;
+                break;
+            }
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(read.get(), 1));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(read.get(), 1));
+            std::fill(image.begin(), image.end(), '\0');
+            std::memcpy(image.data(), data, std::min(size, image.size()));
+            Use use(write);
+            sqlite3_bind_int64(*use, 1, sqlite3_column_int64(read.get(), 0));
+            sqlite3_bind_blob(*use, 2, data, static_cast<int>(size), SQLITE_STATIC);
+            std::vector<EncodedKey> encoded(layout.keys.size());
+            for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+                encodeKey(layout.keys[k], image.data(), encoded[k]);
+                bindKey(*use, static_cast<int>(k) + 3, encoded[k]);
+            }
+            result = sqlite3_step(*use) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        }
+        read.finalize();
+        write.finalize();
+        if (result == SQLITE_OK) {
+            result = exec(db, "DROP TABLE records");
+        }
+        if (result == SQLITE_OK) {
+            result = exec(db, "ALTER TABLE records_new RENAME TO records");
+        }
+        return codeOf(result);
+    }
+
+    // Reads the row a statement stands on into the buffer and makes it current.
+    int take(sqlite3_stmt* stmt, char* buffer) {
+        const auto size = static_cast<std::uint32_t>(sqlite3_column_bytes(stmt, 1));
+        const std::int64_t row = sqlite3_column_int64(stmt, 0);
+        for (std::size_t k = 0; k < currentKeys.size(); ++k) {
+            readKey(stmt, static_cast<int>(k) + 2, currentKeys[k]);
+        }
+        position = row;
+        if (size != layout.length) {
+            return err::FileSystemError; // a damaged record: not handed out
+        }
+        std::memcpy(buffer, sqlite3_column_blob(stmt, 1), size);
+        return err::Ok;
+    }
+
+    // Steps a row statement: 1 with a row, 0 with none, or minus the driver's code.
+    int step(sqlite3_stmt* stmt) {
+        const int result = sqlite3_step(stmt);
+        if (result == SQLITE_ROW) {
+            return 1;
+        }
+        return result == SQLITE_DONE ? 0 : -codeOf(result);
+    }
+
+    void encodeBuffer(const char* buffer) {
+        for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+            encodeKey(layout.keys[k], buffer, bufferKeys[k]);
+        }
+    }
+
+    void bindKeys(sqlite3_stmt* stmt, const std::vector<EncodedKey>& values) {
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            bindKey(stmt, static_cast<int>(k) + 3, values[k]);
+        }
+    }
+
+    // The first unique key in which the buffer's value is held by a record other than
+    // position; -1 when none is.
+    int findDuplicate(std::int64_t other) {
+        for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+            if (!layout.keys[k].unique || bufferKeys[k].null) {
+                continue;
+            }
+            Use use(keys[k].probe);
+            bindKey(*use, 1, bufferKeys[k]);
+            sqlite3_bind_int64(*use, 2, other);
+            if (sqlite3_step(*use) == SQLITE_ROW) {
+                return static_cast<int>(k);
+            }
+        }
+        return -1;
+    }
+
+    // --- quick-scan groups (mutex held) ---
+
+    // Commits the group; yield: a waiter ended it, so the next group waits a moment.
+    int commitGroup(bool yield = false) {
+        int code = codeOf(exec(db, "COMMIT"));
+        if (code != err::Ok) {
+            exec(db, "ROLLBACK");
+        }
+        groupOpen = false;
+        nextGroup = Clock::now() + (yield ? GroupPause : milliseconds(0));
+        return code;
+    }
+
+    bool groupDone() const {
+        return groupWrites >= GroupWrites || Clock::now() - groupStart >= GroupLifetime;
+    }
+
+    // Before a write: reports a group the helper lost, and begins a group when quick scan
+    // is on and the lock is free at once.
+    int beforeWrite() {
+        if (lostGroup != 0) {
+            return std::exchange(lostGroup, 0);
+        }
+        if (!quickScan || groupOpen || transaction || Clock::now() < nextGroup) {
+            return err::Ok;
+        }
+        noWait = true;
+        const int result = exec(db, "BEGIN IMMEDIATE");
+        noWait = false;
+        if (result != SQLITE_OK) {
+            nextGroup = Clock::now() + GroupPause; // somebody else writes: a single write
+            return err::Ok;
+        }
+        groupOpen = true;
+        groupWrites = 0;
+        groupStart = Clock::now();
+        if (!helper.joinable()) {
+            helperStop = false;
+            helper = std::thread([this] { runHelper(); });
+        }
+        wake.notify_one();
+        return err::Ok;
+    }
+
+    // After a write: ends the group when it is full or old. The commit's failure is the
+    // write's failure, since the write was part of it.
+    int afterWrite(int code) {
+        if (!groupOpen) {
+            return code;
+        }
+        ++groupWrites;
+        const bool waiter = groupWrites % WaiterCheckWrites == 0 && lock.othersWaiting();
+        if (waiter || groupDone()) {
+            const int commit = commitGroup(waiter);
+            return code != err::Ok ? code : commit;
+        }
+        return code;
+    }
+
+    void runHelper() {
+        std::unique_lock guard(mutex);
+        while (!helperStop) {
+            if (!groupOpen) {
+                wake.wait(guard);
+                continue;
+            }
+            const bool waiter = lock.othersWaiting();
+            if (waiter || groupDone()) {
+                const int code = commitGroup(waiter);
+                if (code != err::Ok) {
+                    lostGroup = code;
+                }
+                continue;
+            }
+            wake.wait_until(guard,
+                            std::min(groupStart + GroupLifetime, Clock::now() + WaiterCheck));
+        }
+    }
+
+    // Commits an open group and ends the helper thread. Called without the mutex held.
+    int stopHelper() {
+        int code = err::Ok;
+        {
+            std::lock_guard guard(mutex);
+            if (groupOpen) {
+                code = commitGroup();
+            }
+            helperStop = true;
+        }
+        wake.notify_one();
+        if (helper.joinable()) {
+            helper.join();
+        }
+        return code;
+    }
+};
+
+RecordFile::RecordFile(const FileLayout& layout)
+    : layout_(layout), buffer_(layout.length), impl_(std::make_unique<Impl>(layout)) {
+    clear();
+}
+
+RecordFile::~RecordFile() {
+    sink_ = nullptr; // the sink's owner may be gone already
+    close();
+}
+
+int RecordFile::done(int code) {
+    error_ = code;
+    if (sink_ != nullptr) {
+        *sink_ = code;
+    }
+    return code;
+}
+
+bool RecordFile::isOpen() const {
+    return impl_->db != nullptr;
+}
+OpenMode RecordFile::mode() const {
+    return impl_->mode;
+}
+const std::string& RecordFile::name() const {
+    return impl_->name;
+}
+std::int64_t RecordFile::position() const {
+    return impl_->position;
+}
+bool RecordFile::eof() const {
+    return impl_->eof;
+}
+int RecordFile::duplicateKey() const {
+    return impl_->duplicateKey;
+}
+
+int RecordFile::open(const std::string& name, OpenMode mode) {
+    close();
+    Impl& d = *impl_;
+    d.name = name;
+    d.mode = mode;
+    if (!layoutFits(layout_)) {
+        return done(err::InvalidRecordDeclaration);
+    }
+    if (!exists(name)) {
+        return done(err::FileNotFound);
+    }
+    int code = d.lock.acquire(name, mode, d.openWait);
+    if (code != err::Ok) {
+        return done(code);
+    }
+    const bool readOnly = mode == OpenMode::ReadOnly;
+    code = d.connect(name, SQLITE_OPEN_READWRITE, !readOnly);
+    if (code != err::Ok && readOnly) {
+        code = d.connect(name, SQLITE_OPEN_READONLY, false);
+    }
+    if (code == err::Ok && !readOnly && sqlite3_db_readonly(d.db, "main") == 1) {
+        d.disconnect();
+        code = err::AccessDenied; // write-protected: the caller may fall back to reading
+    }
+    if (code == err::Ok) {
+        if (!d.lengthMatches()) {
+            code = err::InvalidRecordDeclaration;
+        } else if (!d.keysMatch()) {
+            code = err::KeyFileMustBeRebuilt;
+        } else if (d.prepareStatements() != SQLITE_OK) {
+            code = err::KeyFileMustBeRebuilt;
+        } else if (readOnly) {
+            code = codeOf(exec(d.db, "PRAGMA query_only=ON"));
+        }
+        if (code != err::Ok) {
+            d.disconnect();
+        }
+    }
+    d.endWait();
+    if (code != err::Ok) {
+        d.lock.release();
+        return done(code);
+    }
+    d.position = 0;
+    d.sequence = Impl::Sequence::None;
+    d.eof = true;
+    d.duplicateKey = -1;
+    return done(err::Ok);
+}
+
+int RecordFile::create(const std::string& name) {
+    close();
+    Impl& d = *impl_;
+    d.name = name;
+    if (!layoutFits(layout_)) {
+        return done(err::InvalidRecordDeclaration);
+    }
+    FileLock lock;
+    int code = lock.acquire(name, OpenMode::Exclusive, d.openWait);
+    if (code != err::Ok) {
+        return done(code);
+    }
+    removeDatabaseFiles(name);
+    code = d.connect(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true);
+    if (code == err::FileNotFound) {
+        code = err::AccessDenied; // the folder cannot take the file
+    }
+    if (code == err::Ok) {
+        std::string schema = "BEGIN IMMEDIATE; CREATE TABLE meta(name TEXT PRIMARY KEY, value); " +
+                             recordsTable(layout_, "records") + ";";
+        for (std::size_t k = 0; k < layout_.keys.size(); ++k) {
+            schema += keyIndex(layout_, k) + ";";
+        }
+        code = codeOf(exec(d.db, schema));
+        if (code == err::Ok) {
+            code = codeOf(d.setMeta("label", std::string(layout_.label)));
+        }
+        if (code == err::Ok) {
+            code = codeOf(d.setMeta("length", std::to_string(layout_.length)));
+        }
+        if (code == err::Ok) {
+            code = codeOf(d.setMeta("keys", keySignature(layout_)));
+        }
+        if (code == err::Ok) {
+            code = codeOf(exec(d.db, "COMMIT"));
+        }
+        d.disconnect();
+    }
+    if (code != err::Ok) {
+        removeDatabaseFiles(name);
+    }
+    return done(code);
+}
+
+void RecordFile::close() {
+    Impl& d = *impl_;
+    d.stopHelper();
+    d.quickScan = false;
+    d.lostGroup = 0;
+    if (d.db != nullptr) {
+        if (d.transaction) {
+            exec(d.db, "ROLLBACK"); // not committed: nothing of it is kept
+            d.transaction = false;
+        }
+        d.disconnect();
+    }
+    d.endWait();
+    d.lock.release();
+    d.position = 0;
+    d.sequence = Impl::Sequence::None;
+    d.eof = true;
+    done(err::Ok);
+}
+
+int RecordFile::buildKeys() {
+    Impl& d = *impl_;
+    d.duplicateKey = -1;
+    if (d.db != nullptr) {
+        if (d.mode == OpenMode::ReadOnly) {
+            return done(err::AccessDenied);
+        }
+        Impl::Call call(d);
+        int code = d.groupOpen ? d.commitGroup() : err::Ok;
+        if (code == err::Ok) {
+            code = d.rebuildKeys();
+        }
+        if (d.prepareStatements() != SQLITE_OK && code == err::Ok) {
+            code = err::KeyFileMustBeRebuilt;
+        }
+        return done(code);
+    }
+    if (d.name.empty()) {
+        return done(err::FileNotOpen);
+    }
+    if (!exists(d.name)) {
+        return done(err::FileNotFound);
+    }
+    // A closed file (as after an open that answered 46): rebuilt while no one else writes.
+    FileLock lock;
+    int code = lock.acquire(d.name, OpenMode::DenyWrite, d.openWait);
+    if (code == err::Ok) {
+        code = d.connect(d.name, SQLITE_OPEN_READWRITE, true);
+    }
+    if (code == err::Ok) {
+        code = d.rebuildKeys();
+        d.disconnect();
+    }
+    return done(code);
+}
+
+int RecordFile::set() {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    d.sequence = Impl::Sequence::Records;
+    d.resumePosition = 0;
+    d.eof = false;
+    return done(err::Ok);
+}
+
+int RecordFile::setKey(int key) {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    if (key < 0 || static_cast<std::size_t>(key) >= layout_.keys.size()) {
+        return done(err::FileSystemError);
+    }
+    d.sequence = Impl::Sequence::Key;
+    d.sequenceKey = key;
+    d.resumeKey = EncodedKey{}; // below every key value
+    d.resumePosition = 0;
+    d.eof = false;
+    return done(err::Ok);
+}
+
+int RecordFile::setKeyFrom(int key) {
+    if (setKey(key) != err::Ok) {
+        return error_;
+    }
+    // From the buffer's value on: equal values first, since positions are above 0.
+    encodeKey(layout_.keys[static_cast<std::size_t>(key)], buffer_.data(), impl_->resumeKey, true);
+    return done(err::Ok);
+}
+
+int RecordFile::next() {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    if (d.sequence == Impl::Sequence::None || d.eof) {
+        d.eof = true;
+        return done(err::RecordNotAvailable);
+    }
+    Impl::Call call(d);
+    int found = 0;
+    if (d.sequence == Impl::Sequence::Records) {
+        Use use(d.nextByPosition);
+        sqlite3_bind_int64(*use, 1, d.resumePosition);
+        found = d.step(*use);
+        if (found == 1) {
+            const int code = d.take(*use, buffer_.data());
+            d.resumePosition = d.position;
+            return done(code);
+        }
+    } else {
+        KeyStatements& key = d.keys[static_cast<std::size_t>(d.sequenceKey)];
+        // Equal values after the last one delivered: in a unique key only at the start,
+        // where the buffer's value itself may be stored.
+        if (!layout_.keys[static_cast<std::size_t>(d.sequenceKey)].unique ||
+            d.resumePosition == 0) {
+            Use use(key.nextEqual);
+            bindKey(*use, 1, d.resumeKey);
+            sqlite3_bind_int64(*use, 2, d.resumePosition);
+            found = d.step(*use);
+            if (found == 1) {
+                const int code = d.take(*use, buffer_.data());
+                d.resumePosition = d.position;
+                return done(code);
+            }
+        }
+        if (found == 0) {
+            Use use(key.nextGreater);
+            bindKey(*use, 1, d.resumeKey);
+            found = d.step(*use);
+            if (found == 1) {
+                const int code = d.take(*use, buffer_.data());
+                d.resumeKey = d.currentKeys[static_cast<std::size_t>(d.sequenceKey)];
+                d.resumePosition = d.position;
+                return done(code);
+            }
+        }
+    }
+    if (found < 0) {
+        return done(-found);
+    }
+    d.eof = true;
+    return done(err::RecordNotAvailable);
+}
+
+int RecordFile::get(int key) {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    if (key < 0 || static_cast<std::size_t>(key) >= layout_.keys.size()) {
+        return done(err::FileSystemError);
+    }
+    Impl::Call call(d);
+    EncodedKey& value = d.bufferKeys[static_cast<std::size_t>(key)];
+    encodeKey(layout_.keys[static_cast<std::size_t>(key)], buffer_.data(), value);
+    if (value.null) {
+        return done(err::RecordNotFound); // blank values are not in the key
+    }
+    Use use(d.keys[static_cast<std::size_t>(key)].getEqual);
+    bindKey(*use, 1, value);
+    const int found = d.step(*use);
+    if (found == 1) {
+        return done(d.take(*use, buffer_.data()));
+    }
+    return done(found == 0 ? err::RecordNotFound : -found);
+}
+
+int RecordFile::getByPosition(std::int64_t position) {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    Impl::Call call(d);
+    Use use(d.byPosition);
+    sqlite3_bind_int64(*use, 1, position);
+    const int found = d.step(*use);
+    if (found == 1) {
+        return done(d.take(*use, buffer_.data()));
+    }
+    return done(found == 0 ? err::RecordNotFound : -found);
+}
+
+int RecordFile::add() {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    if (d.mode == OpenMode::ReadOnly) {
+        return done(err::AccessDenied);
+    }
+    Impl::Call call(d);
+    d.duplicateKey = -1;
+    int code = d.beforeWrite();
+    if (code != err::Ok) {
+        return done(code);
+    }
+    d.encodeBuffer(buffer_.data());
+    {
+        Use use(d.insert);
+        sqlite3_bind_blob(*use, 1, buffer_.data(), static_cast<int>(buffer_.size()), SQLITE_STATIC);
+        d.bindKeys(*use, d.bufferKeys);
+        code = codeOf(sqlite3_step(*use));
+    }
+    if (code == err::Ok) {
+        d.position = sqlite3_last_insert_rowid(d.db);
+        d.currentKeys = d.bufferKeys;
+    } else if (code == err::DuplicateKey) {
+        d.duplicateKey = d.findDuplicate(0);
+    }
+    return done(d.afterWrite(code));
+}
+
+int RecordFile::put() {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    if (d.mode == OpenMode::ReadOnly) {
+        return done(err::AccessDenied);
+    }
+    if (d.position == 0) {
+        return done(err::RecordNotFound);
+    }
+    Impl::Call call(d);
+    d.duplicateKey = -1;
+    int code = d.beforeWrite();
+    if (code != err::Ok) {
+        return done(code);
+    }
+    d.encodeBuffer(buffer_.data());
+    int changed = 0;
+    if (d.bufferKeys == d.currentKeys) {
+        // Only the image changes, unless another station rekeyed the record meanwhile.
+        Use use(d.updateImage);
+        sqlite3_bind_blob(*use, 1, buffer_.data(), static_cast<int>(buffer_.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(*use, 2, d.position);
+        d.bindKeys(*use, d.currentKeys);
+        code = codeOf(sqlite3_step(*use));
+        changed = sqlite3_changes(d.db);
+    }
+    if (code == err::Ok && changed == 0) {
+        Use use(d.updateAll);
+        sqlite3_bind_blob(*use, 1, buffer_.data(), static_cast<int>(buffer_.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(*use, 2, d.position);
+        d.bindKeys(*use, d.bufferKeys);
+        code = codeOf(sqlite3_step(*use));
+        changed = sqlite3_changes(d.db);
+        if (code == err::Ok && changed == 0) {
+            code = err::RecordNotFound; // deleted meanwhile
+        }
+    }
+    if (code == err::Ok) {
+        d.currentKeys = d.bufferKeys;
+    } else if (code == err::DuplicateKey) {
+        d.duplicateKey = d.findDuplicate(d.position);
+    }
+    return done(d.afterWrite(code));
+}
+
+int RecordFile::remove() {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    if (d.mode == OpenMode::ReadOnly) {
+        return done(err::AccessDenied);
+    }
+    if (d.position == 0) {
+        return done(err::RecordNotFound);
+    }
+    Impl::Call call(d);
+    int code = d.beforeWrite();
+    if (code != err::Ok) {
+        return done(code);
+    }
+    {
+        Use use(d.erase);
+        sqlite3_bind_int64(*use, 1, d.position);
+        code = codeOf(sqlite3_step(*use));
+    }
+    if (code == err::Ok) {
+        if (sqlite3_changes(d.db) == 0) {
+            code = err::RecordNotFound;
+        }
+        d.position = 0;
+    }
+    return done(d.afterWrite(code));
+}
+
+std::int64_t RecordFile::records() {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        done(err::FileNotOpen);
+        return -1;
+    }
+    Impl::Call call(d);
+    Use use(d.count);
+    const int found = d.step(*use);
+    if (found != 1) {
+        done(found == 0 ? err::FileSystemError : -found);
+        return -1;
+    }
+    done(err::Ok);
+    return sqlite3_column_int64(*use, 0);
+}
+
+int RecordFile::reset(std::int64_t position) {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    Impl::Call call(d);
+    Use use(d.byPosition);
+    sqlite3_bind_int64(*use, 1, position);
+    const int found = d.step(*use);
+    if (found != 1) {
+        return done(found == 0 ? err::RecordNotFound : -found);
+    }
+    d.position = position;
+    for (std::size_t k = 0; k < d.currentKeys.size(); ++k) {
+        readKey(*use, static_cast<int>(k) + 2, d.currentKeys[k]);
+    }
+    if (d.sequence == Impl::Sequence::Records) {
+        d.resumePosition = position;
+        d.eof = false;
+    } else if (d.sequence == Impl::Sequence::Key) {
+        const EncodedKey& key = d.currentKeys[static_cast<std::size_t>(d.sequenceKey)];
+        // A record left out of the key stands where blank values would: before all others.
+        d.resumeKey = key.null ? EncodedKey{} : key;
+        d.resumePosition = key.null ? 0 : position;
+        d.eof = false;
+    }
+    return done(err::Ok);
+}
+
+void RecordFile::clear() {
+    std::fill(buffer_.begin(), buffer_.end(), ' ');
+    for (const FieldDef& field : layout_.fields) {
+        if (field.type == FieldType::String || field.offset >= buffer_.size()) {
+            continue;
+        }
+        const std::size_t end = std::min<std::size_t>(buffer_.size(), field.offset + field.bytes());
+        std::fill(buffer_.begin() + field.offset, buffer_.begin() + static_cast<long>(end), '\0');
+    }
+}
+
+int RecordFile::send(std::string_view command) {
+    Impl& d = *impl_;
+    const auto trim = [](std::string_view s) {
+        while (!s.empty() && s.front() == ' ') {
+            s.remove_prefix(1);
+        }
+        while (!s.empty() && s.back() == ' ') {
+            s.remove_suffix(1);
+        }
+        return s;
+    };
+    const auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) ==
+                          std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    const std::size_t equals = command.find('=');
+    if (equals == std::string_view::npos) {
+        return done(err::FileSystemError);
+    }
+    const std::string_view option = trim(command.substr(0, equals));
+    const std::string_view value = trim(command.substr(equals + 1));
+    if (same(option, "QUICKSCAN") && (same(value, "on") || same(value, "off"))) {
+        if (same(value, "on")) {
+            Impl::Call call(d);
+            d.quickScan = true;
+            return done(err::Ok);
+        }
+        const int code = d.stopHelper();
+        d.quickScan = false;
+        return done(code);
+    }
+    if (same(option, "Recover")) {
+        int seconds = -1;
+        const auto [end, problem] =
+            std::from_chars(value.data(), value.data() + value.size(), seconds);
+        if (problem != std::errc() || end != value.data() + value.size() || seconds < 0 ||
+            seconds > 3600) {
+            return done(err::FileSystemError);
+        }
+        Impl::Call call(d);
+        d.busyWait = std::chrono::seconds(seconds);
+        d.openWait = std::chrono::seconds(seconds);
+        return done(err::Ok);
+    }
+    return done(err::FileSystemError);
+}
+
+int RecordFile::beginTransaction() {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    if (d.mode == OpenMode::ReadOnly) {
+        return done(err::AccessDenied);
+    }
+    Impl::Call call(d);
+    if (d.transaction) {
+        return done(err::FileSystemError);
+    }
+    int code = d.groupOpen ? d.commitGroup() : err::Ok;
+    if (code == err::Ok && d.lostGroup != 0) {
+        code = std::exchange(d.lostGroup, 0);
+    }
+    if (code == err::Ok) {
+        code = codeOf(exec(d.db, "BEGIN IMMEDIATE"));
+    }
+    d.transaction = code == err::Ok;
+    return done(code);
+}
+
+int RecordFile::commitTransaction() {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    Impl::Call call(d);
+    if (!d.transaction) {
+        return done(err::FileSystemError);
+    }
+    const int code = codeOf(exec(d.db, "COMMIT"));
+    if (code != err::Ok) {
+        exec(d.db, "ROLLBACK");
+    }
+    d.transaction = false;
+    return done(code);
+}
+
+int RecordFile::rollbackTransaction() {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    Impl::Call call(d);
+    if (!d.transaction) {
+        return done(err::FileSystemError);
+    }
+    d.transaction = false;
+    return done(codeOf(exec(d.db, "ROLLBACK")));
+}
+
+int RecordFile::copyFile(const std::string& from, const std::string& to) {
+    if (!exists(from)) {
+        return err::FileNotFound;
+    }
+    std::error_code ignored;
+    if (std::filesystem::equivalent(from, to, ignored)) {
+        return err::Ok;
+    }
+    FileLock source;
+    FileLock target;
+    int code = source.acquire(from, OpenMode::ReadOnly, milliseconds(0));
+    if (code == err::Ok) {
+        code = target.acquire(to, OpenMode::Exclusive, milliseconds(0));
+    }
+    if (code != err::Ok) {
+        return code;
+    }
+    sqlite3* in = nullptr;
+    sqlite3* out = nullptr;
+    int result = sqlite3_open_v2(from.c_str(), &in, SQLITE_OPEN_READWRITE, nullptr);
+    if (result == SQLITE_OK) {
+        sqlite3_busy_timeout(in, static_cast<int>(DefaultBusyWait.count()));
+        result =
+            sqlite3_open_v2(to.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
+    if (result == SQLITE_OK) {
+        // The rollback journal keeps the target whole should the copy fail midway; the next
+        // open sets the journal again. A target that is no database is replaced.
+        result = exec(out, "PRAGMA journal_mode=DELETE");
+        if ((result & 0xFF) == SQLITE_NOTADB) {
+            sqlite3_close(out);
+            out = nullptr;
+            removeDatabaseFiles(to);
+            result = sqlite3_open_v2(to.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                     nullptr);
+        }
+    }
+    if (result == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(out, "main", in, "main");
+        if (backup == nullptr) {
+            result = sqlite3_errcode(out);
+        } else {
+            result = sqlite3_backup_step(backup, -1);
+            const int finish = sqlite3_backup_finish(backup);
+            result = result == SQLITE_DONE ? finish : result;
+        }
+    }
+    sqlite3_close(in);
+    sqlite3_close(out);
+    return codeOf(result);
+}
+
+int RecordFile::removeFile(const std::string& name) {
+    if (!exists(name)) {
+        return err::FileNotFound;
+    }
+    FileLock lock;
+    const int code = lock.acquire(name, OpenMode::Exclusive, milliseconds(0));
+    if (code != err::Ok) {
+        return code;
+    }
+    if (::unlink(name.c_str()) != 0) {
+        return errno == EACCES || errno == EPERM ? err::AccessDenied : err::FileSystemError;
+    }
+    removeDatabaseFiles(name);
+    lock.removeLockFile();
+    return err::Ok;
+}
+
+bool RecordFile::exists(const std::string& name) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(name, ignored);
+}
+
+} // namespace korvelan::store
