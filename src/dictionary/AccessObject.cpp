@@ -60,13 +60,17 @@ bool AccessObject::openPhysically() {
     const std::string& name = thread_.process().fileName(id_);
     int rc = f.open(name, store::OpenMode::SharedReadWrite);
     if (rc == store::err::FileNotFound) {
-        rc = f.create(name);
-        if (rc != 0) {
-            thread_.setLastError(rc, std::string(layout().label));
-            errors.raise(msg::CreationError, fileArgs(layout(), rc));
+        // Another station may be creating the same missing file at this moment: a create
+        // that loses that race is not an error as long as the file can then be opened,
+        // and a file that appeared meanwhile is never replaced.
+        const int created =
+            store::RecordFile::exists(name) ? store::err::AccessDenied : f.create(name);
+        rc = f.open(name, store::OpenMode::SharedReadWrite);
+        if (created != 0 && rc == store::err::FileNotFound) {
+            thread_.setLastError(created, std::string(layout().label));
+            errors.raise(msg::CreationError, fileArgs(layout(), created));
             return false;
         }
-        rc = f.open(name, store::OpenMode::SharedReadWrite);
     }
     if (rc == store::err::AccessDenied) {
         f.send("Recover=" + std::to_string(LockRecoveryWait));

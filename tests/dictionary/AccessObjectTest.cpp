@@ -364,6 +364,36 @@ TEST_F(AccessObjects, AStoredRecordLengthThatDiffersIsFatal) {
     EXPECT_NE(fx.ui.shown[0].text.find("  Press OK to end this application"), std::string::npos);
 }
 
+TEST(DataFolder, AFileThatCannotBeCreatedIsFatal) {
+    ProcessFixture fx;
+    fx.process.setDataFolder((fx.dir.path() / "no such folder").string());
+    Thread t(fx.process);
+    try {
+        t.relation(FileId::Amac).open();
+        FAIL() << "a file that can be neither opened nor created must end the program";
+    } catch (const app::FatalStop& stop) {
+        EXPECT_EQ(stop.id, 12);
+    }
+    ASSERT_EQ(fx.ui.shown.size(), 1u);
+    EXPECT_EQ(fx.ui.shown[0].caption, "File Creation Error");
+    EXPECT_EQ(fx.ui.shown[0].text.rfind("Error: (", 0), 0u);
+}
+
+TEST(DataFolder, TwoThreadsCreatingTheSameMissingFileBothOpenIt) {
+    ProcessFixture fx;
+    Thread a(fx.process);
+    Thread b(fx.process);
+    ASSERT_TRUE(a.relation(FileId::Amac).open());
+    store::RecordFile& f = a.file(FileId::Amac);
+    f.clear();
+    setText(f.buffer(), ama::AMACKODU, "01");
+    ASSERT_EQ(f.add(), 0);
+    // The file exists now: the second thread opens it and never replaces it.
+    ASSERT_TRUE(b.relation(FileId::Amac).open());
+    EXPECT_EQ(b.file(FileId::Amac).records(), 1);
+    EXPECT_TRUE(fx.ui.shown.empty());
+}
+
 TEST(DataFolder, ALongPathIsKeptWhole) {
     ProcessFixture fx;
     const auto deep = fx.dir.path() / std::string(80, 'k') / "Veri Klasörü";
