@@ -1,0 +1,89 @@
+// The first master user and the start-up step of the user file.
+#include "access/FirstMasterUser.h"
+
+#include "access/Password.h"
+#include "access/UserLogin.h"
+#include "app/Process.h"
+#include "app/Ui.h"
+#include "dictionary/Field.h"
+#include "dictionary/Messages.h"
+#include "dictionary/Thread.h"
+#include "platform/text/Text.h"
+
+#include <string>
+
+namespace korvelan::access {
+
+using dictionary::FileId;
+namespace usr = dictionary::usr;
+
+bool addFirstMasterUser(dictionary::Thread& thread, std::string_view password) {
+    dictionary::RelationObject& relation = thread.relation(FileId::KulUsers);
+    if (!relation.open()) {
+        return false;
+    }
+    store::RecordFile& users = thread.file(FileId::KulUsers);
+    users.clear();
+    char* rec = users.buffer();
+    dictionary::setText(rec, usr::ID, FirstMasterId);
+    dictionary::setText(rec, usr::NAME, FirstMasterId);
+    dictionary::setByte(rec, usr::MASTERUSER, 1);
+    bool added = false;
+    if (storeUserPassword(rec, password)) {
+        added = thread.access(FileId::KulUsers).insert() == dictionary::outcome::Done;
+    } else {
+        app::MessageArgs args;
+        args.file = std::string(users.layout().label);
+        args.errorText = "No random bytes for the password";
+        thread.process().errors().raise(dictionary::msg::InsertError, args);
+    }
+    users.clear();
+    relation.close();
+    return added;
+}
+
+FirstMasterUser::Reaction FirstMasterUser::confirm(std::string_view newPassword,
+                                                   std::string_view repeat) {
+    if (text::trimRight(newPassword).empty()) {
+        return {Entry::NewPassword, false, false};
+    }
+    if (text::trimRight(repeat).empty()) {
+        return {Entry::Repeat, false, false};
+    }
+    if (text::trimRight(newPassword) != text::trimRight(repeat)) {
+        thread_.ui().message("", std::string(RepeatMismatch), app::Icon::None,
+                             std::string(MessageButtons));
+        return {Entry::NewPassword, true, false};
+    }
+    written_ = addFirstMasterUser(thread_, newPassword);
+    finished_ = true;
+    return {Entry::NewPassword, false, true};
+}
+
+bool prepareUserFile(dictionary::Thread& thread, const std::function<bool()>& askFirstMasterUser) {
+    store::RecordFile& users = thread.file(FileId::KulUsers);
+    const std::string& name = thread.process().fileName(FileId::KulUsers);
+    // A user file of another layout cannot be read: it is replaced by an empty one.
+    if (users.open(name, store::OpenMode::DenyWrite) == store::err::InvalidRecordDeclaration) {
+        users.close();
+        thread.removeFile(name);
+    }
+    users.close();
+
+    dictionary::RelationObject& relation = thread.relation(FileId::KulUsers);
+    if (!relation.open()) {
+        return false;
+    }
+    const std::int64_t count = users.records();
+    relation.close();
+    bool goOn = true;
+    if (count == 0) {
+        goOn = askFirstMasterUser();
+    } else {
+        goOn = hashPlainPasswords(thread) >= 0;
+    }
+    users.clear();
+    return goOn;
+}
+
+} // namespace korvelan::access
