@@ -6,25 +6,31 @@
 namespace korvelan::dictionary {
 
 Thread::Thread(app::Process& process) : process_(process) {
-    // The file instances first: the access objects bind to them.
     for (std::size_t i = 0; i < FileCount; ++i) {
         files_[i] = std::make_unique<store::RecordFile>(layout(static_cast<FileId>(i)));
         files_[i]->setErrorSink(&lastStatement_);
     }
+    SozlukBaslat();
+}
+
+Thread::~Thread() {
+    SozlukBitir();
+    for (auto& file : files_) {
+        file.reset();
+    }
+}
+
+void Thread::SozlukBaslat() {
     for (std::size_t i = 0; i < FileCount; ++i) {
         access_[i] = std::make_unique<AccessObject>(*this, static_cast<FileId>(i));
         relations_[i] = std::make_unique<RelationObject>(*this, *access_[i]);
     }
 }
 
-Thread::~Thread() {
-    relations_ = {};
-    access_ = {};
-    // Destroying the instances closes every file still open on the thread.
-    for (auto& file : files_) {
-        if (file) {
-            file->close();
-        }
+void Thread::SozlukBitir() {
+    for (std::size_t i = 0; i < FileCount; ++i) {
+        relations_[i].reset();
+        access_[i].reset();
     }
 }
 

@@ -36,9 +36,10 @@ inline constexpr int Cancelled = 2;
 
 class Thread {
 public:
-    // Builds the thread's 22 file instances and 44 objects (SozlukBaslat).
+    // Builds the thread's 22 file instances, then its 44 objects (SozlukBaslat).
     explicit Thread(app::Process& process);
-    // Tears the objects down (SozlukBitir) and closes every file still open on the thread.
+    // Tears the objects down (SozlukBitir), then destroys the file instances, which closes
+    // every file still open on the thread.
     ~Thread();
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
@@ -87,6 +88,11 @@ public:
     }
 
 private:
+    // The dictionary routines: the access and relation objects of every file, built in
+    // declaration order and bound to the thread's file instances, and their tear-down.
+    void SozlukBaslat();
+    void SozlukBitir();
+
     app::Process& process_;
     std::array<std::unique_ptr<store::RecordFile>, FileCount> files_;
     std::array<std::unique_ptr<AccessObject>, FileCount> access_;
