@@ -46,11 +46,13 @@ int ErrorManager::raise(int id, const MessageArgs& args) {
     }
     // The standard button texts installed for every message box: OK, Yes and No read
     // "&Tamam", "&Evet" and "&Hayır".
+    // A question defaults to "no": a box answered without a choice must neither delete a
+    // record nor retry a failing write for ever.
     // The box is shown outside the lock: a message on one thread must not keep another
     // thread's message waiting behind a modal box it cannot see.
     const int answer = ui->message(caption(id), text(id, args),
                                    asks ? Icon::Question : (fatal ? Icon::Error : Icon::Warning),
-                                   asks ? "&Evet|&Hayır" : "&Tamam", 1);
+                                   asks ? "&Evet|&Hayır" : "&Tamam", asks ? 2 : 1);
     if (fatal) {
         fatalHandler(id);
     }

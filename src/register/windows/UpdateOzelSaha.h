@@ -1,0 +1,50 @@
+// UpdateOzelSaha1, UpdateOzelSaha2, UpdateOzelSaha3: the record forms of the three
+// special-field value lists, one field each. Their insert and change captions name the
+// label OzelSaha1 in all three forms.
+#pragma once
+
+#include "platform/ui/Form.h"
+#include "register/windows/OzelSahaListesi.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace korvelan::registry {
+
+class UpdateOzelSaha : public ui::Form {
+    Q_OBJECT
+public:
+    UpdateOzelSaha(dictionary::Thread& thread, const OzelSaha& copy, QWidget* parent = nullptr);
+
+    QLineEdit* valueEntry() const { return value_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+private:
+    QLineEdit* value_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+};
+
+class UpdateOzelSaha1 : public UpdateOzelSaha {
+    Q_OBJECT
+public:
+    explicit UpdateOzelSaha1(dictionary::Thread& thread, QWidget* parent = nullptr)
+        : UpdateOzelSaha(thread, ozelSaha(1), parent) {}
+};
+
+class UpdateOzelSaha2 : public UpdateOzelSaha {
+    Q_OBJECT
+public:
+    explicit UpdateOzelSaha2(dictionary::Thread& thread, QWidget* parent = nullptr)
+        : UpdateOzelSaha(thread, ozelSaha(2), parent) {}
+};
+
+class UpdateOzelSaha3 : public UpdateOzelSaha {
+    Q_OBJECT
+public:
+    explicit UpdateOzelSaha3(dictionary::Thread& thread, QWidget* parent = nullptr)
+        : UpdateOzelSaha(thread, ozelSaha(3), parent) {}
+};
+
+} // namespace korvelan::registry

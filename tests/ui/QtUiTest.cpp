@@ -1,0 +1,148 @@
+// The Ui on Qt: message boxes with the given caption, text, icon and button labels, asked
+// from a worker thread and answered on the GUI thread; the progress window and its Cancel;
+// the program's warning and confirmation boxes; standard button texts.
+#include "platform/ui/QtUi.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgressWindow.h"
+#include "platform/ui/Worker.h"
+#include "ui/UiTestSupport.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace korvelan::testing {
+namespace {
+
+class QtUiTest : public ::testing::Test {
+protected:
+    QtUiTest() { application(); }
+};
+
+QStringList buttonTexts(QMessageBox* box) {
+    QStringList out;
+    for (QAbstractButton* b : box->buttons()) {
+        out << b->text();
+    }
+    return out;
+}
+
+TEST_F(QtUiTest, QuestionFromAWorkerIsShownOnTheGuiThreadAndAnswered) {
+    ui::QtUi qtUi;
+    QThread* shownOn = nullptr;
+    QString caption;
+    QString text;
+    QStringList labels;
+    QString defaultLabel;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    onNextWindow<QMessageBox>([&](QMessageBox* box) {
+        shownOn = QThread::currentThread();
+        caption = box->windowTitle();
+        text = box->text();
+        labels = buttonTexts(box);
+        defaultLabel = box->defaultButton() ? box->defaultButton()->text() : QString();
+        icon = box->icon();
+        box->buttons().at(0)->click();
+    });
+    int answer = 0;
+    std::thread::id workerId;
+    ui::runOnWorker(nullptr, [&] {
+        workerId = std::this_thread::get_id();
+        answer = qtUi.message("Onay Ekranı", "Kayıt silinsin mi?", app::Icon::Warning,
+                              "&Evet|&Hayır", 2);
+    });
+    EXPECT_NE(workerId, std::this_thread::get_id());
+    EXPECT_EQ(shownOn, QApplication::instance()->thread());
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(caption, "Onay Ekranı");
+    EXPECT_EQ(text, "Kayıt silinsin mi?");
+    EXPECT_EQ(labels, (QStringList{"&Evet", "&Hayır"}));
+    EXPECT_EQ(defaultLabel, "&Hayır");
+    EXPECT_EQ(icon, QMessageBox::Warning);
+}
+
+TEST_F(QtUiTest, EscapeAnswersNo) {
+    ui::QtUi qtUi;
+    onNextWindow<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(qtUi.message("Onay Ekranı", "?", app::Icon::Warning, "&Evet|&Hayır", 1), 2);
+}
+
+TEST_F(QtUiTest, ProgressWindowShowsItsTextsAndPassesCancelToTheRun) {
+    ui::QtUi qtUi;
+    QString title;
+    QString percentAtStart;
+    QString cancelText;
+    onNextWindow<ui::ProgressWindow>([&](ui::ProgressWindow* w) {
+        title = w->windowTitle();
+        percentAtStart = w->percentLabel();
+        cancelText = w->cancelButton()->text();
+        w->cancelButton()->click();
+    });
+    int stoppedAt = -1;
+    ui::runOnWorker(nullptr, [&] {
+        qtUi.progressOpen("");
+        for (int record = 0; record < 1000000; ++record) {
+            qtUi.progressPercent(record / 10000);
+            if (qtUi.cancelRequested()) {
+                stoppedAt = record;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        qtUi.progressClose();
+    });
+    EXPECT_EQ(title, "Processing Records");
+    EXPECT_EQ(percentAtStart, "0% Completed");
+    EXPECT_EQ(cancelText, "Cancel");
+    EXPECT_GE(stoppedAt, 0);
+    EXPECT_EQ(qtUi.progressWindow(), nullptr);
+}
+
+TEST_F(QtUiTest, ProgressShowsWhatTheRunReportedLast) {
+    ui::QtUi qtUi;
+    qtUi.progressOpen("");
+    ASSERT_NE(qtUi.progressWindow(), nullptr);
+    qtUi.progressText("D-0001");
+    qtUi.progressPercent(42);
+    QTest::qWait(2 * 1000 / ui::QtUi::RepaintsPerSecond);
+    EXPECT_EQ(qtUi.progressWindow()->percentLabel(), "42% Completed");
+    EXPECT_EQ(qtUi.progressWindow()->textLabel(), "D-0001");
+    qtUi.progressClose();
+}
+
+TEST_F(QtUiTest, WorkerFailureReachesTheCaller) {
+    EXPECT_THROW(ui::runOnWorker(nullptr, [] { throw app::FatalStop{26}; }), app::FatalStop);
+}
+
+TEST(ProgramBoxes, WarningAndConfirmation) {
+    ScriptedUi scripted;
+    ui::warn(scripted, "Kalan Miktar 0 Satış Yapılamaz!");
+    scripted.answer({1});
+    EXPECT_TRUE(ui::confirm(scripted, "Korvelan Tanımı Silinsin mi ?"));
+    EXPECT_FALSE(ui::confirm(scripted, "Korvelan Tanımı Silinsin mi ?")); // the default: Hayır
+    ASSERT_EQ(scripted.shown.size(), 3U);
+    EXPECT_EQ(scripted.shown[0].caption, "Uyarı Ekranı");
+    EXPECT_EQ(scripted.shown[0].buttons, "&Tamam");
+    EXPECT_EQ(scripted.shown[0].icon, app::Icon::Information);
+    EXPECT_EQ(scripted.shown[1].caption, "Onay Ekranı");
+    EXPECT_EQ(scripted.shown[1].buttons, "&Evet|&Hayır");
+    EXPECT_EQ(scripted.shown[1].icon, app::Icon::Warning);
+}
+
+TEST(ProgramBoxes, StandardButtonTexts) {
+    using B = ui::StandardButton;
+    EXPECT_EQ(ui::standardButtons(
+                  {B::Ok, B::Yes, B::No, B::Abort, B::Retry, B::Ignore, B::Cancel, B::Help}),
+              "&Tamam|&Evet|&Hayır|&Vazgeç|&Yeniden Dene|&Hatayı Geç|&İptal|&Yardım");
+    EXPECT_EQ(ui::splitButtons("&Evet|&Hayır"), (std::vector<std::string>{"&Evet", "&Hayır"}));
+    EXPECT_EQ(ui::splitButtons(""), (std::vector<std::string>{"&Tamam"}));
+}
+
+} // namespace
+} // namespace korvelan::testing

@@ -1,0 +1,365 @@
+// The record forms of purposes, groups and special-field values, driven offscreen: captions
+// by request, the duplicate-key refusal, the record changed by another station, the save
+// question, required entries, the history key, delete without a window, and the refusals
+// of a form that does not insert or delete.
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageBox.h"
+#include "register/windows/AmacListesi.h"
+#include "register/windows/FAmac.h"
+#include "register/windows/FGrub.h"
+#include "register/windows/OzelSahaListesi.h"
+#include "register/windows/UpdateOzelSaha.h"
+#include "ui/UiTestSupport.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korvelan::testing {
+namespace {
+
+using dictionary::FileId;
+
+class RecordForms : public ::testing::Test {
+protected:
+    RecordForms() { application(); }
+
+    // Puts the record of that code into the thread's buffer, as a list does before change;
+    // the file stays open on the thread, as the list keeps it, until the thread ends.
+    static void load(dictionary::Thread& t, FileId file, int key, const store::FieldDef& field,
+                     const std::string& code) {
+        t.relation(file).open();
+        t.file(file).clear();
+        dictionary::setText(t.file(file).buffer(), field, code);
+        t.access(file).fetch(key);
+    }
+
+    static void pressHistoryKey(QWidget* target, quint32 scanCode = ui::historyScanCode()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Apostrophe, Qt::ControlModifier, scanCode, 0, 0,
+                        QStringLiteral("'"));
+        QApplication::sendEvent(target, &press);
+    }
+
+    std::string purposeName(const std::string& code, bool* found = nullptr) {
+        return fieldOf(fx.process, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU,
+                       code, dictionary::ama::AMACADI, found);
+    }
+
+    ProcessFixture fx;
+};
+
+struct CaptionCase {
+    const char* form;
+    int request;
+    const char* caption;
+};
+
+std::unique_ptr<ui::Form> makeForm(const std::string& name, dictionary::Thread& t) {
+    if (name == "FAmac") {
+        return std::make_unique<registry::FAmac>(t);
+    }
+    if (name == "FGrub") {
+        return std::make_unique<registry::FGrub>(t);
+    }
+    if (name == "UpdateOzelSaha1") {
+        return std::make_unique<registry::UpdateOzelSaha1>(t);
+    }
+    if (name == "UpdateOzelSaha2") {
+        return std::make_unique<registry::UpdateOzelSaha2>(t);
+    }
+    return std::make_unique<registry::UpdateOzelSaha3>(t);
+}
+
+TEST_F(RecordForms, CaptionFollowsTheRequest) {
+    const CaptionCase cases[] = {
+        {"FAmac", dictionary::request::Insert, "YeniGir"},
+        {"FAmac", dictionary::request::Change, "Değiştir"},
+        {"FAmac", dictionary::request::View, "View Record"},
+        {"FGrub", dictionary::request::Insert, "YeniGir"},
+        {"FGrub", dictionary::request::Change, "Değiştir"},
+        {"FGrub", dictionary::request::View, "View Record"},
+        {"UpdateOzelSaha1", dictionary::request::Insert, "Adding a OzelSaha1 Record"},
+        {"UpdateOzelSaha2", dictionary::request::Change, "Changing a OzelSaha1 Record"},
+        {"UpdateOzelSaha3", dictionary::request::Insert, "Adding a OzelSaha1 Record"},
+        {"UpdateOzelSaha3", dictionary::request::Change, "Changing a OzelSaha1 Record"},
+        {"UpdateOzelSaha3", dictionary::request::View, "View Record"},
+    };
+    dictionary::Thread t(fx.process);
+    for (const CaptionCase& c : cases) {
+        auto form = makeForm(c.form, t);
+        QString shown;
+        onNextWindow<ui::Form>([&](ui::Form* f) {
+            shown = f->windowTitle();
+            QTest::mouseClick(f->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        });
+        t.request = c.request;
+        EXPECT_EQ(form->run(), dictionary::response::Cancelled) << c.form;
+        EXPECT_EQ(shown.toStdString(), c.caption) << c.form << " request " << c.request;
+    }
+}
+
+TEST_F(RecordForms, WindowCaptionsBeforeTheRequestReplacesThem) {
+    dictionary::Thread t(fx.process);
+    EXPECT_EQ(registry::FAmac(t).windowTitle(), "Update the Amac File");
+    EXPECT_EQ(registry::FGrub(t).windowTitle(), "Update the Grub File");
+    EXPECT_EQ(registry::UpdateOzelSaha1(t).windowTitle(), "Update the Departman File");
+    EXPECT_EQ(registry::UpdateOzelSaha2(t).windowTitle(), "Update the Verilen Kişi File");
+    EXPECT_EQ(registry::UpdateOzelSaha3(t).windowTitle(), "Update the Ürün Adı File");
+}
+
+TEST_F(RecordForms, SecondPurposeWithTheSameCodeInAnotherCaseIsADuplicate) {
+    dictionary::Thread t(fx.process);
+    addPurpose(t, "A1", "Üretim");
+    Shown<registry::AmacListesi> list(t);
+    bool stayedOpen = false;
+    onNextWindow<registry::FAmac>([&](registry::FAmac* form) {
+        typeText(form->codeEntry(), "a1");
+        typeText(form->nameEntry(), "İdare");
+        QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        stayedOpen = form->isVisible();
+        fx.ui.answer({2}); // leave without saving
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(list->insertButton(), Qt::LeftButton);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_GE(fx.ui.shown.size(), 1U);
+    EXPECT_EQ(fx.ui.shown[0].caption, "Duplicate Key Error");
+    EXPECT_EQ(fx.ui.shown[0].text,
+              "Adding this record creates a duplicate entry for the key: Ama:KeyKod");
+    EXPECT_EQ(recordCount(fx.process, FileId::Amac), 1);
+    EXPECT_EQ(purposeName("A1"), "Üretim");
+}
+
+TEST_F(RecordForms, SpecialFieldValueDifferingOnlyInCaseIsADuplicate) {
+    dictionary::Thread t(fx.process);
+    addRecord(t, FileId::OzelSaha3,
+              [](char* rec) { dictionary::setText(rec, dictionary::oz3::SAHA, "Çay Ocağı"); });
+    Shown<registry::OzelSaha3Listesi> list(t);
+    onNextWindow<registry::UpdateOzelSaha>([&](registry::UpdateOzelSaha* form) {
+        typeText(form->valueEntry(), "ÇAY OCAĞI");
+        QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        fx.ui.answer({2});
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(list->insertButton(), Qt::LeftButton);
+    ASSERT_FALSE(fx.ui.shown.empty());
+    EXPECT_EQ(fx.ui.shown[0].caption, "Duplicate Key Error");
+    EXPECT_EQ(recordCount(fx.process, FileId::OzelSaha3), 1);
+}
+
+TEST_F(RecordForms, ChangeRefusedWhenAnotherStationChangedTheRecordFirst) {
+    dictionary::Thread t(fx.process);
+    addPurpose(t, "01", "Eski Ad");
+    Shown<registry::AmacListesi> list(t);
+    QString shownAfterRefusal;
+    QString recalled;
+    onNextWindow<registry::FAmac>([&](registry::FAmac* form) {
+        form->nameEntry()->selectAll();
+        typeText(form->nameEntry(), "Benim Adım");
+        {
+            // Another station rewrites the record while this form is open.
+            dictionary::Thread other(fx.process);
+            other.relation(FileId::Amac).open();
+            dictionary::setText(other.file(FileId::Amac).buffer(), dictionary::ama::AMACKODU, "01");
+            other.access(FileId::Amac).fetch(dictionary::ama::KeyKod);
+            dictionary::setText(other.file(FileId::Amac).buffer(), dictionary::ama::AMACADI,
+                                "Onların Adı");
+            EXPECT_EQ(other.relation(FileId::Amac).update(), dictionary::outcome::Done);
+            other.relation(FileId::Amac).close();
+        }
+        QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        shownAfterRefusal = form->nameEntry()->text();
+        pressHistoryKey(form->nameEntry());
+        recalled = form->nameEntry()->text();
+        QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(list->changeButton(), Qt::LeftButton);
+    ASSERT_EQ(fx.ui.shown.size(), 1U);
+    EXPECT_EQ(fx.ui.shown[0].caption, "Record Was Not Updated");
+    EXPECT_EQ(fx.ui.shown[0].text,
+              "This record was changed by another station. Those changes will now be displayed. "
+              "Use the Ditto Button or Ctrl+H to recall your changes.");
+    EXPECT_EQ(shownAfterRefusal, "Onların Adı");
+    EXPECT_EQ(recalled, "Benim Adım");
+    EXPECT_EQ(purposeName("01"), "Benim Adım");
+}
+
+TEST_F(RecordForms, LeavingWithChangesAsksTheSaveQuestion) {
+    struct Case {
+        int answer; // Evet, Hayır, İptal
+        bool closes;
+        const char* stored; // the name stored afterwards
+    };
+    const Case cases[] = {{1, true, "Yeni"}, {2, true, "Eski"}, {3, false, "Eski"}};
+    for (const Case& c : cases) {
+        ProcessFixture local;
+        dictionary::Thread t(local.process);
+        addPurpose(t, "01", "Eski");
+        load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
+        registry::FAmac form(t);
+        bool open = false;
+        onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
+            f->nameEntry()->selectAll();
+            typeText(f->nameEntry(), "Yeni");
+            local.ui.answer({c.answer});
+            QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
+            open = f->isVisible();
+            if (open) {
+                local.ui.answer({2});
+                QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
+            }
+        });
+        t.request = dictionary::request::Change;
+        const int response = form.run();
+        ASSERT_FALSE(local.ui.shown.empty());
+        EXPECT_EQ(local.ui.shown[0].text, "Do you want to save the changes to this record?");
+        EXPECT_EQ(local.ui.shown[0].buttons, "&Evet|&Hayır|&İptal");
+        EXPECT_EQ(open, !c.closes) << "answer " << c.answer;
+        EXPECT_EQ(response, c.answer == 1 ? dictionary::response::Completed
+                                          : dictionary::response::Cancelled);
+        EXPECT_EQ(fieldOf(local.process, FileId::Amac, dictionary::ama::KeyKod,
+                          dictionary::ama::AMACKODU, "01", dictionary::ama::AMACADI),
+                  c.stored)
+            << "answer " << c.answer;
+    }
+}
+
+TEST_F(RecordForms, LeavingWithoutChangesAsksNothing) {
+    dictionary::Thread t(fx.process);
+    addPurpose(t, "01", "Eski");
+    load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
+    registry::FAmac form(t);
+    onNextWindow<registry::FAmac>(
+        [](registry::FAmac* f) { QTest::mouseClick(f->cancelButton(), Qt::LeftButton); });
+    t.request = dictionary::request::Change;
+    EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+    EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+TEST_F(RecordForms, BlankCodeIsNotSaved) {
+    dictionary::Thread t(fx.process);
+    registry::FAmac form(t);
+    bool stayedOpen = false;
+    onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
+        typeText(f->nameEntry(), "Adsız");
+        QTest::mouseClick(f->okButton(), Qt::LeftButton);
+        stayedOpen = f->isVisible();
+        fx.ui.answer({2});
+        QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
+    });
+    t.request = dictionary::request::Insert;
+    EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(recordCount(fx.process, FileId::Amac), 0);
+}
+
+TEST_F(RecordForms, HistoryKeyPutsBackTheFieldOfTheRecordSavedLast) {
+    dictionary::Thread t(fx.process);
+    Shown<registry::AmacListesi> list(t);
+    onNextWindow<registry::FAmac>([](registry::FAmac* f) {
+        typeText(f->codeEntry(), "01");
+        typeText(f->nameEntry(), "Üretim Şubesi");
+        QTest::mouseClick(f->okButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(list->insertButton(), Qt::LeftButton);
+    QString recalled;
+    QString otherKey;
+    onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
+        typeText(f->codeEntry(), "02");
+        // The same character from another physical key does nothing.
+        pressHistoryKey(f->nameEntry(), ui::historyScanCode() + 1);
+        otherKey = f->nameEntry()->text();
+        pressHistoryKey(f->nameEntry());
+        recalled = f->nameEntry()->text();
+        QTest::mouseClick(f->okButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(list->insertButton(), Qt::LeftButton);
+    EXPECT_EQ(otherKey, "");
+    EXPECT_EQ(recalled, "Üretim Şubesi");
+    EXPECT_EQ(purposeName("02"), "Üretim Şubesi");
+}
+
+TEST_F(RecordForms, DeleteRequestShowsNoWindow) {
+    dictionary::Thread t(fx.process);
+    addPurpose(t, "01", "Üretim");
+    load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
+    registry::FAmac form(t);
+    fx.ui.answer({1});
+    t.request = dictionary::request::Delete;
+    EXPECT_EQ(form.run(), dictionary::response::Completed);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(recordCount(fx.process, FileId::Amac), 0);
+}
+
+TEST_F(RecordForms, FailedDeleteOffersToTryAgain) {
+    dictionary::Thread t(fx.process);
+    addPurpose(t, "01", "Üretim");
+    load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
+    {
+        // Another station deletes the record first, so this delete cannot succeed.
+        dictionary::Thread other(fx.process);
+        load(other, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
+        ASSERT_EQ(other.relation(FileId::Amac).remove(false), dictionary::outcome::Done);
+    }
+    registry::FAmac form(t);
+    fx.ui.answer({1, 1, 2}); // delete, try again, give up
+    t.request = dictionary::request::Delete;
+    EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+    ASSERT_EQ(fx.ui.shown.size(), 3U);
+    EXPECT_EQ(fx.ui.shown[0].caption, "Confirm Delete");
+    EXPECT_EQ(fx.ui.shown[1].caption, "Record Delete Error");
+    EXPECT_EQ(fx.ui.shown[1].text,
+              "An error was experienced deleting this record. Do you want to try to delete it "
+              "again?");
+    EXPECT_EQ(fx.ui.shown[2].caption, "Record Delete Error");
+}
+
+TEST_F(RecordForms, ViewModeOkClosesAndWritesNothing) {
+    dictionary::Thread t(fx.process);
+    addPurpose(t, "01", "Üretim");
+    load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
+    registry::FAmac form(t);
+    bool readOnly = false;
+    onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
+        readOnly = f->nameEntry()->isReadOnly();
+        QTest::mouseClick(f->okButton(), Qt::LeftButton);
+    });
+    t.request = dictionary::request::View;
+    form.run();
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(fx.ui.shown.empty());
+    EXPECT_EQ(purposeName("01"), "Üretim");
+}
+
+// A form that serves neither insert nor delete.
+class ChangeOnlyForm : public ui::Form {
+public:
+    explicit ChangeOnlyForm(dictionary::Thread& t)
+        : Form(t, "ChangeOnlyForm", dictionary::FileId::Amac) {
+        setServes(false, false);
+    }
+};
+
+TEST_F(RecordForms, RefusedRequestsGiveTheirMessages) {
+    dictionary::Thread t(fx.process);
+    addPurpose(t, "01", "Üretim");
+    for (const auto& [req, text] :
+         {std::pair{dictionary::request::Insert, "This form cannot be used to insert a record"},
+          std::pair{dictionary::request::Delete, "This form cannot be used to delete a record"}}) {
+        fx.ui.shown.clear();
+        load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
+        ChangeOnlyForm form(t);
+        t.request = req;
+        EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+        ASSERT_EQ(fx.ui.shown.size(), 1U);
+        EXPECT_EQ(fx.ui.shown[0].caption, "Invalid Request");
+        EXPECT_EQ(fx.ui.shown[0].text, text);
+    }
+    EXPECT_EQ(recordCount(fx.process, FileId::Amac), 1);
+}
+
+} // namespace
+} // namespace korvelan::testing

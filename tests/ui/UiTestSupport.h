@@ -1,0 +1,173 @@
+// What the window tests share: the QApplication (offscreen), a way to act on a modal window
+// once it has opened inside a nested event loop, a window kept open as an MDI child, and
+// small record helpers for the purpose, group and special-field files.
+#pragma once
+
+#include "app/Process.h"
+#include "dictionary/Field.h"
+#include "dictionary/Thread.h"
+#include "platform/ui/Procedure.h"
+#include "support/ProcessFixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace korvelan::testing {
+
+// The one QApplication of the test program, made on first use and ended when the tests
+// have run (before the program's static objects go).
+QApplication& application();
+
+// Types text into a control a character at a time, as key presses carrying the character
+// (QTest's own typing knows only ASCII, and Turkish letters matter here).
+inline void typeText(QWidget* control, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(control, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(control, &release);
+    }
+}
+
+// The timers of actions still waiting for their window; those left when a test ends are
+// dropped then, so no action outlives the test whose variables it uses.
+void addPendingTimer(QTimer* timer);
+void removePendingTimer(QTimer* timer);
+
+// Runs action on the next visible top-level window of type W that is not yet acted on,
+// as soon as it appears (polling from the event loop the modal window runs).
+template <class W> void onNextWindow(std::function<void(W*)> action) {
+    application();
+    auto* timer = new QTimer;
+    addPendingTimer(timer);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = dynamic_cast<W*>(w);
+            if (window && window->isVisible() && !window->property("actedOn").toBool()) {
+                window->setProperty("actedOn", true);
+                removePendingTimer(timer);
+                timer->stop();
+                timer->deleteLater();
+                action(window);
+                return;
+            }
+        }
+    });
+    timer->start(5);
+}
+
+// A window shown as the child of an MDI area, on a Thread the test owns, closed at the end.
+template <class P> class Shown {
+public:
+    template <class... Args>
+    explicit Shown(dictionary::Thread& thread, Args&&... args)
+        : Shown(std::make_unique<P>(thread, std::forward<Args>(args)...)) {}
+
+    explicit Shown(std::unique_ptr<P> window) {
+        application();
+        area_ = std::make_unique<QMdiArea>();
+        area_->resize(900, 700);
+        area_->show();
+        window_ = window.get();
+        opened_ = window_->open(area_.get());
+        if (opened_) {
+            window.release(); // the MDI frame owns it now
+        }
+        // Lets the frame lay the window out, so the list has its final height.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    }
+    ~Shown() { close(); }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+
+    P* operator->() const { return window_; }
+    P* get() const { return window_; }
+    bool opened() const { return opened_; }
+    QMdiArea* area() const { return area_.get(); }
+    bool closed() const { return window_.isNull() || !window_->running(); }
+
+    // Closes the window as its close box does and lets the frame destroy it.
+    void close() {
+        if (window_ && window_->running()) {
+            window_->close();
+        }
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    std::unique_ptr<QMdiArea> area_;
+    QPointer<P> window_;
+    bool opened_ = false;
+};
+
+// Adds a record to a file on a thread: the fields set by fill on a cleared buffer.
+inline void addRecord(dictionary::Thread& thread, dictionary::FileId file,
+                      const std::function<void(char*)>& fill) {
+    auto& relation = thread.relation(file);
+    relation.open();
+    store::RecordFile& f = thread.file(file);
+    f.clear();
+    fill(f.buffer());
+    thread.access(file).tryInsert();
+    relation.close();
+}
+
+inline void addPurpose(dictionary::Thread& thread, const std::string& code,
+                       const std::string& name) {
+    addRecord(thread, dictionary::FileId::Amac, [&](char* rec) {
+        dictionary::setText(rec, dictionary::ama::AMACKODU, code);
+        dictionary::setText(rec, dictionary::ama::AMACADI, name);
+    });
+}
+
+inline void addGroup(dictionary::Thread& thread, const std::string& code, const std::string& name,
+                     const std::string& purpose) {
+    addRecord(thread, dictionary::FileId::Grub, [&](char* rec) {
+        dictionary::setText(rec, dictionary::grb::GRUBKODU, code);
+        dictionary::setText(rec, dictionary::grb::GRUBADI, name);
+        dictionary::setText(rec, dictionary::grb::AMACKODU, purpose);
+    });
+}
+
+// The number of records of a file, read on a thread of its own.
+inline std::int64_t recordCount(app::Process& process, dictionary::FileId file) {
+    dictionary::Thread thread(process);
+    thread.relation(file).open();
+    const std::int64_t n = thread.file(file).records();
+    thread.relation(file).close();
+    return n;
+}
+
+// The value of a text field of the record found by a text key, read on a thread of its
+// own; empty when there is none.
+inline std::string fieldOf(app::Process& process, dictionary::FileId file, int key,
+                           const store::FieldDef& keyField, const std::string& keyValue,
+                           const store::FieldDef& field, bool* found = nullptr) {
+    dictionary::Thread thread(process);
+    thread.relation(file).open();
+    store::RecordFile& f = thread.file(file);
+    f.clear();
+    dictionary::setText(f.buffer(), keyField, keyValue);
+    const bool ok = f.get(key) == 0;
+    if (found) {
+        *found = ok;
+    }
+    std::string value = ok ? dictionary::getText(f.buffer(), field) : std::string();
+    thread.relation(file).close();
+    return value;
+}
+
+} // namespace korvelan::testing
