@@ -1,6 +1,8 @@
 // The revaluation or inflation coefficient c of the calculated year. Up to 2004 it comes
 // from dividing two months' index values (or from the annual revaluation rate); from 2005
 // on the calculated month's value plus 1 is the coefficient of an inflation-adjusted year.
+// A year recalculated from the previous-period copy divides by the index value of the
+// month the copy was taken at.
 #include "engine/YearCalculation.h"
 
 #include "dictionary/Field.h"
@@ -56,6 +58,26 @@ double indexRatio(double current, double base) {
     return std::isfinite(ratio) ? ratio : 1;
 }
 
+namespace {
+
+// From 2005 on: the calculated month's index value plus 1 in an inflation-adjusted year.
+// The first year takes 1 in the purchase month, except when recalculated from the copy.
+void coefficientFromMonth(YearContext& x, bool firstYear, bool purchaseMonthRule) {
+    auto& w = x.work;
+    const int m = x.run.month;
+    if (inflationKind(x)) {
+        w.c = getReal(x.deg(), deg::TEFEORANI, m) + 1;
+        if (firstYear) {
+            w.revalued = 1;
+        }
+    }
+    if (firstYear && purchaseMonthRule && m == getShort(x.kvl(), kvl::DONEMAY)) {
+        w.c = 1;
+    }
+}
+
+} // namespace
+
 void coefficientFirstYear(YearContext& x) {
     auto& w = x.work;
     w.c = 1;
@@ -66,13 +88,7 @@ void coefficientFirstYear(YearContext& x) {
     }
     const int m = x.run.month;
     if (x.run.year >= NewLiraRulesYear) {
-        if (inflationKind(x)) {
-            w.c = getReal(x.deg(), deg::TEFEORANI, m) + 1;
-            w.revalued = 1;
-        }
-        if (m == getShort(x.kvl(), kvl::DONEMAY)) {
-            w.c = 1;
-        }
+        coefficientFromMonth(x, true, true);
         return;
     }
     fetchCoefficients(x, getText(x.kvl(), kvl::DONEMYILI));
@@ -96,9 +112,7 @@ void coefficientLaterYear(YearContext& x) {
     }
     const int m = x.run.month;
     if (x.run.year >= NewLiraRulesYear) {
-        if (inflationKind(x)) {
-            w.c = getReal(x.deg(), deg::TEFEORANI, m) + 1;
-        }
+        coefficientFromMonth(x, false, false);
         return;
     }
     fetchCoefficients(x, std::to_string(x.run.year - 1));
@@ -109,6 +123,36 @@ void coefficientLaterYear(YearContext& x) {
         w.c = indexRatio(w.currentIndex, w.baseIndex);
     } else {
         // A missing record reads as zeros, which gives 1.
+        w.c = getReal(x.deg(), deg::DEGERLEMEORANI) / 100 + 1;
+    }
+}
+
+void coefficientPreviousPeriod(YearContext& x, bool firstYear) {
+    auto& w = x.work;
+    w.c = 1;
+    if (firstYear) {
+        w.revalued = 0;
+    }
+    if (!revaluationWanted(x)) {
+        clearCoefficients(x);
+        return;
+    }
+    if (x.run.year >= NewLiraRulesYear) {
+        coefficientFromMonth(x, firstYear, false);
+        return;
+    }
+    // The base is the index value of the month the copy was taken at, in the record of
+    // the year it was taken in; the buffer holds the calculated year's record here.
+    fetchCoefficients(x, getText(x.deg(), deg::ONCEKIDONEMHESAPLANANYIL));
+    w.baseIndex = getReal(x.deg(), deg::TEFEORANI, getShort(x.deg(), deg::ONCEKIDONEMHESAPLANANAY));
+    fetchCoefficients(x, std::to_string(x.run.year));
+    w.currentIndex = getReal(x.deg(), deg::TEFEORANI, x.run.month);
+    if (inflationKind(x) && x.run.year >= InflationBaseYear) {
+        w.c = indexRatio(w.currentIndex, w.baseIndex);
+        if (firstYear) {
+            w.revalued = 1;
+        }
+    } else if (!firstYear) {
         w.c = getReal(x.deg(), deg::DEGERLEMEORANI) / 100 + 1;
     }
 }

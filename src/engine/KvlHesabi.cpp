@@ -7,13 +7,11 @@
 #include "app/Ui.h"
 #include "dictionary/Field.h"
 #include "dictionary/Thread.h"
+#include "engine/RunSupport.h"
 #include "engine/YearCalculation.h"
 #include "platform/calendar/Calendar.h"
-#include "platform/text/Text.h"
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace korvelan::engine {
@@ -40,96 +38,6 @@ namespace {
 inline constexpr int LineWidth = 60; // LINE1 of the run's window
 inline constexpr std::string_view FirstExitYear = "0000";
 
-bool blank(std::string_view s) {
-    return text::trimRight(s).empty();
-}
-
-// Codes compare as the keys order them: in the collation order without regard to case,
-// trailing blanks ignored.
-int compareCodes(std::string_view a, std::string_view b) {
-    return text::compare(a, b, false);
-}
-
-// A text parameter as the 15-character code field holds it, trailing blanks kept.
-std::string paddedCode(const std::string& code) {
-    char stored[kvl::KORVELANKODU.size];
-    text::putPadded(stored, sizeof stored, code);
-    return text::toUtf8(std::string_view(stored, sizeof stored));
-}
-
-// Adds an exit quantity to the 32-bit whole-number sum, cutting toward zero.
-std::int32_t addExit(std::int32_t sum, double quantity) {
-    const double total = std::trunc(static_cast<double>(sum) + quantity);
-    if (!(total > std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    if (total >= std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(total);
-}
-
-// Opens the run's files through their relation objects and closes them when the run ends.
-class OpenedFiles {
-public:
-    explicit OpenedFiles(Thread& thread) : thread_(thread) {}
-    ~OpenedFiles() {
-        for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
-            thread_.relation(*it).close();
-        }
-    }
-    OpenedFiles(const OpenedFiles&) = delete;
-    OpenedFiles& operator=(const OpenedFiles&) = delete;
-
-    bool open(FileId id) {
-        if (!thread_.relation(id).open()) {
-            return false;
-        }
-        opened_.push_back(id);
-        return true;
-    }
-
-private:
-    Thread& thread_;
-    std::vector<FileId> opened_;
-};
-
-// A range run walks the asset file as a batch: the driver may group the writes to the
-// asset and accrual files into bounded transactions, all committed when the walk ends.
-class QuickScan {
-public:
-    explicit QuickScan(Thread& thread) : thread_(thread) {
-        for (FileId id : Files) {
-            thread_.file(id).send("QUICKSCAN=on");
-        }
-    }
-    ~QuickScan() {
-        for (FileId id : Files) {
-            thread_.file(id).send("QUICKSCAN=off");
-        }
-    }
-    QuickScan(const QuickScan&) = delete;
-    QuickScan& operator=(const QuickScan&) = delete;
-
-private:
-    static constexpr FileId Files[] = {FileId::Korvelan, FileId::Tahakkuk};
-    Thread& thread_;
-};
-
-// The run's window: open while the run works, its line showing the asset.
-class ProgressWindow {
-public:
-    explicit ProgressWindow(app::Ui& ui) : ui_(ui) {
-        ui_.progressOpen(std::string(texts::WindowCaption));
-    }
-    ~ProgressWindow() { ui_.progressClose(); }
-    ProgressWindow(const ProgressWindow&) = delete;
-    ProgressWindow& operator=(const ProgressWindow&) = delete;
-
-private:
-    app::Ui& ui_;
-};
-
 class AccrualRun {
 public:
     AccrualRun(Thread& thread, const KvlHesabiParams& params)
@@ -140,7 +48,7 @@ public:
             warn(std::string(texts::MonthOutOfRange));
             return;
         }
-        ProgressWindow window(thread_.ui());
+        ProgressWindow window(thread_.ui(), texts::WindowCaption);
         if (!setUp()) {
             return;
         }
@@ -156,10 +64,7 @@ private:
     char* tahBuffer() { return thread_.file(FileId::Tahakkuk).buffer(); }
     char* degBuffer() { return thread_.file(FileId::Degerleme).buffer(); }
 
-    void warn(const std::string& text) {
-        thread_.ui().message(std::string(texts::WarningCaption), text, app::Icon::Information,
-                             std::string(texts::OkButton));
-    }
+    void warn(const std::string& text) { warning(thread_, text); }
 
     bool setUp() {
         for (FileId id : {FileId::Degerleme, FileId::Korvelan, FileId::OTahakkuk, FileId::SatKvl,
@@ -379,13 +284,7 @@ private:
         return accruals.add() == 0;
     }
 
-    void showAsset() {
-        const auto& code = kvl::KORVELANKODU;
-        std::string line = text::toUtf8(std::string_view(kvl() + code.offset, code.size));
-        line += ' ';
-        line += getText(kvl(), kvl::KORVELANADI);
-        thread_.ui().progressText(text::cutToBytes(line, LineWidth));
-    }
+    void showAsset() { thread_.ui().progressText(assetLine(kvl(), LineWidth)); }
 
     void readPreviousPeriodCopy() {
         store::RecordFile& copy = thread_.file(FileId::OTahakkuk);
@@ -404,6 +303,7 @@ private:
         work_.L = 0;
         work_.vehicleCarry = 0;
         work_.savedAmount = 0;
+        work_.amountConverted = false;
         YearContext x{thread_, run_, work_, yearIndex()};
         const bool firstYearOfAsset = run_.year == firstFiscalYear();
         if (!run_.previousPeriod) {

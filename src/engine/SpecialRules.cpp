@@ -1,51 +1,58 @@
-// The steps where buildings, land, vehicles, the previous-period mode and the TASMORA and
-// RUVEL options depart from the ordinary yearly calculation. The program does not carry
-// those rules yet: wherever one of them would apply, its step answers NotBuilt and the
-// calculation writes nothing for the year, so no asset gets figures from the wrong rules.
-#include "engine/YearCalculation.h"
+// The two options of the calculation windows. TASMORA takes the first year of an asset
+// bought before 2005 on its purchase amount in new lira, without changing the stored
+// amount; RUVEL spreads the revalued net value of a later year over the asset's new life.
+#include "engine/RuleSteps.h"
 
-#include "dictionary/Field.h"
 #include "dictionary/Thread.h"
+#include "platform/calendar/Calendar.h"
+#include "platform/money/Money.h"
 
 namespace korvelan::engine {
 
 namespace kvl = dictionary::kvl;
-using dictionary::getText;
+namespace tah = dictionary::tah;
+using money::roundTo;
 
-RuleOutcome tasmoraConvert(YearContext& x) {
-    return x.run.TASMORA ? RuleOutcome::NotBuilt : RuleOutcome::NotApplicable;
+namespace {
+
+inline constexpr int TasmoraLimitYear = 2005; // purchases before 1 January are converted
+
+} // namespace
+
+void tasmoraConvert(YearContext& x) {
+    x.work.amountConverted = false;
+    if (!x.run.TASMORA || x.fromCopy) {
+        return;
+    }
+    const std::int32_t bought = dictionary::getDate(x.kvl(), kvl::ALIMTARIH);
+    if (bought >= calendar::dayNumber(TasmoraLimitYear, 1, 1)) {
+        return;
+    }
+    x.work.savedAmount = get(x.kvl(), kvl::TUTAR);
+    put(x.kvl(), kvl::TUTAR, 1, roundTo(x.work.savedAmount / OldLiraPerNewLira, x.run.unit));
+    x.work.amountConverted = true;
 }
 
 void tasmoraRestore(YearContext& x) {
-    if (x.work.savedAmount != 0) {
-        dictionary::setReal(x.kvl(), kvl::TUTAR, x.work.savedAmount);
-        x.work.savedAmount = 0;
+    // Only what this calculation converted goes back: the saved amount of an earlier
+    // asset of a range run must never reach this one.
+    if (x.work.amountConverted) {
+        put(x.kvl(), kvl::TUTAR, 1, x.work.savedAmount);
     }
+    x.work.amountConverted = false;
+    x.work.savedAmount = 0;
 }
 
-RuleOutcome otherTypeFirstYear(YearContext&) {
-    return RuleOutcome::NotBuilt;
-}
-
-RuleOutcome partYearRateAndLife(YearContext& x) {
-    return getText(x.kvl(), kvl::KISTHESAPSEKLI) == "U" ? RuleOutcome::NotBuilt
-                                                        : RuleOutcome::NotApplicable;
-}
-
-RuleOutcome otherTypeLaterYear(YearContext&, const ValuesBefore&) {
-    return RuleOutcome::NotBuilt;
-}
-
-RuleOutcome ruvelCharge(YearContext&) {
-    return RuleOutcome::NotBuilt;
-}
-
-YearOutcome previousPeriodFirstYear(YearContext&) {
-    return YearOutcome::NotBuilt;
-}
-
-YearOutcome previousPeriodLaterYear(YearContext&) {
-    return YearOutcome::NotBuilt;
+bool ruvelCharge(YearContext& x) {
+    const std::string how = method(x);
+    const double newLife = get(x.kvl(), kvl::YAMORTISMANERITMEYILI);
+    // Without a new life there is nothing to spread over: the rate table holds.
+    if (noDepreciation(x) || (how != "N" && how != "H") || !(newLife > 0)) {
+        return false;
+    }
+    put(x.tah(), tah::BUYILAYRILANAMORTISMAN, x.i,
+        roundTo(1 / newLife * get(x.tah(), tah::YENINETDEGER, x.i) / 12 * x.run.month, x.run.unit));
+    return true;
 }
 
 } // namespace korvelan::engine

@@ -1,7 +1,7 @@
 // The working values that the accrual run hands to the yearly calculations, and the
-// calculations themselves: the coefficient of the year, the first and later years, their
-// common end, the asset's accumulated revaluation fund, and the places where the rules of
-// buildings, land, vehicles, the previous-period mode and the two options plug in.
+// calculations themselves: the coefficient of the year, the first and later years (also
+// from the previous-period copy), their common end, the asset's accumulated revaluation
+// fund, and the steps where the part-year mode and the TASMORA and RUVEL options act.
 #pragma once
 
 #include "dictionary/Layouts.h"
@@ -37,7 +37,14 @@ inline constexpr std::string_view CoefficientsMissing = " Yılı Değerleme Bilg
 inline constexpr std::string_view PreviousYearNeeded = " Önceki Dönem Hesaplanmalıdır...!";
 inline constexpr std::string_view FullyDepreciated = " Korvelan Sıfırlanmıştır.!";
 inline constexpr std::string_view NoPreviousPeriod = "Önceki Dönem Hesabı Bulunamamıştır.";
+inline constexpr std::string_view PreviousYearNeededFromCopy = " Önceki Dönem Hesaplanmalıdır.!";
+inline constexpr std::string_view BuildingLifeEnded = " Bina Amortisman Ayırma Süresi Bitmiştir.!";
 inline constexpr std::string_view MonthOutOfRange = "Hesaplanacak ay 1 ile 12 arasında olmalıdır.";
+// The foreign-currency run.
+inline constexpr std::string_view CurrencyWindowCaption = "Doviz Korvelan Hesap Ekranı";
+inline constexpr std::string_view CurrencyPreviousYearNeeded =
+    " Döviz Önceki Dönem Hesaplanmalıdır.!";
+inline constexpr std::string_view CurrencyFullyDepreciated = " Döviz Özel Maliyet Sıfırlanmıştır.!";
 } // namespace texts
 
 // What one run is asked, in the forms the calculations use. Set once per run.
@@ -59,17 +66,18 @@ struct RunValues {
 // The calculation's working group. It lives as long as the run; the coefficient, rate,
 // life and vehicle carry are set anew for every asset.
 struct WorkingGroup {
-    std::int32_t cutOff = 0;  // day number up to which exits count (month below 12)
-    double c = 1;             // coefficient of the year
-    double revalued = 0;      // 1 when the first year's coefficient applies (first year only)
-    double baseIndex = 0;     // index value the coefficient divides by
-    double currentIndex = 0;  // index value of the calculated month
-    double r = 0;             // depreciation rate in percent
-    double L = 0;             // life in years
-    double runningSum = 0;    // for the loops of the building and land rules
-    std::int32_t counter = 0; // likewise
-    double vehicleCarry = 0;  // v of the vehicle rules; 0 for every asset unless set
-    double savedAmount = 0;   // KVL:TUTAR kept aside while TASMORA converts it
+    std::int32_t cutOff = 0;      // day number up to which exits count (month below 12)
+    double c = 1;                 // coefficient of the year
+    double revalued = 0;          // 1 when the first year's coefficient applies (first year only)
+    double baseIndex = 0;         // index value the coefficient divides by
+    double currentIndex = 0;      // index value of the calculated month
+    double r = 0;                 // depreciation rate in percent
+    double L = 0;                 // life in years
+    double runningSum = 0;        // for the loops of the building and land rules
+    std::int32_t counter = 0;     // likewise
+    double vehicleCarry = 0;      // v of the vehicle rules; 0 for every asset unless set
+    double savedAmount = 0;       // KVL:TUTAR kept aside while TASMORA converts it
+    bool amountConverted = false; // TASMORA converted KVL:TUTAR for this calculation
 };
 
 // Everything one yearly calculation of one asset works on: the run, its working group,
@@ -80,7 +88,8 @@ struct YearContext {
     dictionary::Thread& thread;
     const RunValues& run;
     WorkingGroup& work;
-    int i = 1; // year index: Y - KVL:DONEMYILI + 1, 1..75
+    int i = 1;             // year index: Y - KVL:DONEMYILI + 1, 1..75
+    bool fromCopy = false; // the year is recalculated from the previous-period copy
 
     char* kvl() const;
     char* tah() const;
@@ -96,9 +105,8 @@ struct YearContext {
 
 // How a yearly calculation ended.
 enum class YearOutcome {
-    Written,  // the accrual record (and, where the rules say, the asset) was rewritten
-    Stopped,  // a rule stopped the calculation; nothing was written
-    NotBuilt, // the asset needs rules this program does not have yet; nothing was written
+    Written, // the accrual record (and, where the rules say, the asset) was rewritten
+    Stopped, // a rule stopped the calculation; nothing was written
 };
 
 // A text read as a number, as years and the currency-change year are: blanks around it
@@ -114,56 +122,51 @@ bool revaluationWanted(const YearContext& x);
 void coefficientFirstYear(YearContext& x);
 // The coefficient of a later year: sets c.
 void coefficientLaterYear(YearContext& x);
+// The coefficient of a year recalculated from the previous-period copy (first year:
+// also the flag): before 2005 from the index value of the month the copy was taken at.
+void coefficientPreviousPeriod(YearContext& x, bool firstYear);
 // Clears the coefficient buffer and fetches the record of yearText by DEG:KeyYil; when
 // it is missing the buffer is left cleared and the calculation year is named in a warning.
 bool fetchCoefficients(YearContext& x, std::string_view yearText);
 // current / base rounded to 0.00001; 1 when the base is 0 or the ratio is not a number.
 double indexRatio(double current, double base);
 
-// --- Ordinary assets ----------------------------------------------------------------------
+// --- The yearly calculations --------------------------------------------------------------
 
 // The first fiscal year of an asset (i = 1).
 YearOutcome firstYear(YearContext& x);
 // A later fiscal year (i = 2..75).
 YearOutcome laterYear(YearContext& x);
+// The same two recalculated from the previous-period copy: the first year when the month
+// is not the purchase month, and every later year.
+YearOutcome previousPeriodFirstYear(YearContext& x);
+YearOutcome previousPeriodLaterYear(YearContext& x);
 // The common end of a later year: quantity, scaling or rounding, the month and the
 // not-expensed value, the rewrites and the fund step.
 void laterYearCommonEnd(YearContext& x);
 // KVL:BIRIKMISDEGERLEMEFONU = sum of TAH:DEGERLEMEFONU[1..50] - KVL:SERMAYEAKTARILANFON.
 void fundStep(YearContext& x);
+
 // The values a later year starts from before revaluation.
 struct ValuesBefore {
     double value = 0;       // asset value
     double accumulated = 0; // accumulated depreciation
 };
+// Those of a year recalculated from the previous-period copy: the copy's revalued values.
+ValuesBefore valuesFromCopy(const YearContext& x);
 
-// --- Places of the rules of buildings, land, vehicles, the previous-period mode and the
-// TASMORA and RUVEL options. Each is called at the step those rules replace; while the
-// program has not got them, each answers NotBuilt where its rules would apply, and the
-// calculation then writes nothing for the year.
+// --- The part-year mode and the options -----------------------------------------------------
 
-enum class RuleOutcome {
-    NotApplicable, // the ordinary rule holds
-    Applied,       // the rule did its part; the calculation goes on
-    Stop,          // the rule ends the calculation without writing
-    NotBuilt,      // the rule is needed but not part of the program yet
-};
-
-// First year, before the charge: the TASMORA conversion of the purchase amount.
-RuleOutcome tasmoraConvert(YearContext& x);
+// Later year, after r and L are set: the part-year mode 'U' changes both; a vehicle in
+// that mode past its (extended) life is not calculated. False: stop, nothing written.
+bool partYearRateAndLife(YearContext& x);
+// First year, before the charge: the TASMORA conversion of the purchase amount to new
+// lira for this calculation.
+void tasmoraConvert(YearContext& x);
 // First year, before the asset is rewritten: puts back what tasmoraConvert converted.
 void tasmoraRestore(YearContext& x);
-// First year, in place of the ordinary value and charge steps, for types other than
-// 'D', 'A' and 'B' (vehicles, and letters no rule knows).
-RuleOutcome otherTypeFirstYear(YearContext& x);
-// Later year, after r and L are set: the part-year mode 'U' changes both and may stop.
-RuleOutcome partYearRateAndLife(YearContext& x);
-// Later year, in place of the type-'D' revaluation, charge and year end, for other types.
-RuleOutcome otherTypeLaterYear(YearContext& x, const ValuesBefore& before);
-// Later year, type 'D': the charge of the RUVEL option, written into the charge element.
-RuleOutcome ruvelCharge(YearContext& x);
-// The previous-period first year (m other than the purchase month) and later year.
-YearOutcome previousPeriodFirstYear(YearContext& x);
-YearOutcome previousPeriodLaterYear(YearContext& x);
+// Later year: the RUVEL charge over the new life, written into the charge element. False
+// when the option does not apply to the asset, whose charge then follows its rate.
+bool ruvelCharge(YearContext& x);
 
 } // namespace korvelan::engine

@@ -61,6 +61,8 @@ TEST(GoldenRunner, FaultsInTheCaseFileFailTheCase) {
         R"({ "name": "x", "assets": [ { "KVL:ALIMTARIH": "2006-02-30" } ], "steps": [ { "run": "accrual", "year": 2006 } ] })",
         R"({ "name": "x", "steps": [ { "run": "accrual", "year": 2006, "colour": 1 } ] })",
         R"({ "name": "x", "steps": [ { "run": "nothing", "year": 2006 } ] })",
+        R"({ "name": "x", "steps": [ { "run": "currency", "year": 2006, "options": {} } ] })",
+        R"({ "name": "x", "steps": [ { "run": "currency", "year": 2006, "revaluation": "E" } ] })",
         R"({ "name": "x", "steps": [ { "run": "accrual" } ] })",
         R"({ "name": "x", "steps": [ { "run": "accrual", "year": 2006, "expect": { "TAH:MIKTAR[76]": 0 } } ] })",
     };

@@ -1,6 +1,6 @@
 // Tests of the accrual run beyond the golden cases: its window, the files it leaves
-// closed, refused parameters, the asset types and options whose rules are not part of the
-// program yet, and range results that must not depend on the order of the assets.
+// closed, refused parameters, every asset type and option reaching its rules, and range
+// results that must not depend on the order of the assets.
 #include "engine/KvlHesabi.h"
 #include "dictionary/Field.h"
 #include "dictionary/Thread.h"
@@ -107,7 +107,7 @@ TEST_F(AccrualRun, CodeLedWarningsUseTheWarningBox) {
 
 // A case of one asset calculated in its first year 2006 and then in 2007, as JSON.
 std::string twoYearCase(const std::string& assetFields, const std::string& options) {
-    return R"({ "name": "not built",
+    return R"({ "name": "every type and option",
   "assets": [ { "KVL:KORVELANKODU": "T1", "KVL:HESAPSEKLI": "N", "KVL:ALIMTARIH": "2006-01-05",
                 "KVL:DONEMYILI": "2006", "KVL:DONEMAY": 1, "KVL:MIKTAR": 2, "KVL:KALANMIKTAR": 2,
                 "KVL:TUTAR": 1000, "KVL:AMORTISMANAYIRMAORANI": [20, 20, 20, 20, 20],
@@ -119,7 +119,7 @@ std::string twoYearCase(const std::string& assetFields, const std::string& optio
                "SDE:SATISMIKTAR": 1 } ],
   "steps": [ { "run": "accrual", "code": "T1", "year": )" +
            "YEAR" + R"(, "options": )" + options + R"(,
-               "expect": { "TAH:HESAPLANANAY[INDEX]": 0, "TAH:BUYILAYRILANAMORTISMAN[INDEX]": CHARGE,
+               "expect": { "TAH:HESAPLANANAY[INDEX]": 12, "TAH:BUYILAYRILANAMORTISMAN[INDEX]": CHARGE,
                            "KVL:KALANMIKTAR": 1 }, "messages": [] } ] })";
 }
 
@@ -130,36 +130,41 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
     return s;
 }
 
-struct NotBuiltCase {
+struct TypeCase {
     const char* what;
     const char* assetFields;
     const char* options;
     int year;
+    const char* charge; // worked by hand: 20 % of 1,000 bought as 2 units, 1 left
 };
 
-// Until the rules of buildings, land, vehicles, the previous-period mode and the two
-// options exist, such a year is calculated by nothing: no month, no charge; the remaining
-// quantity is still rewritten from the exits.
-TEST_F(AccrualRun, YearsNeedingRulesNotYetBuiltAreCalculatedByNothing) {
-    const NotBuiltCase cases[] = {
-        {"vehicle, first year", R"("KVL:AMORTISMANAYIRMASEKLI": "T")", "{}", 2006},
-        {"vehicle, later year", R"("KVL:AMORTISMANAYIRMASEKLI": "T")", "{}", 2007},
-        {"building, later year", R"("KVL:AMORTISMANAYIRMASEKLI": "B")", "{}", 2007},
-        {"land, later year", R"("KVL:AMORTISMANAYIRMASEKLI": "A")", "{}", 2007},
-        {"unknown type, first year", R"("KVL:AMORTISMANAYIRMASEKLI": "X")", "{}", 2006},
+// Every asset type, part-year mode and option reaches its own rules and records its year
+// with the month: the first year's charge is not scaled to the one unit left, a later
+// year's is (200 of 2 units, 100 of 1), the previous period without a copy starts from 0.
+TEST_F(AccrualRun, YearsOfEveryTypeAndOptionAreCalculated) {
+    const TypeCase cases[] = {
+        {"vehicle, first year", R"("KVL:AMORTISMANAYIRMASEKLI": "T", "KVL:KISTHESAPSEKLI": "A")",
+         "{}", 2006, "200"},
+        {"vehicle, later year", R"("KVL:AMORTISMANAYIRMASEKLI": "T", "KVL:KISTHESAPSEKLI": "A")",
+         "{}", 2007, "100"},
+        {"building, later year", R"("KVL:AMORTISMANAYIRMASEKLI": "B")", "{}", 2007, "100"},
+        {"land, later year", R"("KVL:AMORTISMANAYIRMASEKLI": "A")", "{}", 2007, "100"},
+        {"unknown type, first year", R"("KVL:AMORTISMANAYIRMASEKLI": "X")", "{}", 2006, "200"},
         {"part-year mode U, later year",
-         R"("KVL:AMORTISMANAYIRMASEKLI": "D", "KVL:KISTHESAPSEKLI": "U")", "{}", 2007},
-        {"TASMORA, first year", R"("KVL:AMORTISMANAYIRMASEKLI": "D")", R"({"TASMORA": 1})", 2006},
-        {"RUVEL, later year", R"("KVL:AMORTISMANAYIRMASEKLI": "D")", R"({"RUVEL": 1})", 2007},
+         R"("KVL:AMORTISMANAYIRMASEKLI": "D", "KVL:KISTHESAPSEKLI": "U")", "{}", 2007, "100"},
+        {"TASMORA, first year", R"("KVL:AMORTISMANAYIRMASEKLI": "D")", R"({"TASMORA": 1})", 2006,
+         "200"},
+        {"RUVEL, later year", R"("KVL:AMORTISMANAYIRMASEKLI": "D")", R"({"RUVEL": 1})", 2007,
+         "100"},
         {"previous period, later year", R"("KVL:AMORTISMANAYIRMASEKLI": "D")",
-         R"({"previousPeriod": 1})", 2007},
+         R"({"previousPeriod": 1})", 2007, "0"},
     };
     for (const auto& c : cases) {
         const int index = c.year - 2005;
         std::string json =
             replaced(twoYearCase(c.assetFields, c.options), "YEAR", std::to_string(c.year));
         json = replaced(json, "INDEX", std::to_string(index));
-        json = replaced(json, "CHARGE", index == 1 ? "200" : "0");
+        json = replaced(json, "CHARGE", c.charge);
         const auto result = golden::runCaseText(json, c.what);
         for (const auto& f : result.failures) {
             ADD_FAILURE() << golden::failureLine(result, f);

@@ -1,6 +1,7 @@
 // Reading and running golden case files: seeding records by field name, running the
-// accrual run with a step's parameters under a Ui that records what it shows and answers
-// from the step's list, and comparing stored fields and shown messages.
+// accrual run or the foreign-currency run with a step's parameters under a Ui that
+// records what it shows and answers from the step's list, and comparing stored fields
+// and shown messages.
 #include "golden/GoldenCase.h"
 
 #include "app/Process.h"
@@ -8,6 +9,7 @@
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
 #include "dictionary/Thread.h"
+#include "engine/DovizKvlHesabi.h"
 #include "engine/KvlHesabi.h"
 #include "platform/calendar/Calendar.h"
 #include "platform/ini/Settings.h"
@@ -64,6 +66,10 @@ const std::set<std::string> StepKeys{
     "run",         "note",         "mode",    "code",     "codeFrom", "codeTo",  "purposeFrom",
     "purposeTo",   "groupFrom",    "groupTo", "dateFrom", "dateTo",   "year",    "month",
     "revaluation", "currencyYear", "options", "answers",  "expect",   "messages"};
+// The currency run takes no revaluation, currency-change year, purchase dates or options.
+const std::set<std::string> CurrencyStepKeys{
+    "run",       "note",    "mode", "code",  "codeFrom", "codeTo", "purposeFrom", "purposeTo",
+    "groupFrom", "groupTo", "year", "month", "answers",  "expect", "messages"};
 const std::set<std::string> OptionKeys{"notExpensed", "buildingContinue", "TASMORA",
                                        "previousPeriod", "RUVEL"};
 
@@ -327,6 +333,12 @@ int decimalsOf(double value) {
     return std::max(0, decimals - exponent);
 }
 
+// The records a step's expectations name by default: its asset and its year.
+struct StepTarget {
+    std::string code;
+    int year = 0;
+};
+
 class CaseRun {
 public:
     CaseRun(CaseResult& result)
@@ -389,45 +401,31 @@ private:
     }
 
     void runStep(int number, const json& step) {
-        checkKeys(step, StepKeys, "step " + std::to_string(number));
-        const std::string run = text(step, "run", "");
-        if (run != "accrual") {
+        const std::string run = step.is_object() ? text(step, "run", "") : std::string();
+        if (run != "accrual" && run != "currency") {
             throw CaseError("step " + std::to_string(number) + ": no run \"" + run + "\"");
         }
-        engine::KvlHesabiParams p;
-        p.mode = text(step, "mode", "H");
-        const bool range = p.mode == "E";
-        p.codeFrom = range ? text(step, "codeFrom", text(step, "code")) : text(step, "code");
-        p.codeTo = text(step, "codeTo");
-        p.purposeFrom = text(step, "purposeFrom");
-        p.purposeTo = text(step, "purposeTo");
-        p.groupFrom = text(step, "groupFrom");
-        p.groupTo = text(step, "groupTo");
-        p.revaluation = text(step, "revaluation");
-        p.currencyYear = text(step, "currencyYear", "2005");
-        p.year = static_cast<std::int16_t>(whole(step, "year", std::nullopt));
-        p.month = static_cast<std::int16_t>(whole(step, "month", 12));
-        p.dateFrom = isoDay(step.value("dateFrom", json()), "dateFrom");
-        p.dateTo = isoDay(step.value("dateTo", json()), "dateTo");
-        if (step.contains("options")) {
-            const json& o = step.at("options");
-            checkKeys(o, OptionKeys, "options");
-            const auto flag = [&](const char* key) -> std::uint8_t {
-                return static_cast<std::uint8_t>(whole(o, key, 0) != 0);
-            };
-            p.notExpensed = flag("notExpensed");
-            p.buildingContinue = flag("buildingContinue");
-            p.TASMORA = flag("TASMORA");
-            p.previousPeriod = flag("previousPeriod");
-            p.RUVEL = flag("RUVEL");
-        }
+        checkKeys(step, run == "accrual" ? StepKeys : CurrencyStepKeys,
+                  "step " + std::to_string(number));
+        const std::string mode = text(step, "mode", "H");
+        const bool range = mode == "E";
+        const StepTarget target{range ? text(step, "codeFrom", text(step, "code"))
+                                      : text(step, "code"),
+                                whole(step, "year", std::nullopt)};
         const json answers = step.value("answers", json::array());
         if (!answers.is_array()) {
             throw CaseError("\"answers\" must be a list");
         }
+        const auto runCalculation = [&] {
+            if (run == "accrual") {
+                engine::KvlHesabi(*thread_, accrualParams(step, mode, target));
+            } else {
+                engine::DovizKvlHesabi(*thread_, currencyParams(step, mode, target));
+            }
+        };
         ui_.startStep(answers);
         try {
-            engine::KvlHesabi(*thread_, p);
+            runCalculation();
         } catch (const app::FatalStop& stop) {
             fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
         }
@@ -454,14 +452,60 @@ private:
                 throw CaseError("\"expect\" must be an object of fields");
             }
             for (const auto& [key, value] : expect.items()) {
-                compare(number, key, value, p);
+                compare(number, key, value, target);
             }
         }
     }
 
+    static engine::KvlHesabiParams accrualParams(const json& step, const std::string& mode,
+                                                 const StepTarget& target) {
+        engine::KvlHesabiParams p;
+        p.mode = mode;
+        p.codeFrom = target.code;
+        p.codeTo = text(step, "codeTo");
+        p.purposeFrom = text(step, "purposeFrom");
+        p.purposeTo = text(step, "purposeTo");
+        p.groupFrom = text(step, "groupFrom");
+        p.groupTo = text(step, "groupTo");
+        p.revaluation = text(step, "revaluation");
+        p.currencyYear = text(step, "currencyYear", "2005");
+        p.year = static_cast<std::int16_t>(target.year);
+        p.month = static_cast<std::int16_t>(whole(step, "month", 12));
+        p.dateFrom = isoDay(step.value("dateFrom", json()), "dateFrom");
+        p.dateTo = isoDay(step.value("dateTo", json()), "dateTo");
+        if (step.contains("options")) {
+            const json& o = step.at("options");
+            checkKeys(o, OptionKeys, "options");
+            const auto flag = [&](const char* key) -> std::uint8_t {
+                return static_cast<std::uint8_t>(whole(o, key, 0) != 0);
+            };
+            p.notExpensed = flag("notExpensed");
+            p.buildingContinue = flag("buildingContinue");
+            p.TASMORA = flag("TASMORA");
+            p.previousPeriod = flag("previousPeriod");
+            p.RUVEL = flag("RUVEL");
+        }
+        return p;
+    }
+
+    static engine::DovizKvlHesabiParams currencyParams(const json& step, const std::string& mode,
+                                                       const StepTarget& target) {
+        engine::DovizKvlHesabiParams p;
+        p.mode = mode;
+        p.codeFrom = target.code;
+        p.codeTo = text(step, "codeTo");
+        p.purposeFrom = text(step, "purposeFrom");
+        p.purposeTo = text(step, "purposeTo");
+        p.groupFrom = text(step, "groupFrom");
+        p.groupTo = text(step, "groupTo");
+        p.year = static_cast<std::int16_t>(target.year);
+        p.month = static_cast<std::int16_t>(whole(step, "month", 12));
+        return p;
+    }
+
     // Reads the record an expectation names into its file's buffer; false when it is not
     // stored.
-    bool readRecord(FileId file, const std::string& owner, const engine::KvlHesabiParams& p) {
+    bool readRecord(FileId file, const std::string& owner, const StepTarget& p) {
         dictionary::Thread& t = *thread_;
         store::RecordFile& f = t.file(file);
         if (!t.relation(file).open()) {
@@ -472,17 +516,17 @@ private:
         switch (file) {
         case FileId::Korvelan:
             dictionary::setText(f.buffer(), dictionary::kvl::KORVELANKODU,
-                                owner.empty() ? p.codeFrom : owner);
+                                owner.empty() ? p.code : owner);
             rc = f.get(dictionary::kvl::keykod);
             break;
         case FileId::Tahakkuk:
             dictionary::setText(f.buffer(), dictionary::tah::KORVELANKODU,
-                                owner.empty() ? p.codeFrom : owner);
+                                owner.empty() ? p.code : owner);
             rc = f.get(dictionary::tah::keykod);
             break;
         case FileId::OTahakkuk:
             dictionary::setText(f.buffer(), dictionary::otah::KORVELANKODU,
-                                owner.empty() ? p.codeFrom : owner);
+                                owner.empty() ? p.code : owner);
             rc = f.get(dictionary::otah::keykod);
             break;
         case FileId::Degerleme:
@@ -508,8 +552,7 @@ private:
         return rc == 0;
     }
 
-    void compare(int step, const std::string& key, const json& expected,
-                 const engine::KvlHesabiParams& p) {
+    void compare(int step, const std::string& key, const json& expected, const StepTarget& p) {
         std::string owner;
         std::string fieldText = key;
         if (const auto slash = key.find('/'); slash != std::string::npos) {
