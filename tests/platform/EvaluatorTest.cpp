@@ -244,6 +244,7 @@ TEST_F(EvaluatorTest, StandardReportExpressionsEvaluate) {
         {"1210-1100", "110"},
         {"0-1100", "-1100"},
         {"110--25.5", "135.5"},
+        {"100--50", "150"},
     });
 }
 
