@@ -6,6 +6,7 @@
 #include "engine/RuleSteps.h"
 
 #include "dictionary/Thread.h"
+#include "engine/RunSupport.h"
 #include "platform/money/Money.h"
 #include "platform/text/Text.h"
 
@@ -231,7 +232,7 @@ std::string partYearMode(const YearContext& x) {
 }
 
 int firstFiscalYear(const YearContext& x) {
-    return textNumber(getText(x.kvl(), kvl::DONEMYILI));
+    return firstFiscalYear(x.kvl());
 }
 
 int purchaseMonth(const YearContext& x) {
@@ -267,7 +268,7 @@ bool writeOffApplies(const YearContext& x) {
            getShort(x.kvl(), kvl::SIFIRLAMAAYI) <= x.run.month;
 }
 
-void revalueLaterYear(YearContext& x, const ValuesBefore& before) {
+ValuesAfter revalueValues(YearContext& x, const ValuesBefore& before) {
     char* t = x.tah();
     const int i = x.i;
     const double c = x.work.c;
@@ -275,11 +276,18 @@ void revalueLaterYear(YearContext& x, const ValuesBefore& before) {
     put(t, tah::YDOAMORTISMANDEGERI, i, before.accumulated);
     put(t, tah::YDSSABITKIYMETDEGERI, i, before.value * c);
     put(t, tah::YDSAMORTISMANDEGERI, i, before.accumulated * c);
-    const double valueAfter = get(t, tah::YDSSABITKIYMETDEGERI, i);
-    const double accumulatedAfter = get(t, tah::YDSAMORTISMANDEGERI, i);
-    put(t, tah::AMORTISMANFARKI, i, accumulatedAfter - before.accumulated);
+    const ValuesAfter after{get(t, tah::YDSSABITKIYMETDEGERI, i),
+                            get(t, tah::YDSAMORTISMANDEGERI, i)};
+    put(t, tah::AMORTISMANFARKI, i, after.accumulated - before.accumulated);
+    return after;
+}
+
+void revalueLaterYear(YearContext& x, const ValuesBefore& before) {
+    char* t = x.tah();
+    const int i = x.i;
+    const ValuesAfter after = revalueValues(x, before);
     put(t, tah::ESKINETDEGER, i, before.value - before.accumulated);
-    put(t, tah::YENINETDEGER, i, valueAfter - accumulatedAfter);
+    put(t, tah::YENINETDEGER, i, after.value - after.accumulated);
     double fund = 0;
     if (getText(x.deg(), deg::HESAPSEKLI) == "D") {
         fund = get(t, tah::YENINETDEGER, i) - get(t, tah::ESKINETDEGER, i);
@@ -288,7 +296,7 @@ void revalueLaterYear(YearContext& x, const ValuesBefore& before) {
         fund = 0;
     }
     put(t, tah::DEGERLEMEFONU, i, fund);
-    put(t, tah::SABITKIYMETNETARTISI, i, valueAfter - before.value);
+    put(t, tah::SABITKIYMETNETARTISI, i, after.value - before.value);
 }
 
 void chargeAsOrdinary(YearContext& x) {

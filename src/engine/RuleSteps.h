@@ -46,6 +46,14 @@ double earlierCharges(const YearContext& x);
 // never in the previous-period mode, which does not look at it.
 bool writeOffApplies(const YearContext& x);
 
+// The values of a later year after revaluation, as stored.
+struct ValuesAfter {
+    double value = 0;       // asset value
+    double accumulated = 0; // accumulated depreciation
+};
+// The first steps of every later year's revaluation: the values before and after it and
+// the difference of the accumulated depreciation, written at i.
+ValuesAfter revalueValues(YearContext& x, const ValuesBefore& before);
 // A later year "as for an ordinary asset": the values before and after revaluation, the
 // net values, the year's fund and the value increase, written at i.
 void revalueLaterYear(YearContext& x, const ValuesBefore& before);

@@ -1,4 +1,5 @@
-// The pieces the accrual and foreign-currency runs share around their calculations.
+// The pieces the accrual and foreign-currency runs share around their calculations: the
+// frame of a run over assets with its walks and per-asset steps, and the small helpers.
 #include "engine/RunSupport.h"
 
 #include "app/Ui.h"
@@ -8,16 +9,27 @@
 #include "platform/text/Text.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace korvelan::engine {
 
+namespace grb = dictionary::grb;
 namespace kvl = dictionary::kvl;
+namespace sde = dictionary::sde;
+namespace tah = dictionary::tah;
 using dictionary::FileId;
+using dictionary::getByte;
+using dictionary::getDate;
+using dictionary::getReal;
+using dictionary::getText;
+using dictionary::setReal;
+using dictionary::setText;
 
 namespace {
 
 constexpr FileId BatchFiles[] = {FileId::Korvelan, FileId::Tahakkuk};
+constexpr std::string_view FirstExitYear = "0000";
 
 } // namespace
 
@@ -29,10 +41,24 @@ int compareCodes(std::string_view a, std::string_view b) {
     return text::compare(a, b, false);
 }
 
-std::string paddedCode(const std::string& code) {
+std::string paddedCode(std::string_view code) {
     char stored[kvl::KORVELANKODU.size];
     text::putPadded(stored, sizeof stored, code);
     return text::toUtf8(std::string_view(stored, sizeof stored));
+}
+
+std::string codeAsStored(const char* kvlRecord) {
+    const auto& code = kvl::KORVELANKODU;
+    return text::toUtf8(std::string_view(kvlRecord + code.offset, code.size));
+}
+
+void copyAssetCode(char* record, const store::FieldDef& codeField, const char* kvlRecord) {
+    std::memcpy(record + codeField.offset, kvlRecord + kvl::KORVELANKODU.offset,
+                kvl::KORVELANKODU.size);
+}
+
+int firstFiscalYear(const char* kvlRecord) {
+    return textNumber(getText(kvlRecord, kvl::DONEMYILI));
 }
 
 std::int32_t addExit(std::int32_t sum, double quantity) {
@@ -47,10 +73,9 @@ std::int32_t addExit(std::int32_t sum, double quantity) {
 }
 
 std::string assetLine(const char* kvlRecord, std::size_t width) {
-    const auto& code = kvl::KORVELANKODU;
-    std::string line = text::toUtf8(std::string_view(kvlRecord + code.offset, code.size));
+    std::string line = codeAsStored(kvlRecord);
     line += ' ';
-    line += dictionary::getText(kvlRecord, kvl::KORVELANADI);
+    line += getText(kvlRecord, kvl::KORVELANADI);
     return text::cutToBytes(line, width);
 }
 
@@ -91,6 +116,231 @@ ProgressWindow::ProgressWindow(app::Ui& ui, std::string_view caption) : ui_(ui) 
 
 ProgressWindow::~ProgressWindow() {
     ui_.progressClose();
+}
+
+// --- The asset's exits ------------------------------------------------------------------
+
+void AssetExits::read(dictionary::Thread& thread) {
+    exits_.clear();
+    const char* asset = thread.file(FileId::Korvelan).buffer();
+    const std::string code = getText(asset, kvl::KORVELANKODU);
+    store::RecordFile& exits = thread.file(FileId::SatKvl);
+    exits.clear();
+    copyAssetCode(exits.buffer(), sde::KORVELANKODU, asset);
+    setText(exits.buffer(), sde::SATISYIL, FirstExitYear);
+    if (exits.setKeyFrom(sde::keykod) != 0) {
+        return;
+    }
+    while (exits.next() == 0) {
+        const char* e = exits.buffer();
+        if (compareCodes(getText(e, sde::KORVELANKODU), code) != 0) {
+            break;
+        }
+        exits_.push_back({textNumber(getText(e, sde::SATISYIL)), getDate(e, sde::SATISTARIH),
+                          getReal(e, sde::SATISMIKTAR)});
+    }
+}
+
+std::int32_t AssetExits::all() const {
+    std::int32_t sum = 0;
+    for (const Exit& e : exits_) {
+        sum = addExit(sum, e.quantity);
+    }
+    return sum;
+}
+
+std::int32_t AssetExits::upToYear(int lastYear) const {
+    std::int32_t sum = 0;
+    for (const Exit& e : exits_) {
+        if (e.year > lastYear) {
+            break;
+        }
+        sum = addExit(sum, e.quantity);
+    }
+    return sum;
+}
+
+std::int32_t AssetExits::upToDay(std::int32_t lastDay) const {
+    std::int32_t sum = 0;
+    for (const Exit& e : exits_) {
+        if (e.date <= lastDay) {
+            sum = addExit(sum, e.quantity);
+        }
+    }
+    return sum;
+}
+
+// --- The frame of a run over assets -----------------------------------------------------
+
+AssetRun::AssetRun(dictionary::Thread& thread, const RunShape& shape, const RunRanges& ranges,
+                   int year, int month)
+    : thread_(thread), files_(thread), shape_(shape), ranges_(ranges), year_(year), month_(month),
+      oneAsset_(ranges.mode.substr(0, 1) != "E") {}
+
+char* AssetRun::kvl() const {
+    return thread_.file(FileId::Korvelan).buffer();
+}
+
+int AssetRun::yearIndex() const {
+    return year_ - firstFiscalYear(kvl()) + 1;
+}
+
+bool AssetRun::openFiles(std::initializer_list<FileId> ids) {
+    for (FileId id : ids) {
+        if (!files_.open(id)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AssetRun::readCompanyRecord() {
+    store::RecordFile& company = thread_.file(FileId::Yasal);
+    company.clear();
+    if (company.set() != 0 || company.next() != 0) {
+        company.clear();
+    }
+}
+
+void AssetRun::execute() {
+    if (month_ < 1 || month_ > 12) {
+        warning(thread_, std::string(texts::MonthOutOfRange));
+        return;
+    }
+    ProgressWindow window(thread_.ui(), shape_.caption);
+    if (!setUp()) {
+        return;
+    }
+    if (oneAsset_) {
+        calculateOneAsset();
+    } else if (beforeWalk()) {
+        walkRanges();
+    }
+}
+
+void AssetRun::calculateOneAsset() {
+    store::RecordFile& asset = thread_.file(FileId::Korvelan);
+    asset.clear();
+    setText(kvl(), kvl::KORVELANKODU, ranges_.codeFrom);
+    if (asset.get(kvl::keykod) != 0) {
+        warning(thread_, paddedCode(ranges_.codeFrom) + std::string(texts::AssetNotFound));
+        return;
+    }
+    if (notCalculated()) {
+        return;
+    }
+    remainingAsOfPeriod();
+    if (getReal(kvl(), kvl::KALANMIKTAR) <= 0) {
+        return;
+    }
+    const bool accrualReady = readOrCreateAccrual();
+    showAsset();
+    if (accrualReady && yearQualifies()) {
+        calculate();
+    }
+    remainingOverAllExits();
+}
+
+void AssetRun::walkRanges() {
+    store::RecordFile& asset = thread_.file(FileId::Korvelan);
+    asset.clear();
+    setText(kvl(), kvl::KORVELANKODU, ranges_.codeFrom);
+    if (asset.setKeyFrom(kvl::keykod) != 0 || !thread_.access(FileId::Tahakkuk).useFile()) {
+        return;
+    }
+    QuickScan scan(thread_);
+    const bool lastCodeGiven = !blank(ranges_.codeTo);
+    while (nextAsset()) {
+        const std::string code = getText(kvl(), kvl::KORVELANKODU);
+        if (compareCodes(code, ranges_.codeFrom) < 0 ||
+            (lastCodeGiven && compareCodes(code, ranges_.codeTo) > 0)) {
+            break;
+        }
+        if (outsideRanges()) {
+            continue;
+        }
+        remainingAsOfPeriod();
+        if (getReal(kvl(), kvl::KALANMIKTAR) <= 0) {
+            continue;
+        }
+        showAsset();
+        if (yearQualifies() && readOrCreateAccrual()) {
+            calculate();
+        }
+        remainingOverAllExits();
+    }
+}
+
+// The range tests in their order: the run's own, the group, the purpose (the group is
+// fetched for it only when the group itself is within range), then whether the asset is
+// calculated at all.
+bool AssetRun::outsideRanges() {
+    if (outsideOwnRanges()) {
+        return true;
+    }
+    const std::string group = getText(kvl(), kvl::KORVELANGRUBU);
+    if (compareCodes(group, ranges_.groupFrom) < 0 ||
+        (!blank(ranges_.groupTo) && compareCodes(group, ranges_.groupTo) > 0)) {
+        return true;
+    }
+    store::RecordFile& groups = thread_.file(FileId::Grub);
+    groups.clear();
+    setText(groups.buffer(), grb::GRUBKODU, group);
+    thread_.access(FileId::Grub).fetch(grb::KeyKod);
+    const std::string purpose = getText(groups.buffer(), grb::AMACKODU);
+    if (compareCodes(purpose, ranges_.purposeFrom) < 0 ||
+        (!blank(ranges_.purposeTo) && compareCodes(purpose, ranges_.purposeTo) > 0)) {
+        return true;
+    }
+    return notCalculated();
+}
+
+bool AssetRun::notCalculated() {
+    return getByte(kvl(), kvl::HESAPLAMA) != 0 || barredFromRun();
+}
+
+// The year is not before the asset's first fiscal year and its index within the run's.
+bool AssetRun::yearQualifies() const {
+    const int i = yearIndex();
+    return year_ >= firstFiscalYear(kvl()) && i >= 1 && i <= shape_.yearIndexLimit;
+}
+
+void AssetRun::remainingAsOfPeriod() {
+    exits_.read(thread_);
+    if (year_ < firstFiscalYear(kvl())) {
+        return;
+    }
+    setReal(kvl(), kvl::KALANMIKTAR, getReal(kvl(), kvl::MIKTAR) - exitsOfPeriod());
+    thread_.file(FileId::Korvelan).put();
+}
+
+void AssetRun::remainingOverAllExits() {
+    setReal(kvl(), kvl::KALANMIKTAR, getReal(kvl(), kvl::MIKTAR) - exits_.all());
+    thread_.file(FileId::Korvelan).put();
+}
+
+// The asset's accrual record into the buffer, an empty one added when it has none. False
+// when there is none and none could be added: the year is then not calculated, so that no
+// other record is overwritten.
+bool AssetRun::readOrCreateAccrual() {
+    if (!thread_.access(FileId::Tahakkuk).useFile()) {
+        return false;
+    }
+    store::RecordFile& accruals = thread_.file(FileId::Tahakkuk);
+    const auto setCode = [&] {
+        accruals.clear();
+        copyAssetCode(accruals.buffer(), tah::KORVELANKODU, kvl());
+    };
+    setCode();
+    if (accruals.get(tah::keykod) == 0) {
+        return true;
+    }
+    setCode();
+    return accruals.add() == 0;
+}
+
+void AssetRun::showAsset() {
+    thread_.ui().progressText(assetLine(kvl(), shape_.lineWidth));
 }
 
 } // namespace korvelan::engine

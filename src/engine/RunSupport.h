@@ -1,11 +1,14 @@
 // What the accrual run and the foreign-currency run share around their calculations: the
-// files they open and close, the driver's batch mode over a range walk, their progress
-// window and its line, the comparison of codes and the 32-bit sum of exit quantities.
+// frame of a run over assets (its window, the one-asset case and the walk over the ranges,
+// and around each asset the remaining quantity, the accrual record and the progress line),
+// the asset's exits, the files a run opens and closes, the driver's batch mode over a range
+// walk, the comparison of codes and the 32-bit sum of exit quantities.
 #pragma once
 
 #include "dictionary/Layouts.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +27,13 @@ bool blank(std::string_view s);
 // trailing blanks ignored.
 int compareCodes(std::string_view a, std::string_view b);
 // A text parameter as the 15-character code field holds it, trailing blanks kept.
-std::string paddedCode(const std::string& code);
+std::string paddedCode(std::string_view code);
+// The asset code of a KVL record as stored, trailing blanks kept, for code-led messages.
+std::string codeAsStored(const char* kvlRecord);
+// Copies the asset code of a KVL record into the code field of another record, as stored.
+void copyAssetCode(char* record, const store::FieldDef& codeField, const char* kvlRecord);
+// KVL:DONEMYILI, the asset's first fiscal year, as a number.
+int firstFiscalYear(const char* kvlRecord);
 // Adds an exit quantity to the 32-bit whole-number sum, cutting toward zero.
 std::int32_t addExit(std::int32_t sum, double quantity);
 // The progress line of an asset: its code as stored, a blank and its clipped name, cut
@@ -71,6 +80,121 @@ public:
 
 private:
     app::Ui& ui_;
+};
+
+// The exits of one asset in key order (exit year, then as entered), read once for both
+// remaining-quantity steps: nothing a run writes between them changes the exits.
+class AssetExits {
+public:
+    // Reads the exits of the asset in the thread's asset buffer.
+    void read(dictionary::Thread& thread);
+
+    // The 32-bit sums of the exit quantities: of every exit; of the exits up to the first
+    // one of a year after lastYear; of every exit dated up to lastDay, wherever it stands
+    // (exits of one year are kept in the order they were entered, so a later one may still
+    // be dated earlier).
+    std::int32_t all() const;
+    std::int32_t upToYear(int lastYear) const;
+    std::int32_t upToDay(std::int32_t lastDay) const;
+
+private:
+    struct Exit {
+        int year;          // SDE:SATISYIL as a number
+        std::int32_t date; // SDE:SATISTARIH
+        double quantity;   // SDE:SATISMIKTAR
+    };
+    std::vector<Exit> exits_;
+};
+
+// The parameters both runs take first, in their order.
+struct RunRanges {
+    std::string_view mode;        // "E" every asset within the ranges; anything else one asset
+    std::string_view codeFrom;    // the asset's code, or the first code of the range
+    std::string_view codeTo;      // last code; blank = no upper bound
+    std::string_view purposeFrom; // first usage-purpose code
+    std::string_view purposeTo;   // last purpose; blank = no upper bound
+    std::string_view groupFrom;   // first group code
+    std::string_view groupTo;     // last group; blank = no upper bound
+};
+
+// The ranges of a run's parameters, which both runs name alike.
+template <class Params> RunRanges rangesOf(const Params& p) {
+    return {p.mode, p.codeFrom, p.codeTo, p.purposeFrom, p.purposeTo, p.groupFrom, p.groupTo};
+}
+
+// What tells one run over assets from the other, besides its own steps.
+struct RunShape {
+    std::string_view caption; // of the run's window
+    std::size_t lineWidth;    // of its LINE1
+    int yearIndexLimit;       // the highest year index it calculates
+};
+
+// The frame of a run over assets. For one asset: found by its code (a warning when it is
+// not), not marked for no calculation, its remaining quantity as of the period, its
+// accrual record read or created, the progress line, the calculation when the year
+// qualifies, the remaining quantity over all exits. For the ranges: the same for every
+// asset from the first code on, in code order, within the code, group and purpose ranges.
+// A run gives its set-up, its own tests, the exits that count for its period and its
+// calculation.
+class AssetRun {
+public:
+    AssetRun(const AssetRun&) = delete;
+    AssetRun& operator=(const AssetRun&) = delete;
+
+    // Refuses a month outside 1..12 with a warning; otherwise opens the window, sets up
+    // and runs the one asset or the ranges.
+    void execute();
+
+protected:
+    AssetRun(dictionary::Thread& thread, const RunShape& shape, const RunRanges& ranges, int year,
+             int month);
+    ~AssetRun() = default;
+
+    char* kvl() const;
+    bool oneAsset() const { return oneAsset_; }
+    // Y - KVL:DONEMYILI + 1.
+    int yearIndex() const;
+    const AssetExits& exits() const { return exits_; }
+    // Opens the files through their relation objects, up to the first that fails.
+    bool openFiles(std::initializer_list<dictionary::FileId> ids);
+    // The first Yasal record into its buffer, a cleared buffer when there is none.
+    void readCompanyRecord();
+
+    dictionary::Thread& thread_;
+
+private:
+    // Before any asset: false ends the run.
+    virtual bool setUp() = 0;
+    // Range mode, before the walk: false ends the run.
+    virtual bool beforeWalk() { return true; }
+    // The next asset of the walk into the buffer; false when there is none.
+    virtual bool nextAsset() = 0;
+    // The run's own range tests, made before those of group and purpose.
+    virtual bool outsideOwnRanges() { return false; }
+    // The run's own reason not to calculate an asset, tested after the no-calculation flag.
+    virtual bool barredFromRun() { return false; }
+    // The exit sum that makes the remaining quantity as of the calculated period.
+    virtual std::int32_t exitsOfPeriod() const = 0;
+    // The yearly calculation, with the asset and its accrual record in the buffers.
+    virtual void calculate() = 0;
+
+    void calculateOneAsset();
+    void walkRanges();
+    bool outsideRanges();
+    bool notCalculated();
+    bool yearQualifies() const;
+    void remainingAsOfPeriod();
+    void remainingOverAllExits();
+    bool readOrCreateAccrual();
+    void showAsset();
+
+    OpenedFiles files_;
+    RunShape shape_;
+    RunRanges ranges_;
+    int year_;
+    int month_;
+    bool oneAsset_;
+    AssetExits exits_; // of the asset being calculated
 };
 
 } // namespace korvelan::engine

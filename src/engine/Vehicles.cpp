@@ -101,13 +101,9 @@ void vehicleLaterYear(YearContext& x, const ValuesBefore& before) {
     const std::string mode = partYearMode(x);
     const bool currencyChange = x.run.year == x.run.currencyYear;
 
-    put(t, tah::YDOSABITKIYMETDEGERI, i, before.value);
-    put(t, tah::YDOAMORTISMANDEGERI, i, before.accumulated);
-    put(t, tah::YDSSABITKIYMETDEGERI, i, before.value * c);
-    put(t, tah::YDSAMORTISMANDEGERI, i, before.accumulated * c);
-    const double valueAfter = get(t, tah::YDSSABITKIYMETDEGERI, i);
-    const double accumulatedAfter = get(t, tah::YDSAMORTISMANDEGERI, i);
-    put(t, tah::AMORTISMANFARKI, i, accumulatedAfter - before.accumulated);
+    const ValuesAfter after = revalueValues(x, before);
+    const double valueAfter = after.value;
+    const double accumulatedAfter = after.accumulated;
 
     // v: the carry of an asset bought before the currency change, in new lira, as the
     // record holds it before this calculation.

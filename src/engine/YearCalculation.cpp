@@ -2,9 +2,8 @@
 // the reading of years given as text.
 #include "engine/YearCalculation.h"
 
-#include "app/Ui.h"
 #include "dictionary/Thread.h"
-#include "platform/text/Text.h"
+#include "engine/RunSupport.h"
 
 #include <charconv>
 #include <cmath>
@@ -31,13 +30,11 @@ const char* YearContext::yas() const {
 }
 
 void YearContext::warn(const std::string& text) const {
-    thread.ui().message(std::string(texts::WarningCaption), text, app::Icon::Information,
-                        std::string(texts::OkButton));
+    warning(thread, text);
 }
 
 std::string YearContext::codeAsStored() const {
-    const auto& code = dictionary::kvl::KORVELANKODU;
-    return text::toUtf8(std::string_view(kvl() + code.offset, code.size));
+    return engine::codeAsStored(kvl());
 }
 
 int textNumber(std::string_view text) {
