@@ -8,8 +8,11 @@
 #include "dictionary/Field.h"
 #include "dictionary/Messages.h"
 #include "dictionary/Thread.h"
+#include "platform/store/FileLock.h"
 #include "platform/text/Text.h"
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace korvelan::access {
@@ -60,13 +63,48 @@ FirstMasterUser::Reaction FirstMasterUser::confirm(std::string_view newPassword,
     return {Entry::NewPassword, false, true};
 }
 
+namespace {
+
+// The extension of a user file of another record length, kept aside.
+constexpr std::string_view KeptUserFileExtension = ".Esk";
+
+// "KLUsers.Esk" beside the user file; when an earlier one holds that name, the first free
+// name with a number added ("KLUsers1.Esk", "KLUsers2.Esk", ...), so no kept file is lost.
+std::string keptUserFileName(const std::string& userFile) {
+    std::filesystem::path kept(userFile);
+    kept.replace_extension(KeptUserFileExtension);
+    const std::string stem = kept.stem().string();
+    for (int n = 1; store::RecordFile::exists(kept.string()); ++n) {
+        kept.replace_filename(stem + std::to_string(n) + std::string(KeptUserFileExtension));
+    }
+    return kept.string();
+}
+
+// Keeps a user file of another layout under the kept name and removes it from its own
+// name, so that a new user file can be started without losing a row of the old one. The
+// copy goes through the database, so records still in its log are kept too. Nothing is
+// removed unless the copy is complete.
+void keepUserFileOfAnotherLayout(dictionary::Thread& thread, const std::string& name) {
+    const std::string kept = keptUserFileName(name);
+    if (thread.copyFile(name, kept) != store::err::Ok) {
+        return; // the open that follows reports the file it cannot use
+    }
+    store::FileLock keptLock;
+    if (keptLock.acquire(kept, store::OpenMode::Exclusive, std::chrono::milliseconds(0)) ==
+        store::err::Ok) {
+        keptLock.removeLockFile();
+    }
+    thread.removeFile(name);
+}
+
+} // namespace
+
 bool prepareUserFile(dictionary::Thread& thread, const std::function<bool()>& askFirstMasterUser) {
     store::RecordFile& users = thread.file(FileId::KulUsers);
     const std::string& name = thread.process().fileName(FileId::KulUsers);
-    // A user file of another layout cannot be read: it is replaced by an empty one.
     if (users.open(name, store::OpenMode::DenyWrite) == store::err::InvalidRecordDeclaration) {
         users.close();
-        thread.removeFile(name);
+        keepUserFileOfAnotherLayout(thread, name);
     }
     users.close();
 

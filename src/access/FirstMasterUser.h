@@ -1,6 +1,6 @@
-// The user file at start-up: a user file of another record length is replaced, plain
-// passwords are rewritten hashed, and an empty user file gets its first master user, whose
-// password a window asks for before anything is written.
+// The user file at start-up: a user file of another record length is kept aside and a new
+// one started, plain passwords are rewritten hashed, and an empty user file gets its first
+// master user, whose password a window asks for before anything is written.
 #pragma once
 
 #include <functional>
@@ -50,11 +50,12 @@ private:
 };
 
 // The start-up step of the user file, before the login: a user file whose stored record
-// length differs from its layout is removed; when the user file holds no record,
-// askFirstMasterUser runs (the window above; true when it added the user); otherwise every
-// plain stored password is rewritten hashed. The user record buffer is left cleared.
-// False when the program must end (the window was left with "Çıkış" or could not add the
-// user, or the user file cannot be opened).
+// length differs from its layout is kept as "KLUsers.Esk" (the first free "KLUsers<n>.Esk"
+// when an earlier one holds that name) and a new one is started; when the user file holds
+// no record, askFirstMasterUser runs (the window above; true when it added the user);
+// otherwise every plain stored password is rewritten hashed. The user record buffer is left
+// cleared. False when the program must end (the window was left with "Çıkış" or could not
+// add the user, or the user file cannot be opened).
 bool prepareUserFile(dictionary::Thread& thread, const std::function<bool()>& askFirstMasterUser);
 
 } // namespace korvelan::access

@@ -23,7 +23,8 @@ int periodMonth(std::string_view text) {
     const auto last = text.find_last_not_of(' ');
     const std::string_view digits = text.substr(first, last - first + 1);
     int month = 0;
-    const auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), month);
+    const auto [end, problem] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), month);
     if (problem != std::errc() || end != digits.data() + digits.size() || !isMonth(month)) {
         return 0;
     }

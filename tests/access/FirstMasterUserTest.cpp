@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace korvelan::access {
 namespace {
@@ -99,25 +100,46 @@ TEST_F(FirstMasterUserTest, CikisLeavesTheUserFileEmptyAndEndsTheProgram) {
     EXPECT_EQ(userCount(), 0);
 }
 
-TEST_F(FirstMasterUserTest, UserFileOfAnotherLayoutIsReplaced) {
+TEST_F(FirstMasterUserTest, UserFileOfAnotherLayoutIsKeptAsEskAndANewOneStarted) {
     // A user file written by a layout one byte shorter.
     store::FieldDef id{"USR:ID", store::FieldType::String, 0, 10};
     const store::FileLayout old{"KulUsers", "USR", "KLUsers.Db",
                                 60,         {id},  {{"USR:IdKey", {id}, true, true, false}}};
-    {
+    const auto writeOldUserFile = [&](const char* user) {
         store::RecordFile f(old);
         ASSERT_EQ(f.create(fx.dataFile("KLUsers.Db")), 0);
         ASSERT_EQ(f.open(fx.dataFile("KLUsers.Db")), 0);
-        std::memcpy(f.buffer(), "AHMET     ", 10);
+        std::memcpy(f.buffer(), user, 10);
         ASSERT_EQ(f.add(), 0);
+    };
+    const auto keptUser = [&](const char* kept) {
+        store::RecordFile f(old);
+        EXPECT_EQ(f.open(fx.dataFile(kept)), 0) << kept;
+        EXPECT_EQ(f.records(), 1) << kept;
+        EXPECT_EQ(f.set(), 0);
+        EXPECT_EQ(f.next(), 0);
+        return std::string(f.buffer(), 10);
+    };
+
+    // The second time the name "KLUsers.Esk" is taken: the earlier copy stays as it is.
+    const char* users[] = {"AHMET     ", "MEHMET    "};
+    const char* keptNames[] = {"KLUsers.Esk", "KLUsers1.Esk"};
+    for (int round = 0; round < 2; ++round) {
+        std::filesystem::remove(fx.dataFile("KLUsers.Db"));
+        writeOldUserFile(users[round]);
+        int asked = 0;
+        EXPECT_TRUE(prepareUserFile(thread, [&] {
+            ++asked;
+            return addFirstMasterUser(thread, "gizli");
+        }));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(userCount(), 1);
+        for (int k = 0; k <= round; ++k) {
+            EXPECT_EQ(keptUser(keptNames[k]), users[k]);
+        }
     }
-    int asked = 0;
-    EXPECT_TRUE(prepareUserFile(thread, [&] {
-        ++asked;
-        return addFirstMasterUser(thread, "gizli");
-    }));
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(userCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(fx.dataFile("KLUsers2.Esk")));
+    EXPECT_TRUE(fx.ui.shown.empty());
 }
 
 TEST_F(FirstMasterUserTest, UsersPresentMeansNoQuestionAndPlainPasswordsHashed) {

@@ -1,0 +1,64 @@
+// The menu's procedures by name: the window procedures of the table below, then those the
+// register gives by name. Adding a procedure to the menu is one line of the table.
+#include "app/windows/MenuProcedures.h"
+
+#include "app/Process.h"
+#include "app/windows/Main.h"
+#include "dictionary/Thread.h"
+#include "register/windows/DegerlemeListesi.h"
+#include "register/windows/RegisterProcedures.h"
+#include "settings/windows/PrinterSecimi.h"
+#include "settings/windows/Yasal.h"
+
+namespace korvelan::app {
+
+namespace {
+
+constexpr std::string_view PrinterChoice = "YaziciAyarlari";
+
+// The factory of a window procedure that takes only its Thread.
+template <class P> ui::ProcedureFactory window() {
+    return [](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+        return std::make_unique<P>(thread);
+    };
+}
+
+struct NamedProcedure {
+    std::string_view name;
+    ui::ProcedureFactory (*make)(std::string_view argument);
+};
+
+const NamedProcedure Procedures[] = {
+    {"DegerlemeListesi", [](std::string_view) { return window<registry::DegerlemeListesi>(); }},
+    {"Yasal", [](std::string_view) { return window<settings::Yasal>(); }},
+};
+
+} // namespace
+
+ui::ProcedureFactory menuProcedure(std::string_view name, std::string_view argument) {
+    for (const NamedProcedure& p : Procedures) {
+        if (p.name == name) {
+            return p.make(argument);
+        }
+    }
+    return registry::registerProcedure(name);
+}
+
+bool startMenuProcedure(MainFrame& frame, std::string_view name, std::string_view argument) {
+    Process& process = frame.thread().process();
+    if (name == PrinterChoice) {
+        // The choice reads no record file; its Thread is there for as long as the choice
+        // runs, as every menu procedure's is.
+        dictionary::Thread thread(process);
+        settings::YaziciAyarlari(process, &frame);
+        return true;
+    }
+    const ui::ProcedureFactory make = menuProcedure(name, argument);
+    if (!make) {
+        return false;
+    }
+    ui::startOnNewThread(process, frame.area(), make);
+    return true;
+}
+
+} // namespace korvelan::app

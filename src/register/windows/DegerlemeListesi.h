@@ -1,0 +1,43 @@
+// DegerlemeListesi: the list of the yearly revaluation rates, price-index values and
+// adjustment coefficients ("Değerleme Oran Ve Düzeltme Kaysayıları"), kept through
+// FDegerleme.
+#pragma once
+
+#include "platform/ui/ListWindow.h"
+
+class QMdiArea;
+class QPushButton;
+
+namespace korvelan::app {
+class Process;
+}
+
+namespace korvelan::registry {
+
+inline constexpr const char* DegerlemeListesiCaption =
+    "Değerleme Oranları Ve Düzeltme Katsayıları Listesi";
+
+class DegerlemeListesi : public ui::ListWindow {
+    Q_OBJECT
+public:
+    explicit DegerlemeListesi(dictionary::Thread& thread, QWidget* parent = nullptr);
+
+    // The list export; it has no action of its own until the export to a workbook exists.
+    QPushButton* excelButton() const { return excel_; }
+    QPushButton* insertButton() const { return insert_; }
+    QPushButton* changeButton() const { return change_; }
+    QPushButton* deleteButton() const { return delete_; }
+    QPushButton* closeButton() const { return close_; }
+
+private:
+    QPushButton* excel_;
+    QPushButton* insert_;
+    QPushButton* change_;
+    QPushButton* delete_;
+    QPushButton* close_;
+};
+
+// Starts DegerlemeListesi from the frame's menu on a new Thread, as a child window of area.
+ui::Procedure* startDegerlemeListesi(app::Process& process, QMdiArea* area);
+
+} // namespace korvelan::registry

@@ -1,0 +1,180 @@
+// The period walk of the company settings: one pass over the asset file in record order,
+// each asset derived again and written back at once, under the progress window.
+#include "settings/DonemiUygula.h"
+
+#include "app/Ui.h"
+#include "dictionary/Field.h"
+#include "dictionary/Layouts.h"
+#include "dictionary/Thread.h"
+#include "register/Accruals.h"
+#include "register/FiscalYear.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvelan::settings {
+
+namespace {
+
+using dictionary::FileId;
+namespace kvl = dictionary::kvl;
+namespace tah = dictionary::tah;
+
+constexpr const char* WarningCaption = "Uyarı Ekranı";
+constexpr const char* WarningButton = "&Tamam";
+
+void warn(app::Ui& ui, const std::string& text) {
+    ui.message(WarningCaption, text, app::Icon::Information, WarningButton);
+}
+
+// The files of the walk, opened through their relation objects for its duration.
+class OpenFiles {
+public:
+    explicit OpenFiles(dictionary::Thread& thread) : thread_(thread) {
+        assets_ = thread_.relation(FileId::Korvelan).open();
+        accruals_ = assets_ && thread_.relation(FileId::Tahakkuk).open();
+    }
+    ~OpenFiles() {
+        if (accruals_) {
+            thread_.relation(FileId::Tahakkuk).close();
+        }
+        if (assets_) {
+            thread_.relation(FileId::Korvelan).close();
+        }
+    }
+    OpenFiles(const OpenFiles&) = delete;
+    OpenFiles& operator=(const OpenFiles&) = delete;
+
+    bool ok() const { return assets_ && accruals_; }
+
+private:
+    dictionary::Thread& thread_;
+    bool assets_ = false;
+    bool accruals_ = false;
+};
+
+class Progress {
+public:
+    explicit Progress(app::Ui& ui) : ui_(ui) {
+        // An empty caption is the framework's own title of the progress window.
+        ui_.progressOpen({});
+    }
+    ~Progress() { ui_.progressClose(); }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+private:
+    app::Ui& ui_;
+};
+
+enum class Accruals { None, Exist, Unknown };
+
+// Whether accruals exist for the asset's present first fiscal year; Unknown when the
+// accrual file could not say.
+Accruals accrualsOf(store::RecordFile& accrualFile, const char* asset) {
+    accrualFile.clear();
+    dictionary::setText(accrualFile.buffer(), tah::KORVELANKODU,
+                        dictionary::getText(asset, kvl::KORVELANKODU));
+    const int code = accrualFile.get(tah::keykod);
+    if (code == store::err::RecordNotFound) {
+        return Accruals::None;
+    }
+    if (code != store::err::Ok) {
+        return Accruals::Unknown;
+    }
+    return registry::accrualsExist(accrualFile.buffer()) ? Accruals::Exist : Accruals::None;
+}
+
+// The asset's new first fiscal year and month, and its life raised to a whole number of
+// years. An asset with accruals in its present first year keeps that year, so the yearly
+// arrays of its accrual record keep their year index.
+void derive(char* asset, const registry::FiscalStart& start, bool keepYear) {
+    if (!keepYear) {
+        dictionary::setText(asset, kvl::DONEMYILI, std::to_string(start.year));
+    }
+    dictionary::setShort(asset, kvl::DONEMAY, static_cast<std::int16_t>(start.month));
+    const double life = dictionary::getReal(asset, kvl::AMORTISMANERITMEYILI);
+    const double whole = std::trunc(life);
+    if (life > whole) {
+        dictionary::setReal(asset, kvl::AMORTISMANERITMEYILI, whole + 1);
+    }
+}
+
+std::string shownText(const char* asset) {
+    return dictionary::getText(asset, kvl::KORVELANKODU) + " " +
+           dictionary::getText(asset, kvl::KORVELANADI);
+}
+
+} // namespace
+
+DonemiUygulaResult DonemiUygula(dictionary::Thread& thread, int firstMonth, int lastMonth,
+                                app::Ui& ui, const AssetShown& shown) {
+    DonemiUygulaResult result;
+    if (firstMonth < 1 || firstMonth > 12 || lastMonth < 1 || lastMonth > 12) {
+        result.refused = true;
+        warn(ui, std::string(MonthsRefused));
+        return result;
+    }
+    OpenFiles files(thread);
+    if (!files.ok()) {
+        // The access layer has said why the file could not be opened.
+        result.failed = 1;
+        return result;
+    }
+    store::RecordFile& assets = thread.file(FileId::Korvelan);
+    store::RecordFile& accrualFile = thread.file(FileId::Tahakkuk);
+    {
+        Progress progress(ui);
+        const std::int64_t total = std::max<std::int64_t>(assets.records(), 1);
+        // The rewrites are grouped into bounded transactions: a crash loses at most the
+        // open group, and each asset is still written as it is reached.
+        assets.send("QUICKSCAN=on");
+        int code = assets.set();
+        while (code == store::err::Ok) {
+            code = assets.next();
+            if (code != store::err::Ok) {
+                break;
+            }
+            ++result.walked;
+            char* asset = assets.buffer();
+            const std::string text = shownText(asset);
+            ui.progressText(text);
+            if (shown) {
+                shown(text);
+            }
+            const auto start = registry::firstFiscalYear(dictionary::getDate(asset, kvl::ALIMTARIH),
+                                                         firstMonth, lastMonth);
+            if (!start) {
+                ++result.undated;
+            } else if (const Accruals accruals = accrualsOf(accrualFile, asset);
+                       accruals == Accruals::Unknown) {
+                ++result.failed;
+            } else {
+                derive(asset, *start, accruals == Accruals::Exist);
+                if (assets.put() == store::err::Ok) {
+                    ++result.written;
+                } else {
+                    ++result.failed;
+                }
+            }
+            ui.progressPercent(
+                static_cast<int>(std::min<std::int64_t>(result.walked * 100 / total, 100)));
+            if (ui.cancelRequested()) {
+                result.cancelled = true;
+                break;
+            }
+        }
+        if (code != store::err::Ok && code != store::err::RecordNotAvailable) {
+            ++result.failed; // the walk could not go on
+        }
+        if (assets.send("QUICKSCAN=off") != store::err::Ok) {
+            ++result.failed; // the last group of rewrites was not committed
+        }
+    }
+    if (result.failed > 0) {
+        warn(ui, std::to_string(result.failed) + std::string(WritesFailed));
+    }
+    return result;
+}
+
+} // namespace korvelan::settings

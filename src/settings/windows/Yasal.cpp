@@ -1,0 +1,321 @@
+// Yasal: the company record read at set-up and written back by "Tamam" (added when the file
+// has none yet), the month rule of the period's first month, and "Dönemi Uygula" run on a
+// worker thread while the button's caption follows the asset it has reached.
+#include "settings/windows/Yasal.h"
+
+#include "app/Process.h"
+#include "dictionary/Field.h"
+#include "dictionary/Layouts.h"
+#include "dictionary/Thread.h"
+#include "platform/ui/RecordUpdate.h"
+#include "platform/ui/Worker.h"
+#include "register/FiscalYear.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace korvelan::settings {
+
+namespace {
+
+using dictionary::FileId;
+namespace yas = dictionary::yas;
+
+// How often the button's caption takes up the asset the walk has reached.
+constexpr int CaptionRefreshMs = 100;
+// Room on the button for an asset's code (15) and name (35) with the blank between them.
+constexpr int CaptionCharacters = 51;
+constexpr int TitleWidth = 40; // YAS:SIRKETUNVANI, shown in full in the change caption
+
+// A choice of the months "1" to "12" in a list headed "Ay".
+class MonthChoice : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        QComboBox::showPopup();
+        // The list's one column fills the popup; laid out before the popup had its width,
+        // the column would keep the header's default width and scroll its texts out of sight.
+        auto* list = static_cast<QTreeView*>(view());
+        list->header()->resizeSection(0, list->viewport()->width());
+        list->horizontalScrollBar()->setValue(0);
+    }
+};
+
+QComboBox* monthChoice(QWidget* parent, const char* objectName) {
+    auto* box = new MonthChoice(parent);
+    box->setObjectName(objectName);
+    auto* months = new QStandardItemModel(0, 1, box);
+    months->setHorizontalHeaderLabels({QStringLiteral("Ay")});
+    for (int m = 1; m <= 12; ++m) {
+        auto* item = new QStandardItem(QString::number(m));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        months->appendRow(item);
+    }
+    box->setModel(months);
+    auto* list = new QTreeView(box);
+    list->setRootIsDecorated(false);
+    list->setHeaderHidden(false);
+    box->setView(list);
+    box->setCurrentIndex(-1);
+    box->setMinimumContentsLength(3);
+    return box;
+}
+
+// The title padded to its field's full width, as the change caption shows it.
+QString fullWidth(const std::string& title) {
+    QString shown = QString::fromStdString(title);
+    if (shown.size() < TitleWidth) {
+        shown += QString(TitleWidth - shown.size(), QLatin1Char(' '));
+    }
+    return shown;
+}
+
+} // namespace
+
+Yasal::Yasal(dictionary::Thread& thread, QWidget* parent)
+    : Form(thread, "Yasal", FileId::Yasal, parent), captionTimer_(new QTimer(this)) {
+    setWindowTitle(QString::fromUtf8(YasalCaption));
+    // The frame never inserts or deletes a company record through this form.
+    setServes(false, false);
+    alsoOpen(FileId::Korvelan);
+    alsoOpen(FileId::Tahakkuk);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* fields = new QFormLayout;
+    title_ = new QLineEdit(this);
+    title_->setObjectName("titleEntry");
+    fields->addRow(QStringLiteral("Şirket Ünvanı"), title_);
+    layout->addLayout(fields);
+
+    auto* period = new QGroupBox(QStringLiteral("Çalışılan Dönem"), this);
+    auto* periodRow = new QHBoxLayout(period);
+    firstMonth_ = monthChoice(period, "firstMonthChoice");
+    lastMonth_ = monthChoice(period, "lastMonthChoice");
+    auto* firstLabel = new QLabel(QStringLiteral("Başı"), period);
+    firstLabel->setBuddy(firstMonth_);
+    auto* lastLabel = new QLabel(QStringLiteral("Sonu"), period);
+    lastLabel->setBuddy(lastMonth_);
+    periodRow->addWidget(firstLabel);
+    periodRow->addWidget(firstMonth_);
+    periodRow->addSpacing(fontMetrics().averageCharWidth() * 3);
+    periodRow->addWidget(lastLabel);
+    periodRow->addWidget(lastMonth_);
+    periodRow->addStretch(1);
+    layout->addWidget(period);
+
+    auto* yearFields = new QFormLayout;
+    year_ = new QLineEdit(this);
+    year_->setObjectName("yearEntry");
+    yearFields->addRow(QStringLiteral("Çalısılan Yil"), year_);
+    layout->addLayout(yearFields);
+
+    auto* buttons = new QHBoxLayout;
+    apply_ = new QPushButton(
+        QString::fromUtf8(DonemiUygulaCaption.data(), static_cast<int>(DonemiUygulaCaption.size())),
+        this);
+    apply_->setObjectName("applyButton");
+    // The caption changes with every asset: the button keeps its width whatever it shows.
+    apply_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    apply_->setMinimumWidth(fontMetrics().averageCharWidth() * (CaptionCharacters + 4));
+    ok_ = new QPushButton(QStringLiteral("Tamam"), this);
+    ok_->setObjectName("okButton");
+    cancel_ = new QPushButton(QStringLiteral("İptal"), this);
+    cancel_->setObjectName("cancelButton");
+    for (QPushButton* b : {apply_, ok_, cancel_}) {
+        b->setAutoDefault(false);
+        // A click takes no focus, so the entry being edited is accepted before the action.
+        b->setFocusPolicy(Qt::TabFocus);
+        buttons->addWidget(b);
+    }
+    buttons->setStretch(0, 1);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+
+    bindEntry(title_, yas::SIRKETUNVANI, "@s40");
+    bindEntry(year_, yas::CALISILANYIL, "@s4");
+    year_->setFixedWidth(year_->minimumWidth());
+
+    captionTimer_->setInterval(CaptionRefreshMs);
+    connect(captionTimer_, &QTimer::timeout, this, &Yasal::showAppliedAsset);
+    connect(firstMonth_, &QComboBox::activated, this, &Yasal::firstMonthChosen);
+    connect(apply_, &QPushButton::clicked, this, &Yasal::applyPeriod);
+    connect(ok_, &QPushButton::clicked, this, &Yasal::save);
+    connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
+}
+
+Yasal::~Yasal() = default;
+
+bool Yasal::setUp() {
+    if (!Form::setUp()) {
+        return false;
+    }
+    hasRecord_ = readCompany();
+    display();
+    showMonths();
+    const int req = request();
+    if (req == dictionary::request::Change) {
+        setWindowTitle(QStringLiteral("Record Will Be Changed  [") +
+                       fullWidth(dictionary::getText(thread().file(FileId::Yasal).buffer(),
+                                                     yas::SIRKETUNVANI)) +
+                       QStringLiteral("]"));
+    } else if (req != dictionary::request::View) {
+        setWindowTitle(QString::fromUtf8(YasalCaption));
+    }
+    if (req == dictionary::request::View) {
+        firstMonth_->setEnabled(false);
+        lastMonth_->setEnabled(false);
+        apply_->setEnabled(false);
+    }
+    title_->setFocus();
+    return true;
+}
+
+bool Yasal::readCompany() {
+    store::RecordFile& f = thread().file(FileId::Yasal);
+    f.clear();
+    // Through the access object, so "Tamam" can tell whether another station changed the
+    // record since.
+    if (f.set() != store::err::Ok ||
+        thread().access(FileId::Yasal).tryNext() != dictionary::outcome::Done) {
+        f.clear();
+        return false;
+    }
+    return true;
+}
+
+void Yasal::showMonths() {
+    const char* rec = thread().file(FileId::Yasal).buffer();
+    firstMonth_->setCurrentIndex(registry::periodMonth(dictionary::getText(rec, yas::DONEMBASIAY)) -
+                                 1);
+    lastMonth_->setCurrentIndex(registry::periodMonth(dictionary::getText(rec, yas::DONEMSONUAY)) -
+                                1);
+}
+
+void Yasal::gatherAll() {
+    gather();
+    char* rec = thread().file(FileId::Yasal).buffer();
+    // A month shown blank (none stored, or not "1" to "12") keeps the stored value.
+    if (firstMonth_->currentIndex() >= 0) {
+        dictionary::setText(rec, yas::DONEMBASIAY, firstMonth_->currentText().toStdString());
+    }
+    if (lastMonth_->currentIndex() >= 0) {
+        dictionary::setText(rec, yas::DONEMSONUAY, lastMonth_->currentText().toStdString());
+    }
+}
+
+void Yasal::firstMonthChosen(int index) {
+    if (index < 0) {
+        return;
+    }
+    const int first = index + 1;
+    const int last = first == 1 ? 12 : first - 1;
+    lastMonth_->setCurrentIndex(last - 1);
+}
+
+void Yasal::save() {
+    if (applying_) {
+        return;
+    }
+    if (request() == dictionary::request::View) {
+        finish(dictionary::response::Cancelled);
+        return;
+    }
+    gatherAll();
+    // An empty company file gets the record; otherwise the one read at set-up is rewritten.
+    const int how = hasRecord_ ? dictionary::request::Change : dictionary::request::Insert;
+    switch (ui::saveRecord(thread(), FileId::Yasal, how)) {
+    case ui::SaveOutcome::Saved:
+        finish(dictionary::response::Completed);
+        return;
+    case ui::SaveOutcome::ChangedByAnother:
+        // The other station's record is in the buffer; it is shown, as the message says.
+        display();
+        showMonths();
+        return;
+    case ui::SaveOutcome::Refused:
+    case ui::SaveOutcome::Failed:
+        return;
+    }
+}
+
+void Yasal::applyPeriod() {
+    if (applying_ || request() == dictionary::request::View) {
+        return;
+    }
+    gatherAll();
+    const char* rec = thread().file(FileId::Yasal).buffer();
+    const int first = registry::periodMonth(dictionary::getText(rec, yas::DONEMBASIAY));
+    const int last = registry::periodMonth(dictionary::getText(rec, yas::DONEMSONUAY));
+    {
+        std::lock_guard lock(shownMutex_);
+        shownAsset_.clear();
+        shownChanged_ = false;
+    }
+    applying_ = true;
+    captionTimer_->start();
+    DonemiUygulaResult result;
+    auto finished = [this] {
+        captionTimer_->stop();
+        showAppliedAsset();
+        applying_ = false;
+    };
+    try {
+        ui::runOnWorker(this, [&] {
+            result = DonemiUygula(thread(), first, last, thread().ui(),
+                                  [this](const std::string& asset) {
+                                      std::lock_guard lock(shownMutex_);
+                                      shownAsset_ = QString::fromStdString(asset);
+                                      shownChanged_ = true;
+                                  });
+        });
+    } catch (...) {
+        finished();
+        throw;
+    }
+    finished();
+    lastApply_ = result;
+    if (result.complete()) {
+        apply_->setText(
+            QString::fromUtf8(AppliedCaption.data(), static_cast<int>(AppliedCaption.size())));
+    }
+}
+
+void Yasal::showAppliedAsset() {
+    QString shown;
+    {
+        std::lock_guard lock(shownMutex_);
+        if (!shownChanged_) {
+            return;
+        }
+        shownChanged_ = false;
+        shown = shownAsset_;
+    }
+    apply_->setText(shown);
+}
+
+bool Yasal::mayClose() {
+    // The walk owns the thread's files until it ends.
+    if (applying_) {
+        return false;
+    }
+    return Form::mayClose();
+}
+
+ui::Procedure* startYasal(app::Process& process, QMdiArea* area) {
+    return ui::startOnNewThread(
+        process, area, [](dictionary::Thread& thread) { return std::make_unique<Yasal>(thread); });
+}
+
+} // namespace korvelan::settings

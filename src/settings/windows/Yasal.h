@@ -1,0 +1,81 @@
+// Yasal: the company-settings form ("Firma Genel Tanımları"): the title, the first and last
+// month of the fiscal period, the working year, and "Dönemi Uygula", which derives every
+// asset's first fiscal year and month again under the months shown.
+#pragma once
+
+#include "platform/ui/Form.h"
+#include "settings/DonemiUygula.h"
+
+#include <QString>
+
+#include <mutex>
+
+class QComboBox;
+class QLineEdit;
+class QMdiArea;
+class QPushButton;
+class QTimer;
+
+namespace korvelan::app {
+class Process;
+}
+
+namespace korvelan::settings {
+
+// The window's caption when the frame opens it (without a request).
+inline constexpr const char* YasalCaption = "Update the Yasal File";
+
+class Yasal : public ui::Form {
+    Q_OBJECT
+public:
+    explicit Yasal(dictionary::Thread& thread, QWidget* parent = nullptr);
+    ~Yasal() override;
+
+    QLineEdit* titleEntry() const { return title_; }
+    QComboBox* firstMonthChoice() const { return firstMonth_; }
+    QComboBox* lastMonthChoice() const { return lastMonth_; }
+    QLineEdit* yearEntry() const { return year_; }
+    QPushButton* applyButton() const { return apply_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+    // The outcome of the last "Dönemi Uygula" of this opening.
+    const DonemiUygulaResult& lastApply() const { return lastApply_; }
+
+protected:
+    bool setUp() override;
+    bool mayClose() override;
+
+private:
+    // The company record, the first record of the file, into the buffer; false when the
+    // file holds none.
+    bool readCompany();
+    void showMonths();
+    // The controls into the record buffer: the entries, and each month that is chosen.
+    void gatherAll();
+    void firstMonthChosen(int index);
+    void save();
+    void applyPeriod();
+    void showAppliedAsset();
+
+    QLineEdit* title_;
+    QComboBox* firstMonth_;
+    QComboBox* lastMonth_;
+    QLineEdit* year_;
+    QPushButton* apply_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+    QTimer* captionTimer_;
+    bool hasRecord_ = false;
+    bool applying_ = false;
+    DonemiUygulaResult lastApply_;
+
+    std::mutex shownMutex_; // the asset the walk reached last, handed to the GUI thread
+    QString shownAsset_;
+    bool shownChanged_ = false;
+};
+
+// Starts Yasal from the frame's menu on a new Thread, as a child window of area.
+ui::Procedure* startYasal(app::Process& process, QMdiArea* area);
+
+} // namespace korvelan::settings
