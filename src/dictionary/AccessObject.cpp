@@ -37,11 +37,17 @@ app::MessageArgs fileArgs(const store::FileLayout& layout, int code = 0) {
 
 AccessObject::AccessObject(Thread& thread, FileId id) : thread_(thread), id_(id) {}
 
-const store::FileLayout& AccessObject::layout() const { return dictionary::layout(id_); }
+const store::FileLayout& AccessObject::layout() const {
+    return dictionary::layout(id_);
+}
 
-store::RecordFile& AccessObject::file() { return thread_.file(id_); }
+store::RecordFile& AccessObject::file() {
+    return thread_.file(id_);
+}
 
-void AccessObject::addUse() { ++openCount_; }
+void AccessObject::addUse() {
+    ++openCount_;
+}
 
 void AccessObject::dropUse() {
     if (openCount_ > 0 && --openCount_ == 0) {
@@ -168,7 +174,9 @@ int AccessObject::tryFetch(int key) {
     return outcome::Done;
 }
 
-int AccessObject::next() { return tryNext(); }
+int AccessObject::next() {
+    return tryNext();
+}
 
 int AccessObject::tryNext() {
     if (!useFile()) {
@@ -307,9 +315,13 @@ int AccessObject::updateImpl(bool withMessages, bool fromForm) {
     return outcome::Done;
 }
 
-int AccessObject::update(bool fromForm) { return updateImpl(true, fromForm); }
+int AccessObject::update(bool fromForm) {
+    return updateImpl(true, fromForm);
+}
 
-int AccessObject::tryUpdate() { return updateImpl(false, false); }
+int AccessObject::tryUpdate() {
+    return updateImpl(false, false);
+}
 
 // --- RelationObject -----------------------------------------------------------------------
 
@@ -332,7 +344,9 @@ std::vector<FileId> relatedTo(FileId id) {
 
 } // namespace
 
-std::vector<FileId> RelationObject::relatedFiles() const { return relatedTo(access_.id()); }
+std::vector<FileId> RelationObject::relatedFiles() const {
+    return relatedTo(access_.id());
+}
 
 bool RelationObject::open(bool withRelatedOfRelated) {
     std::vector<FileId> counted{access_.id()};
@@ -479,43 +493,35 @@ bool childPositions(Thread& thread, const Relation& r, const char* parentImage,
 bool cascadeChange(Thread& thread, Cascade& cascade, FileId parent, const char* before,
                    const char* after, int depth);
 
-bool cascadeDelete(Thread& thread, Cascade& cascade, FileId parent, const char* image,
-                   int depth);
+bool cascadeDelete(Thread& thread, Cascade& cascade, FileId parent, const char* image, int depth);
 
 // Guards against a relation table that loops.
 constexpr int MaxCascadeDepth = 16;
 
-bool cascadeChange(Thread& thread, Cascade& cascade, FileId parent, const char* before,
-                   const char* after, int depth) {
+// Runs act on each child of a cascade relation of the parent (chosen by wanted) that holds
+// the parent's image, with the child's record current in its buffer and its image as it
+// was read. False as soon as anything fails.
+template <typename Wanted, typename Act>
+bool forEachChild(Thread& thread, Cascade& cascade, FileId parent, const char* image, int depth,
+                  Wanted wanted, Act act) {
     if (depth > MaxCascadeDepth) {
         return false;
     }
-    for (const Relation* rp : relationsAsParent(parent)) {
-        const Relation& r = *rp;
-        if (r.onChange != RelationAction::Cascade || !linksChanged(r, before, after)) {
+    for (const Relation* r : relationsAsParent(parent)) {
+        if (!wanted(*r)) {
             continue;
         }
-        if (!cascade.enlist(r.child)) {
-            return false;
-        }
         std::vector<std::int64_t> positions;
-        if (!childPositions(thread, r, before, positions)) {
+        if (!cascade.enlist(r->child) || !childPositions(thread, *r, image, positions)) {
             return false;
         }
-        store::RecordFile& child = thread.file(r.child);
+        store::RecordFile& child = thread.file(r->child);
         for (std::int64_t position : positions) {
             if (child.getByPosition(position) != 0) {
                 return false;
             }
-            std::vector<char> old(child.buffer(), child.buffer() + child.length());
-            for (const LinkedFields& link : r.links) {
-                copyValue(after, *link.parent, child.buffer(), *link.child);
-            }
-            std::vector<char> now(child.buffer(), child.buffer() + child.length());
-            if (child.put() != 0) {
-                return false;
-            }
-            if (!cascadeChange(thread, cascade, r.child, old.data(), now.data(), depth + 1)) {
+            const std::vector<char> old(child.buffer(), child.buffer() + child.length());
+            if (!act(*r, child, position, old)) {
                 return false;
             }
         }
@@ -523,38 +529,35 @@ bool cascadeChange(Thread& thread, Cascade& cascade, FileId parent, const char* 
     return true;
 }
 
-bool cascadeDelete(Thread& thread, Cascade& cascade, FileId parent, const char* image,
-                   int depth) {
-    if (depth > MaxCascadeDepth) {
-        return false;
-    }
-    for (const Relation* rp : relationsAsParent(parent)) {
-        const Relation& r = *rp;
-        if (r.onDelete != RelationAction::Cascade) {
-            continue;
-        }
-        if (!cascade.enlist(r.child)) {
-            return false;
-        }
-        std::vector<std::int64_t> positions;
-        if (!childPositions(thread, r, image, positions)) {
-            return false;
-        }
-        store::RecordFile& child = thread.file(r.child);
-        for (std::int64_t position : positions) {
-            if (child.getByPosition(position) != 0) {
-                return false;
+bool cascadeChange(Thread& thread, Cascade& cascade, FileId parent, const char* before,
+                   const char* after, int depth) {
+    return forEachChild(
+        thread, cascade, parent, before, depth,
+        [&](const Relation& r) {
+            return r.onChange == RelationAction::Cascade && linksChanged(r, before, after);
+        },
+        [&](const Relation& r, store::RecordFile& child, std::int64_t,
+            const std::vector<char>& old) {
+            for (const LinkedFields& link : r.links) {
+                copyValue(after, *link.parent, child.buffer(), *link.child);
             }
-            std::vector<char> old(child.buffer(), child.buffer() + child.length());
-            if (!cascadeDelete(thread, cascade, r.child, old.data(), depth + 1)) {
-                return false;
-            }
-            if (child.getByPosition(position) != 0 || child.remove() != 0) {
-                return false;
-            }
-        }
-    }
-    return true;
+            const std::vector<char> now(child.buffer(), child.buffer() + child.length());
+            return child.put() == 0 &&
+                   cascadeChange(thread, cascade, r.child, old.data(), now.data(), depth + 1);
+        });
+}
+
+bool cascadeDelete(Thread& thread, Cascade& cascade, FileId parent, const char* image, int depth) {
+    return forEachChild(
+        thread, cascade, parent, image, depth,
+        [](const Relation& r) { return r.onDelete == RelationAction::Cascade; },
+        [&](const Relation& r, store::RecordFile& child, std::int64_t position,
+            const std::vector<char>& old) {
+            // The child's own children go first; then the child is made current again,
+            // since a walk through a relation of its own file would have moved it.
+            return cascadeDelete(thread, cascade, r.child, old.data(), depth + 1) &&
+                   child.getByPosition(position) == 0 && child.remove() == 0;
+        });
 }
 
 } // namespace
