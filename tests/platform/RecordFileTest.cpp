@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -483,6 +484,83 @@ TEST_F(RecordFileTest, WalkThatRewritesEachRecordSeesEachOnce) {
         RecordFile check(AssetLayout);
         ASSERT_EQ(check.open(name), err::Ok);
         EXPECT_EQ(check.records(), Count);
+    }
+}
+
+TEST_F(RecordFileTest, WalkSeesAnotherInstancesAddsAheadAndItsOwnRewritesAhead) {
+    struct Case {
+        const char* label;
+        int key; // 0: the unique code, 1: the purpose, whose values repeat
+        bool quickScan;
+    };
+    const std::vector<Case> cases = {{"unique key", 0, false},
+                                     {"unique key, quick scan", 0, true},
+                                     {"equal values", 1, false},
+                                     {"equal values, quick scan", 1, true}};
+    constexpr int Count = 12;
+    const auto code = [](char letter, int n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%c%02d", letter, n);
+        return std::string(text);
+    };
+    const char* const purposes[] = {"B", "C", "D"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string name = createFile(GroupLayout, "walk.db");
+        RecordFile walker(GroupLayout);
+        RecordFile other(GroupLayout);
+        ASSERT_EQ(walker.open(name), err::Ok);
+        ASSERT_EQ(other.open(name), err::Ok);
+        for (int i = 0; i < Count; ++i) {
+            walker.clear();
+            putText(walker, GroupCode, code('C', i));
+            putText(walker, GroupPurpose, purposes[i % 3]);
+            ASSERT_EQ(walker.add(), err::Ok);
+        }
+        if (c.quickScan) {
+            ASSERT_EQ(walker.send("QUICKSCAN=on"), err::Ok);
+        }
+        ASSERT_EQ(walker.setKey(c.key), err::Ok);
+        std::map<std::string, int> visits;
+        int step = 0;
+        int added = 0;
+        while (walker.next() == err::Ok) {
+            const std::string visited = getText(walker, GroupCode);
+            ++visits[visited];
+            if (visited == code('C', Count - 1)) {
+                EXPECT_EQ(getText(walker, GroupName), "rewritten ahead");
+            }
+            if (visited[0] == 'C') {
+                // Another instance adds a record the walk has still to reach (a code above
+                // every other, or an equal purpose at a later position) and one it has passed.
+                other.clear();
+                putText(other, GroupCode, code('D', added));
+                putText(other, GroupPurpose, getText(walker, GroupPurpose));
+                ASSERT_EQ(other.add(), err::Ok);
+                putText(other, GroupCode, code('B', added++));
+                putText(other, GroupPurpose, "A");
+                ASSERT_EQ(other.add(), err::Ok);
+            }
+            putText(walker, GroupName, "visited");
+            ASSERT_EQ(walker.put(), err::Ok);
+            if (step++ == 0) {
+                // The walker rewrites a record ahead of it, then goes on from where it was.
+                const std::int64_t here = walker.position();
+                walker.clear();
+                putText(walker, GroupCode, code('C', Count - 1));
+                ASSERT_EQ(walker.get(0), err::Ok);
+                putText(walker, GroupName, "rewritten ahead");
+                ASSERT_EQ(walker.put(), err::Ok);
+                ASSERT_EQ(walker.reset(here), err::Ok);
+            }
+        }
+        EXPECT_EQ(walker.error(), err::RecordNotAvailable);
+        std::map<std::string, int> expected;
+        for (int i = 0; i < Count; ++i) {
+            expected[code('C', i)] = 1;
+            expected[code('D', i)] = 1;
+        }
+        EXPECT_EQ(visits, expected);
     }
 }
 

@@ -125,7 +125,8 @@ void encodeKey(const KeyDef& key, const char* record, EncodedKey& out, bool forS
 }
 
 std::string keySignature(const FileLayout& layout) {
-    std::string signature = "v" + std::to_string(EncodingVersion);
+    std::string signature = "v";
+    signature += std::to_string(EncodingVersion);
     for (const KeyDef& key : layout.keys) {
         signature += ';';
         signature += key.unique ? 'u' : 'd';

@@ -2,9 +2,10 @@
 // (position = rowid, the record image as a BLOB of the layout's length, one sort-key column
 // per key, see KeyEncoding.h) and the table "meta" (label, record length, key signature).
 //
-// Sequences never keep a statement open between calls: next() seeks again from the last
-// key and position it delivered, so writes made during a walk neither block other writers
-// nor make the walk skip or repeat a record whose key did not change.
+// Sequences never keep a statement open between calls: next() seeks again, in one
+// statement, from the last key and position it delivered, so writes made during a walk
+// neither block other writers nor make the walk skip or repeat a record whose key did not
+// change.
 //
 // Writes are single statements, each atomic. After "QUICKSCAN=on" they are grouped into
 // transactions of at most GroupWrites writes and GroupLifetime. A group is begun only when
@@ -239,7 +240,7 @@ std::string errorText(int code) {
 // The statements of one key.
 struct KeyStatements {
     Statement getEqual;    // the first record whose key equals ?1
-    Statement nextEqual;   // the next record whose key equals ?1, after position ?2
+    Statement nextAfter;   // the first record after (?1, position ?2) in key order
     Statement nextGreater; // the first record whose key is above ?1
     Statement probe;       // a record other than position ?2 whose key equals ?1
 };
@@ -248,11 +249,23 @@ struct RecordFile::Impl {
     enum class Sequence { None, Records, Key };
 
     explicit Impl(const FileLayout& fileLayout)
-        : layout(fileLayout), keys(fileLayout.keys.size()), currentKeys(fileLayout.keys.size()),
-          bufferKeys(fileLayout.keys.size()) {}
+        : layout(fileLayout), fresh(fileLayout.length, ' '), keys(fileLayout.keys.size()),
+          currentKeys(fileLayout.keys.size()), bufferKeys(fileLayout.keys.size()) {
+        for (const FieldDef& field : layout.fields) {
+            if (field.type == FieldType::String || field.offset >= fresh.size()) {
+                continue;
+            }
+            const std::size_t end =
+                std::min<std::size_t>(fresh.size(), field.offset + field.bytes());
+            std::fill(fresh.begin() + field.offset, fresh.begin() + static_cast<long>(end), '\0');
+        }
+    }
     ~Impl() { stopHelper(); }
 
     const FileLayout& layout;
+    // A fresh record: text blank, numbers and dates zero. Worked out once, since batch runs
+    // clear the buffer of large records several times a record.
+    std::vector<char> fresh;
     std::string name; // the full name of the last open or create
     OpenMode mode = OpenMode::SharedReadWrite;
     sqlite3* db = nullptr; // the connection while the file is open
@@ -435,8 +448,15 @@ struct RecordFile::Impl {
             const std::string present = key.blankLeftOut ? column + " IS NOT NULL AND " : "";
             next(keys[k].getEqual, select + present + column + " = ?1" +
                                        (key.unique ? "" : " ORDER BY position") + " LIMIT 1");
-            next(keys[k].nextEqual,
-                 select + present + column + " = ?1 AND position > ?2 ORDER BY position LIMIT 1");
+            // One statement, so one read transaction, per step of a walk: the next record
+            // of equal value if there is one, else the first of a higher value. A row-value
+            // comparison would read through all equal values, since SQLite seeks on the
+            // key column alone; each subquery here is one seek in the key's index.
+            next(keys[k].nextAfter,
+                 select + "position = coalesce((SELECT position FROM records WHERE " + present +
+                     column + " = ?1 AND position > ?2 ORDER BY position LIMIT 1), " +
+                     "(SELECT position FROM records WHERE " + present + column + " > ?1 ORDER BY " +
+                     column + ", position LIMIT 1))");
             next(keys[k].nextGreater,
                  select + present + column + " > ?1 ORDER BY " + column + ", position LIMIT 1");
             next(keys[k].probe, "SELECT position FROM records WHERE " + present + column +
@@ -452,7 +472,7 @@ struct RecordFile::Impl {
         }
         for (KeyStatements& key : keys) {
             key.getEqual.finalize();
-            key.nextEqual.finalize();
+            key.nextAfter.finalize();
             key.nextGreater.finalize();
             key.probe.finalize();
         }
@@ -994,30 +1014,21 @@ int RecordFile::next() {
         }
     } else {
         KeyStatements& key = d.keys[static_cast<std::size_t>(d.sequenceKey)];
-        // Equal values after the last one delivered: in a unique key only at the start,
-        // where the buffer's value itself may be stored.
-        if (!layout_.keys[static_cast<std::size_t>(d.sequenceKey)].unique ||
-            d.resumePosition == 0) {
-            Use use(key.nextEqual);
-            bindKey(*use, 1, d.resumeKey);
+        // In a unique key no other record holds the value last delivered; only at the start
+        // may the buffer's value itself be stored.
+        const bool greaterOnly =
+            layout_.keys[static_cast<std::size_t>(d.sequenceKey)].unique && d.resumePosition != 0;
+        Use use(greaterOnly ? key.nextGreater : key.nextAfter);
+        bindKey(*use, 1, d.resumeKey);
+        if (!greaterOnly) {
             sqlite3_bind_int64(*use, 2, d.resumePosition);
-            found = d.step(*use);
-            if (found == 1) {
-                const int code = d.take(*use, buffer_.data());
-                d.resumePosition = d.position;
-                return done(code);
-            }
         }
-        if (found == 0) {
-            Use use(key.nextGreater);
-            bindKey(*use, 1, d.resumeKey);
-            found = d.step(*use);
-            if (found == 1) {
-                const int code = d.take(*use, buffer_.data());
-                d.resumeKey = d.currentKeys[static_cast<std::size_t>(d.sequenceKey)];
-                d.resumePosition = d.position;
-                return done(code);
-            }
+        found = d.step(*use);
+        if (found == 1) {
+            const int code = d.take(*use, buffer_.data());
+            d.resumeKey = d.currentKeys[static_cast<std::size_t>(d.sequenceKey)];
+            d.resumePosition = d.position;
+            return done(code);
         }
     }
     if (found < 0) {
@@ -1219,14 +1230,7 @@ int RecordFile::reset(std::int64_t position) {
 }
 
 void RecordFile::clear() {
-    std::fill(buffer_.begin(), buffer_.end(), ' ');
-    for (const FieldDef& field : layout_.fields) {
-        if (field.type == FieldType::String || field.offset >= buffer_.size()) {
-            continue;
-        }
-        const std::size_t end = std::min<std::size_t>(buffer_.size(), field.offset + field.bytes());
-        std::fill(buffer_.begin() + field.offset, buffer_.begin() + static_cast<long>(end), '\0');
-    }
+    std::copy(impl_->fresh.begin(), impl_->fresh.end(), buffer_.begin());
 }
 
 int RecordFile::send(std::string_view command) {
