@@ -246,6 +246,21 @@ struct KeyStatements {
 };
 
 struct RecordFile::Impl {
+    // Why a write cannot be made now: not open (37), opened read-only (5), or no current
+    // record when the write needs one (35); Ok when it can.
+    int refusesWrite(bool needsCurrent) const {
+        if (db == nullptr) {
+            return err::FileNotOpen;
+        }
+        if (mode == OpenMode::ReadOnly) {
+            return err::AccessDenied;
+        }
+        if (needsCurrent && position == 0) {
+            return err::RecordNotFound;
+        }
+        return err::Ok;
+    }
+
     enum class Sequence { None, Records, Key };
 
     explicit Impl(const FileLayout& fileLayout)
@@ -1078,11 +1093,8 @@ int RecordFile::getByPosition(std::int64_t position) {
 
 int RecordFile::add() {
     Impl& d = *impl_;
-    if (d.db == nullptr) {
-        return done(err::FileNotOpen);
-    }
-    if (d.mode == OpenMode::ReadOnly) {
-        return done(err::AccessDenied);
+    if (const int refused = d.refusesWrite(false); refused != err::Ok) {
+        return done(refused);
     }
     Impl::Call call(d);
     d.duplicateKey = -1;
@@ -1108,14 +1120,8 @@ int RecordFile::add() {
 
 int RecordFile::put() {
     Impl& d = *impl_;
-    if (d.db == nullptr) {
-        return done(err::FileNotOpen);
-    }
-    if (d.mode == OpenMode::ReadOnly) {
-        return done(err::AccessDenied);
-    }
-    if (d.position == 0) {
-        return done(err::RecordNotFound);
+    if (const int refused = d.refusesWrite(true); refused != err::Ok) {
+        return done(refused);
     }
     Impl::Call call(d);
     d.duplicateKey = -1;
@@ -1155,14 +1161,8 @@ int RecordFile::put() {
 
 int RecordFile::remove() {
     Impl& d = *impl_;
-    if (d.db == nullptr) {
-        return done(err::FileNotOpen);
-    }
-    if (d.mode == OpenMode::ReadOnly) {
-        return done(err::AccessDenied);
-    }
-    if (d.position == 0) {
-        return done(err::RecordNotFound);
+    if (const int refused = d.refusesWrite(true); refused != err::Ok) {
+        return done(refused);
     }
     Impl::Call call(d);
     int code = d.beforeWrite();
@@ -1285,11 +1285,8 @@ int RecordFile::send(std::string_view command) {
 
 int RecordFile::beginTransaction() {
     Impl& d = *impl_;
-    if (d.db == nullptr) {
-        return done(err::FileNotOpen);
-    }
-    if (d.mode == OpenMode::ReadOnly) {
-        return done(err::AccessDenied);
+    if (const int refused = d.refusesWrite(false); refused != err::Ok) {
+        return done(refused);
     }
     Impl::Call call(d);
     if (d.transaction) {
