@@ -49,6 +49,9 @@ TEST(Picture, NumbersInTheReportPictures) {
         {1234567, "@n11", "  1,234,567"},
         {0, "@n1b", " "},
         {5, "@n1b", "5"},
+        {-1.5, "@n-12.5", "    -1.50000"},
+        {1234.5, "@n13.5", "  1,234.50000"},
+        {0.1234567, "@n11.7", "  0.1234567"},
     });
 }
 
@@ -164,6 +167,10 @@ TEST(Picture, Texts) {
     EXPECT_EQ(formatPicture("Şeker Bayramı", "@S5"), "Şeker");
     EXPECT_EQ(formatPicture("ab", "@s"), "ab");
     EXPECT_EQ(formatPicture(12.5, "@s6"), "12.5  ");
+    // The widest text picture of the report columns keeps a long text whole and pads it.
+    EXPECT_EQ(formatPicture(std::string(200, 'x'), "@s255"),
+              std::string(200, 'x') + std::string(55, ' '));
+    EXPECT_EQ(formatPicture(std::string(300, 'y'), "@s255"), std::string(255, 'y'));
     EXPECT_EQ(formatPicture("10", "@N_5"), "   10");
     EXPECT_EQ(formatPicture("kod", "@n5"), "    0");
     EXPECT_EQ(formatPicture(12.5, "@"), "12.5");
@@ -239,6 +246,9 @@ TEST(Picture, FormattedTextsReadBack) {
         {"25:00", "@t1", std::nullopt},
         {"555-1212", "@p###-####p", 5551212},
         {"12.5", "@s10", 12.5},
+        {"    -1.50000", "@n-12.5", -1.5},
+        {"  1,234.50000", "@n13.5", 1234.5},
+        {"  0.1234567", "@n11.7", 0.1234567},
     };
     for (const BackCase& c : cases) {
         const auto p = parsePicture(c.picture);
