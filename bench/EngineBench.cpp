@@ -260,6 +260,26 @@ struct RunResult {
     }
 };
 
+// Reads an asset's accrual record by its code's key value and writes it back as the run
+// left it: the accrual work of both floors.
+void rewriteAccrual(sqlite3_stmt* getAccrual, sqlite3_stmt* putAccrual, const std::string& key,
+                    std::vector<char>& accrual, const RunResult& result, FloorFile& accruals) {
+    sqlite3_bind_blob(getAccrual, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_int64 position = 0;
+    if (sqlite3_step(getAccrual) == SQLITE_ROW) {
+        position = sqlite3_column_int64(getAccrual, 0);
+        std::memcpy(accrual.data(), sqlite3_column_blob(getAccrual, 1), accrual.size());
+        result.apply(position, accrual);
+    }
+    sqlite3_reset(getAccrual);
+    sqlite3_bind_blob(putAccrual, 1, accrual.data(), static_cast<int>(accrual.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_int64(putAccrual, 2, position);
+    sqlite3_step(putAccrual);
+    sqlite3_reset(putAccrual);
+    accruals.wrote();
+}
+
 // Compares a file as the floor finds it with the same file after the run: twice, the first
 // time for the offsets changed anywhere, so that no image needs keeping.
 RunResult runResult(const fs::path& before, const fs::path& after) {
@@ -416,21 +436,7 @@ double runFloor(const fs::path& folder, int count, const fs::path& result) {
 
         // The accrual record has the asset's code as its only key component, so its key
         // value is the asset's.
-        sqlite3_bind_blob(getAccrual, 1, lastKey.data(), static_cast<int>(lastKey.size()),
-                          SQLITE_STATIC);
-        sqlite3_int64 accrualPosition = 0;
-        if (sqlite3_step(getAccrual) == SQLITE_ROW) {
-            accrualPosition = sqlite3_column_int64(getAccrual, 0);
-            std::memcpy(accrual.data(), sqlite3_column_blob(getAccrual, 1), accrual.size());
-            accrualResult.apply(accrualPosition, accrual);
-        }
-        sqlite3_reset(getAccrual);
-        sqlite3_bind_blob(putAccrual, 1, accrual.data(), static_cast<int>(accrual.size()),
-                          SQLITE_STATIC);
-        sqlite3_bind_int64(putAccrual, 2, accrualPosition);
-        sqlite3_step(putAccrual);
-        sqlite3_reset(putAccrual);
-        accruals.wrote();
+        rewriteAccrual(getAccrual, putAccrual, lastKey, accrual, accrualResult, accruals);
 
         // The asset's fund is rewritten by the calculation.
         sqlite3_bind_blob(putAsset, 1, asset.data(), static_cast<int>(asset.size()), SQLITE_STATIC);
@@ -547,21 +553,7 @@ double runCurrencyFloor(const fs::path& folder, int count, const fs::path& befor
         sqlite3_reset(walkExits);
         rewriteAsset(position);
 
-        sqlite3_bind_blob(getAccrual, 1, lastKey.data(), static_cast<int>(lastKey.size()),
-                          SQLITE_STATIC);
-        sqlite3_int64 accrualPosition = 0;
-        if (sqlite3_step(getAccrual) == SQLITE_ROW) {
-            accrualPosition = sqlite3_column_int64(getAccrual, 0);
-            std::memcpy(accrual.data(), sqlite3_column_blob(getAccrual, 1), accrual.size());
-            accrualResult.apply(accrualPosition, accrual);
-        }
-        sqlite3_reset(getAccrual);
-        sqlite3_bind_blob(putAccrual, 1, accrual.data(), static_cast<int>(accrual.size()),
-                          SQLITE_STATIC);
-        sqlite3_bind_int64(putAccrual, 2, accrualPosition);
-        sqlite3_step(putAccrual);
-        sqlite3_reset(putAccrual);
-        accruals.wrote();
+        rewriteAccrual(getAccrual, putAccrual, lastKey, accrual, accrualResult, accruals);
 
         rewriteAsset(position);
     }

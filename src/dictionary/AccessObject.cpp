@@ -147,31 +147,28 @@ void AccessObject::watch() {
     std::memcpy(f.buffer(), kept.data(), kept.size());
 }
 
-int AccessObject::fetch(int key) {
+int AccessObject::fetchImpl(int key, bool clearOnFailure) {
     if (!useFile()) {
         return outcome::EndsOperation;
     }
     const int rc = file().get(key);
     if (rc != 0) {
         thread_.setLastError(rc, std::string(layout().label));
-        file().clear();
+        if (clearOnFailure) {
+            file().clear();
+        }
         return outcome::Notice;
     }
     remember();
     return outcome::Done;
 }
 
+int AccessObject::fetch(int key) {
+    return fetchImpl(key, true);
+}
+
 int AccessObject::tryFetch(int key) {
-    if (!useFile()) {
-        return outcome::EndsOperation;
-    }
-    const int rc = file().get(key);
-    if (rc != 0) {
-        thread_.setLastError(rc, std::string(layout().label));
-        return outcome::Notice;
-    }
-    remember();
-    return outcome::Done;
+    return fetchImpl(key, false);
 }
 
 int AccessObject::next() {
@@ -191,67 +188,54 @@ int AccessObject::tryNext() {
     return outcome::Done;
 }
 
-namespace {
-
-// The first unique key whose value in the buffer another record of the file already holds.
-const store::KeyDef* clashingKey(store::RecordFile& f) {
-    std::vector<char> kept(f.buffer(), f.buffer() + f.length());
-    const store::KeyDef* found = nullptr;
-    const auto& keys = f.layout().keys;
-    for (std::size_t k = 0; k < keys.size() && !found; ++k) {
-        if (keys[k].unique && f.get(static_cast<int>(k)) == 0) {
-            found = &keys[k];
-        }
-        std::memcpy(f.buffer(), kept.data(), kept.size());
-    }
-    return found;
-}
-
-} // namespace
-
-int AccessObject::insert() {
-    if (!useFile()) {
-        return outcome::EndsOperation;
-    }
-    if (const ValueList* bad = firstFailingValueList(id_, file().buffer())) {
+bool AccessObject::refusedByValueList(bool withMessages) {
+    const ValueList* bad = firstFailingValueList(id_, file().buffer());
+    if (bad && withMessages) {
         app::MessageArgs args = fileArgs(layout());
         args.field = std::string(bad->fieldName);
         args.message = std::string(bad->listText);
         thread_.process().errors().raise(msg::ValueError, args);
+    }
+    return bad != nullptr;
+}
+
+void AccessObject::raiseDuplicateKey() {
+    app::MessageArgs args = fileArgs(layout(), store::err::DuplicateKey);
+    // The driver names the key that holds the duplicate.
+    const int key = file().duplicateKey();
+    if (key >= 0) {
+        args.message = std::string(layout().keys[static_cast<std::size_t>(key)].name);
+    }
+    thread_.process().errors().raise(msg::DuplicateKey, args);
+}
+
+int AccessObject::insertImpl(bool withMessages) {
+    if (!useFile()) {
+        return outcome::EndsOperation;
+    }
+    if (refusedByValueList(withMessages)) {
         return outcome::Notice;
     }
     const int rc = file().add();
-    if (rc == store::err::DuplicateKey) {
-        thread_.setLastError(rc, std::string(layout().label));
-        app::MessageArgs args = fileArgs(layout(), rc);
-        const store::KeyDef* key = clashingKey(file());
-        args.message = key ? std::string(key->name) : std::string();
-        thread_.process().errors().raise(msg::DuplicateKey, args);
-        return outcome::Notice;
-    }
     if (rc != 0) {
         thread_.setLastError(rc, std::string(layout().label));
-        thread_.process().errors().raise(msg::InsertError, fileArgs(layout(), rc));
+        if (withMessages && rc == store::err::DuplicateKey) {
+            raiseDuplicateKey();
+        } else if (withMessages) {
+            thread_.process().errors().raise(msg::InsertError, fileArgs(layout(), rc));
+        }
         return outcome::Notice;
     }
     remember();
     return outcome::Done;
 }
 
+int AccessObject::insert() {
+    return insertImpl(true);
+}
+
 int AccessObject::tryInsert() {
-    if (!useFile()) {
-        return outcome::EndsOperation;
-    }
-    if (firstFailingValueList(id_, file().buffer())) {
-        return outcome::Notice;
-    }
-    const int rc = file().add();
-    if (rc != 0) {
-        thread_.setLastError(rc, std::string(layout().label));
-        return outcome::Notice;
-    }
-    remember();
-    return outcome::Done;
+    return insertImpl(false);
 }
 
 bool AccessObject::changedByAnother() {
@@ -276,12 +260,7 @@ int AccessObject::updateImpl(bool withMessages, bool fromForm) {
         return outcome::EndsOperation;
     }
     store::RecordFile& f = file();
-    const ValueList* bad = withMessages ? firstFailingValueList(id_, f.buffer()) : nullptr;
-    if (bad) {
-        app::MessageArgs args = fileArgs(layout());
-        args.field = std::string(bad->fieldName);
-        args.message = std::string(bad->listText);
-        thread_.process().errors().raise(msg::ValueError, args);
+    if (withMessages && refusedByValueList(true)) {
         return outcome::Notice;
     }
     std::vector<char> kept(f.buffer(), f.buffer() + f.length());
@@ -303,10 +282,7 @@ int AccessObject::updateImpl(bool withMessages, bool fromForm) {
     if (rc != 0) {
         thread_.setLastError(rc, std::string(layout().label));
         if (withMessages && rc == store::err::DuplicateKey) {
-            app::MessageArgs args = fileArgs(layout(), rc);
-            const store::KeyDef* key = clashingKey(f);
-            args.message = key ? std::string(key->name) : std::string();
-            thread_.process().errors().raise(msg::DuplicateKey, args);
+            raiseDuplicateKey();
             return outcome::Notice;
         }
         return outcome::EndsOperation;

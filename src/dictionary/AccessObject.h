@@ -68,7 +68,14 @@ public:
 
 private:
     friend class RelationObject;
+    int fetchImpl(int key, bool clearOnFailure);
+    int insertImpl(bool withMessages);
     int updateImpl(bool withMessages, bool fromForm);
+    // True when a field of the buffer is outside its list of letters (message 19 shown
+    // when withMessages is set).
+    bool refusedByValueList(bool withMessages);
+    // Message 15, naming the key that holds the duplicate.
+    void raiseDuplicateKey();
     bool changedByAnother();
     void remember();
 
