@@ -1131,22 +1131,21 @@ int RecordFile::put() {
     }
     d.encodeBuffer(buffer_.data());
     int changed = 0;
+    // Writes the buffer at the current position through a statement bound with keys.
+    const auto write = [&](Statement& statement, const std::vector<EncodedKey>& keys) {
+        Use use(statement);
+        sqlite3_bind_blob(*use, 1, buffer_.data(), static_cast<int>(buffer_.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(*use, 2, d.position);
+        d.bindKeys(*use, keys);
+        code = codeOf(sqlite3_step(*use));
+        changed = sqlite3_changes(d.db);
+    };
     if (d.bufferKeys == d.currentKeys) {
         // Only the image changes, unless another station rekeyed the record meanwhile.
-        Use use(d.updateImage);
-        sqlite3_bind_blob(*use, 1, buffer_.data(), static_cast<int>(buffer_.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(*use, 2, d.position);
-        d.bindKeys(*use, d.currentKeys);
-        code = codeOf(sqlite3_step(*use));
-        changed = sqlite3_changes(d.db);
+        write(d.updateImage, d.currentKeys);
     }
     if (code == err::Ok && changed == 0) {
-        Use use(d.updateAll);
-        sqlite3_bind_blob(*use, 1, buffer_.data(), static_cast<int>(buffer_.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(*use, 2, d.position);
-        d.bindKeys(*use, d.bufferKeys);
-        code = codeOf(sqlite3_step(*use));
-        changed = sqlite3_changes(d.db);
+        write(d.updateAll, d.bufferKeys);
         if (code == err::Ok && changed == 0) {
             code = err::RecordNotFound; // deleted meanwhile
         }

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace korvelan::ui {
 
@@ -1058,31 +1059,19 @@ void Browse::sizeColumns() {
 bool Browse::keyPressed(QKeyEvent* key) {
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
     const bool alt = key->modifiers() & Qt::AltModifier;
+    // The moving keys, each ending a type-ahead search.
+    static constexpr std::pair<int, void (Browse::*)()> moves[] = {
+        {Qt::Key_Down, &Browse::lineDown},     {Qt::Key_Up, &Browse::lineUp},
+        {Qt::Key_PageDown, &Browse::pageDown}, {Qt::Key_PageUp, &Browse::pageUp},
+        {Qt::Key_Home, &Browse::home},         {Qt::Key_End, &Browse::end}};
+    for (const auto& [code, move] : moves) {
+        if (key->key() == code) {
+            typed_.clear();
+            (this->*move)();
+            return true;
+        }
+    }
     switch (key->key()) {
-    case Qt::Key_Down:
-        typed_.clear();
-        lineDown();
-        return true;
-    case Qt::Key_Up:
-        typed_.clear();
-        lineUp();
-        return true;
-    case Qt::Key_PageDown:
-        typed_.clear();
-        pageDown();
-        return true;
-    case Qt::Key_PageUp:
-        typed_.clear();
-        pageUp();
-        return true;
-    case Qt::Key_Home:
-        typed_.clear();
-        home();
-        return true;
-    case Qt::Key_End:
-        typed_.clear();
-        end();
-        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!ctrl && mode_ == BrowseMode::Select) {
