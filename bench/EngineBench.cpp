@@ -6,11 +6,11 @@
 // of ours in between; both times and their ratio are printed. The floor writes the images as
 // the run left them: SQLite does not write a record rewritten unchanged, so a floor that
 // wrote back what it read would skip the run's page writes altogether.
-#include "app/Process.h"
-#include "app/Ui.h"
+#include "runtime/Process.h"
+#include "runtime/Ui.h"
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "engine/DovizKvlHesabi.h"
 #include "engine/KvlHesabi.h"
 #include "platform/calendar/Calendar.h"

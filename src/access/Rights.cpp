@@ -1,7 +1,7 @@
 // The rights check: the master flag first, then the user's row for the menu number.
 #include "access/Rights.h"
 
-#include "app/Process.h"
+#include "runtime/Process.h"
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
 #include "platform/store/RecordFile.h"

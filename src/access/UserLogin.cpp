@@ -3,11 +3,11 @@
 #include "access/UserLogin.h"
 
 #include "access/Password.h"
-#include "app/Process.h"
-#include "app/Ui.h"
+#include "runtime/Process.h"
+#include "runtime/Ui.h"
 #include "dictionary/Field.h"
 #include "dictionary/Messages.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "platform/ini/Settings.h"
 #include "platform/text/Text.h"
 

@@ -1,9 +1,9 @@
 // The window-free start-up steps and the frame's texts.
 #include "app/StartUp.h"
 
-#include "app/Process.h"
+#include "runtime/Process.h"
 #include "dictionary/Field.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "platform/evaluator/Picture.h"
 #include "platform/store/RecordFile.h"
 #include "platform/text/Text.h"

@@ -5,7 +5,7 @@
 // on its purchase amount in new lira in every year from the change on.
 #include "engine/RuleSteps.h"
 
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "platform/money/Money.h"
 
 namespace korvelan::engine {

@@ -6,7 +6,7 @@
 #include "engine/YearCalculation.h"
 
 #include "dictionary/Field.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "platform/money/Money.h"
 
 #include <cmath>

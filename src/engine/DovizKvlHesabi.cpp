@@ -6,7 +6,7 @@
 #include "engine/DovizKvlHesabi.h"
 
 #include "dictionary/Field.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "engine/RuleSteps.h"
 #include "engine/RunSupport.h"
 #include "platform/money/Money.h"

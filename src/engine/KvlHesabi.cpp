@@ -4,9 +4,9 @@
 // month) and the choice of the yearly calculation for each asset.
 #include "engine/KvlHesabi.h"
 
-#include "app/Ui.h"
+#include "runtime/Ui.h"
 #include "dictionary/Field.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "engine/RunSupport.h"
 #include "engine/YearCalculation.h"
 #include "platform/calendar/Calendar.h"

@@ -5,7 +5,7 @@
 // Values stay unrounded until a rule rounds them; formulas are evaluated left to right.
 #include "engine/RuleSteps.h"
 
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "engine/RunSupport.h"
 #include "platform/money/Money.h"
 #include "platform/text/Text.h"

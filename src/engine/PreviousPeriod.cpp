@@ -4,7 +4,7 @@
 // no fund, no write-off, and the quantity scaled from the copy's quantity.
 #include "engine/RuleSteps.h"
 
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 
 namespace korvelan::engine {
 

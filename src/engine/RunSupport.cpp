@@ -2,9 +2,9 @@
 // frame of a run over assets with its walks and per-asset steps, and the small helpers.
 #include "engine/RunSupport.h"
 
-#include "app/Ui.h"
+#include "runtime/Ui.h"
 #include "dictionary/Field.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "engine/YearCalculation.h"
 #include "platform/text/Text.h"
 

@@ -4,7 +4,7 @@
 // month per calculation, runs one year longer and changes the rate and life of any type.
 #include "engine/RuleSteps.h"
 
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "platform/calendar/Calendar.h"
 #include "platform/money/Money.h"
 

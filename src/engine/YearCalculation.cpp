@@ -2,7 +2,7 @@
 // the reading of years given as text.
 #include "engine/YearCalculation.h"
 
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "engine/RunSupport.h"
 
 #include <charconv>

@@ -2,10 +2,10 @@
 // lines into the run's column list, and the YDAF rewrite of the family-"1" runners.
 #include "reports/ReportRun.h"
 
-#include "app/HataKontrol.h"
+#include "runtime/HataKontrol.h"
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "platform/text/Text.h"
 #include "reports/RecordFields.h"
 

@@ -5,7 +5,7 @@
 
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 
 #include <map>
 #include <memory>

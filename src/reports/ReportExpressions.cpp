@@ -11,8 +11,8 @@
 // and nothing past the end of the formula is ever read.
 #include "reports/ReportRun.h"
 
-#include "app/Ui.h"
-#include "dictionary/Thread.h"
+#include "runtime/Ui.h"
+#include "runtime/Thread.h"
 #include "platform/text/Text.h"
 
 namespace korvelan::reports {

@@ -3,10 +3,10 @@
 // or the difference of the two), and their writing into the Rapor and DRapor files.
 #include "reports/StandardReports.h"
 
-#include "app/Ui.h"
+#include "runtime/Ui.h"
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,12 +2,12 @@
 // each asset derived again and written back at once, under the progress window.
 #include "settings/DonemiUygula.h"
 
-#include "app/Ui.h"
+#include "runtime/Ui.h"
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
-#include "dictionary/Thread.h"
-#include "register/Accruals.h"
-#include "register/FiscalYear.h"
+#include "runtime/Thread.h"
+#include "runtime/Accruals.h"
+#include "runtime/FiscalYear.h"
 
 #include <algorithm>
 #include <cmath>

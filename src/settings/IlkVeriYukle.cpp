@@ -4,7 +4,7 @@
 
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "platform/text/Text.h"
 
 #include <array>

@@ -9,10 +9,10 @@
 // every record and no side file of the old database is left to be read with the new one.
 #include "settings/VersiyonKontrol.h"
 
-#include "app/Process.h"
-#include "app/Ui.h"
+#include "runtime/Process.h"
+#include "runtime/Ui.h"
 #include "dictionary/Field.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "platform/store/FileLock.h"
 #include "platform/store/RecordFile.h"
 #include "settings/OldLayouts.h"
@@ -330,6 +330,8 @@ bool VersiyonKontrol(dictionary::Thread& thread, const StepObserver& observer) {
                                   std::string(versiyon::ConfirmText), app::Icon::Warning,
                                   std::string(versiyon::ConfirmButtons), versiyon::CancelButton);
     if (answer != versiyon::ConvertButton) {
+        // Declining is the user's choice, not a failure: the caller ends the program quietly.
+        thread.response = dictionary::response::Cancelled;
         versions.close();
         return false;
     }

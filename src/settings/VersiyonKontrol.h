@@ -88,7 +88,7 @@ bool convertStep(dictionary::Thread& thread, const ChainLink& link,
 // and removing the report field catalogue so that first-run seeding rebuilds it. True
 // when start-up may go on: the versions are equal (at once or after the conversion) or
 // there is no version record. False when the program must end (after a message, except
-// when the conversion was declined).
+// when the conversion was declined: the thread's response is then Cancelled).
 bool VersiyonKontrol(dictionary::Thread& thread, const StepObserver& observer = {});
 
 } // namespace korvelan::settings

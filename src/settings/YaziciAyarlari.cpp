@@ -3,7 +3,7 @@
 
 #include "settings/YaziciAyarlari.h"
 
-#include "app/Process.h"
+#include "runtime/Process.h"
 
 namespace korvelan::settings {
 

@@ -2,7 +2,7 @@
 // the files it leaves closed, and a refused month that writes nothing.
 #include "engine/DovizKvlHesabi.h"
 #include "dictionary/Field.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // results that must not depend on the order of the assets.
 #include "engine/KvlHesabi.h"
 #include "dictionary/Field.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "golden/GoldenCase.h"
 #include "support/ProcessFixture.h"
 

@@ -4,11 +4,11 @@
 // and shown messages.
 #include "golden/GoldenCase.h"
 
-#include "app/Process.h"
-#include "app/Ui.h"
+#include "runtime/Process.h"
+#include "runtime/Ui.h"
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "engine/DovizKvlHesabi.h"
 #include "engine/KvlHesabi.h"
 #include "platform/calendar/Calendar.h"

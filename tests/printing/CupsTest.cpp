@@ -4,9 +4,9 @@
 
 #include "PrivateCupsd.h"
 
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "platform/printing/Cups.h"
-#include "settings/RawPrinter.h"
+#include "runtime/RawPrinter.h"
 #include "support/ProcessFixture.h"
 
 #include <cups/cups.h>

@@ -5,7 +5,7 @@
 #include "reports/ReportRun.h"
 
 #include "DefinitionFixture.h"
-#include "app/Ui.h"
+#include "runtime/Ui.h"
 #include "dictionary/Field.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "access/FirstMasterUser.h"
 #include "access/Password.h"
-#include "app/Ui.h"
+#include "runtime/Ui.h"
 #include "dictionary/Field.h"
 #include "platform/text/Text.h"
 #include "support/ProcessFixture.h"
@@ -46,7 +46,7 @@ std::ostream& operator<<(std::ostream& os, const CatalogueRow& r) {
 }
 
 std::vector<CatalogueRow> goldenCatalogue() {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "DataList.golden.tsv");
+    std::ifstream in(std::filesystem::path(KORVELAN_TESTS_DIR) / "settings" / "DataList.golden.tsv");
     EXPECT_TRUE(in) << "golden list missing";
     std::vector<CatalogueRow> rows;
     std::string line;

@@ -1,9 +1,9 @@
 // The raw printer's text format byte for byte (no print server needed), the comma-field
 // routine, the routines without an open job, and where the chosen printer is kept.
 
-#include "settings/RawPrinter.h"
-#include "app/Process.h"
-#include "dictionary/Thread.h"
+#include "runtime/RawPrinter.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
 #include "platform/ini/Settings.h"
 #include "platform/text/Text.h"
 #include "settings/YaziciAyarlari.h"

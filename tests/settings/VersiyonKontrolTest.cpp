@@ -4,10 +4,10 @@
 // processes killed in the middle of a step whose folder still starts and converts.
 #include "settings/VersiyonKontrol.h"
 
-#include "app/Process.h"
+#include "runtime/Process.h"
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "platform/calendar/Calendar.h"
 #include "platform/ini/Settings.h"
 #include "platform/store/RecordFile.h"

@@ -2,8 +2,8 @@
 // folder, a scripted Ui, and a fatal handler that throws instead of ending the test run.
 #pragma once
 
-#include "app/Process.h"
-#include "dictionary/Thread.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
 #include "platform/ini/Settings.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"

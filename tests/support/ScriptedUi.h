@@ -2,7 +2,7 @@
 // message boxes from a script (the default button once the script runs out).
 #pragma once
 
-#include "app/Ui.h"
+#include "runtime/Ui.h"
 
 #include <deque>
 #include <string>

@@ -1,7 +1,7 @@
 // The list widget over a file larger than one sample: keys and scroll bar move it, the
 // header sorts and a change of tab returns the key order, a refresh keeps the highlighted
 // record, per-cell colours and the zoom reach the table.
-#include "platform/ui/Browse.h"
+#include "ui/Browse.h"
 #include "register/windows/OzelSahaListesi.h"
 #include "ui/UiTestSupport.h"
 

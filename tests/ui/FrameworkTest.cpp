@@ -2,10 +2,10 @@
 // new Thread as a frame child, the GUI staying live while a worker owns a Thread, check
 // boxes, option groups and number pictures bound to a record, the value-list message, and
 // focus highlighting.
-#include "platform/ui/FocusHighlighter.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/QtUi.h"
-#include "platform/ui/Worker.h"
+#include "ui/FocusHighlighter.h"
+#include "ui/Form.h"
+#include "ui/QtUi.h"
+#include "ui/Worker.h"
 #include "register/windows/AmacListesi.h"
 #include "register/windows/RegisterProcedures.h"
 #include "ui/UiTestSupport.h"

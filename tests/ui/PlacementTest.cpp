@@ -1,7 +1,7 @@
 // Window position and list zoom in the settings file: written under the procedure's section
 // at clean-up and read back at the next set-up, for a list started as a frame child and for
 // a modal form.
-#include "platform/ui/Placement.h"
+#include "ui/Placement.h"
 #include "platform/ini/Settings.h"
 #include "register/windows/AmacListesi.h"
 #include "register/windows/FAmac.h"

@@ -1,10 +1,10 @@
 // The Ui on Qt: message boxes with the given caption, text, icon and button labels, asked
 // from a worker thread and answered on the GUI thread; the progress window and its Cancel;
 // the program's warning and confirmation boxes; standard button texts.
-#include "platform/ui/QtUi.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/ProgressWindow.h"
-#include "platform/ui/Worker.h"
+#include "ui/QtUi.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressWindow.h"
+#include "ui/Worker.h"
 #include "ui/UiTestSupport.h"
 
 #include <QPushButton>

@@ -2,8 +2,8 @@
 // by request, the duplicate-key refusal, the record changed by another station, the save
 // question, required entries, the history key, delete without a window, and the refusals
 // of a form that does not insert or delete.
-#include "platform/ui/Form.h"
-#include "platform/ui/MessageBox.h"
+#include "ui/Form.h"
+#include "ui/MessageBox.h"
 #include "register/windows/AmacListesi.h"
 #include "register/windows/FAmac.h"
 #include "register/windows/FGrub.h"

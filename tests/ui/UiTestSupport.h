@@ -3,10 +3,10 @@
 // small record helpers for the purpose, group and special-field files.
 #pragma once
 
-#include "app/Process.h"
+#include "runtime/Process.h"
 #include "dictionary/Field.h"
-#include "dictionary/Thread.h"
-#include "platform/ui/Procedure.h"
+#include "runtime/Thread.h"
+#include "ui/Procedure.h"
 #include "support/ProcessFixture.h"
 
 #include <QApplication>

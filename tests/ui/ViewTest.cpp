@@ -2,7 +2,7 @@
 // backward meet every record once in key order, the last page and a fraction are reached
 // without reading the file, a filter and range limits hold, a column order sorts, and a
 // row deleted under the list still marks its place.
-#include "platform/ui/View.h"
+#include "ui/View.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

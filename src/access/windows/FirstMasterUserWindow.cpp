@@ -1,8 +1,10 @@
 // The first master user's window: two masked entries and the reactions of the rules.
 #include "access/windows/FirstMasterUserWindow.h"
 
+#include "runtime/Thread.h"
+
 #include "access/UserLogin.h"
-#include "platform/ui/FocusHighlighter.h"
+#include "ui/FocusHighlighter.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -84,13 +86,20 @@ void FirstMasterUserWindow::reject() {
     // "Çıkış", Escape and the close box write nothing.
     if (!rules_.finished()) {
         rules_.cancel();
+        leftByUser_ = true;
     }
     QDialog::reject();
 }
 
 bool runFirstMasterUser(dictionary::Thread& thread, QWidget* parent) {
     FirstMasterUserWindow window(thread, parent);
-    return window.run();
+    const bool added = window.run();
+    // Leaving is the user's choice; an add that failed is a failure to start. The caller
+    // tells them apart by the response.
+    thread.response = added               ? dictionary::response::Completed
+                      : window.leftByUser() ? dictionary::response::Cancelled
+                                            : 0;
+    return added;
 }
 
 } // namespace korvelan::access

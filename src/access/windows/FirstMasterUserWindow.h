@@ -19,6 +19,8 @@ public:
 
     // The window until it is left; true when the user was added.
     bool run();
+    // True when the window was left without adding the user, by the user's choice.
+    bool leftByUser() const { return leftByUser_; }
 
 protected:
     void reject() override;
@@ -27,13 +29,16 @@ private:
     void confirm();
 
     FirstMasterUser rules_;
+    bool leftByUser_ = false; // ended with "Çıkış", Escape or the close box
     QLineEdit* newPassword_;
     QLineEdit* repeat_;
     QPushButton* ok_;
     QPushButton* cancel_;
 };
 
-// Runs the first master user's window, modal; true when the user was added.
+// Runs the first master user's window, modal; true when the user was added. The thread's
+// response is Completed when the user was added, Cancelled when the user left the window,
+// and 0 when the add failed.
 bool runFirstMasterUser(dictionary::Thread& thread, QWidget* parent = nullptr);
 
 } // namespace korvelan::access

@@ -1,8 +1,8 @@
 // Applying rights to controls and lists.
 #include "access/windows/RightsHelper.h"
 
-#include "dictionary/Thread.h"
-#include "platform/ui/Browse.h"
+#include "runtime/Thread.h"
+#include "ui/Browse.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,7 +2,7 @@
 // applied to the controls.
 #include "access/windows/UserLoginWindow.h"
 
-#include "platform/ui/FocusHighlighter.h"
+#include "ui/FocusHighlighter.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -8,14 +8,14 @@
 #include "access/windows/FirstMasterUserWindow.h"
 #include "access/windows/UserLoginWindow.h"
 #include "app/Menu.h"
-#include "app/Process.h"
+#include "runtime/Process.h"
 #include "app/StartUp.h"
 #include "app/windows/MenuProcedures.h"
 #include "app/windows/Wallpaper.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "platform/calendar/Calendar.h"
-#include "platform/ui/FocusHighlighter.h"
-#include "platform/ui/Placement.h"
+#include "ui/FocusHighlighter.h"
+#include "ui/Placement.h"
 #include "settings/IlkVeriYukle.h"
 #include "settings/VersiyonKontrol.h"
 #include "settings/YaziciAyarlari.h"
@@ -207,17 +207,22 @@ int Main(dictionary::Thread& thread, const std::vector<std::string>& arguments,
     prepareDataFolder(process, pathArgument(arguments));
     // 4. The version file.
     stampVersionFile(thread);
-    // 5. The user file, and its first master user when it is empty.
+    // 5. The user file, and its first master user when it is empty. Where the user ends the
+    // program (the first master user's window, the login, the conversion question) it ends
+    // with 0; a failure to start ends it with 1.
+    thread.response = 0;
     if (!access::prepareUserFile(thread, [&] { return access::runFirstMasterUser(thread); })) {
-        return 1;
+        return thread.response == dictionary::response::Cancelled ? 0 : 1;
     }
-    // 6, 7. The login, which closes the user file when it is over.
+    // 6, 7. The login, which closes the user file when it is over; not logging in is the
+    // user's way out.
     if (access::runUserLogin(thread) != 1) {
-        return 1;
+        return 0;
     }
     // 8. The data version.
+    thread.response = 0;
     if (!settings::VersiyonKontrol(thread)) {
-        return 1;
+        return thread.response == dictionary::response::Cancelled ? 0 : 1;
     }
     // 9. The printer.
     settings::loadChosenPrinter(process);

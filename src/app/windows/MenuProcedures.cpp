@@ -2,9 +2,9 @@
 // register gives by name. Adding a procedure to the menu is one line of the table.
 #include "app/windows/MenuProcedures.h"
 
-#include "app/Process.h"
+#include "runtime/Process.h"
 #include "app/windows/Main.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "register/windows/DegerlemeListesi.h"
 #include "register/windows/RegisterProcedures.h"
 #include "settings/windows/PrinterSecimi.h"

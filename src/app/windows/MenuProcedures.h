@@ -1,7 +1,7 @@
 // The procedures the frame's menu starts, found by the names its table gives them.
 #pragma once
 
-#include "platform/ui/Procedure.h"
+#include "ui/Procedure.h"
 
 #include <string_view>
 

@@ -2,10 +2,10 @@
 // 1's file objects, Main, and the releases in reverse order.
 #include "app/windows/ProgramGirisi.h"
 
-#include "app/Process.h"
-#include "dictionary/Thread.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
 #include "platform/ini/Settings.h"
-#include "platform/ui/QtUi.h"
+#include "ui/QtUi.h"
 
 #include <memory>
 

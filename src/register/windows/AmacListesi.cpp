@@ -2,7 +2,7 @@
 // type-ahead locator on the code, and FAmac as the update form.
 #include "register/windows/AmacListesi.h"
 
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "register/windows/FAmac.h"
 
 #include <QPushButton>

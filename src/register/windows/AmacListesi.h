@@ -2,7 +2,7 @@
 // list of purposes for the group form and the filter windows.
 #pragma once
 
-#include "platform/ui/ListWindow.h"
+#include "ui/ListWindow.h"
 
 class QPushButton;
 

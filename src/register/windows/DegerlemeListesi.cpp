@@ -2,7 +2,7 @@
 // twelve price-index values under "Değerleme", then the twelve coefficients.
 #include "register/windows/DegerlemeListesi.h"
 
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "register/windows/FDegerleme.h"
 
 #include <QPushButton>

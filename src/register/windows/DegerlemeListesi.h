@@ -3,7 +3,7 @@
 // FDegerleme.
 #pragma once
 
-#include "platform/ui/ListWindow.h"
+#include "ui/ListWindow.h"
 
 class QMdiArea;
 class QPushButton;

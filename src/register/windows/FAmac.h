@@ -1,7 +1,7 @@
 // FAmac: the record form of a usage purpose, its code and its name.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Form.h"
 
 class QLineEdit;
 class QPushButton;

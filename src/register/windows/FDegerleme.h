@@ -3,7 +3,7 @@
 // previous period's marks and the month calculated. The year calculated is not on it.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Form.h"
 
 #include <array>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "register/windows/FGrub.h"
 
 #include "dictionary/Layouts.h"
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "register/windows/AmacListesi.h"
 
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 // looked up in the purpose file as it is typed or chosen from AmacListesi.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Form.h"
 
 class QLineEdit;
 class QPushButton;

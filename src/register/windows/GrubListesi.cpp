@@ -2,7 +2,7 @@
 // on the code, and FGrub as the update form.
 #include "register/windows/GrubListesi.h"
 
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "register/windows/FGrub.h"
 
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // of groups for the asset form, the bulk windows, the filter windows and the transfers.
 #pragma once
 
-#include "platform/ui/ListWindow.h"
+#include "ui/ListWindow.h"
 
 class QPushButton;
 

@@ -2,7 +2,7 @@
 // its search entry, which positions the list on the first value not below what was typed.
 #include "register/windows/OzelSahaListesi.h"
 
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "register/windows/UpdateOzelSaha.h"
 
 #include <QHBoxLayout>

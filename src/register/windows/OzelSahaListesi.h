@@ -4,7 +4,7 @@
 // of the asset form and the report filter windows.
 #pragma once
 
-#include "platform/ui/ListWindow.h"
+#include "ui/ListWindow.h"
 
 class QLineEdit;
 class QPushButton;

@@ -2,7 +2,7 @@
 // ("AmacListesi", "GrubListesi", "OzelSaha1Listesi", "OzelSaha2Listesi", "OzelSaha3Listesi").
 #pragma once
 
-#include "platform/ui/Procedure.h"
+#include "ui/Procedure.h"
 
 #include <string_view>
 

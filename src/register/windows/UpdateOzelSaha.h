@@ -3,7 +3,7 @@
 // label OzelSaha1 in all three forms.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Form.h"
 #include "register/windows/OzelSahaListesi.h"
 
 class QLineEdit;

@@ -3,7 +3,7 @@
 // that click must not write a definition under the 0 nobody chose.
 #include "reports/windows/StdKvlRapor.h"
 
-#include "dictionary/Thread.h"
+#include "runtime/Thread.h"
 #include "reports/StandardReports.h"
 
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 // four standard definitions, which writes that definition under the number when it is free.
 #pragma once
 
-#include "platform/ui/Procedure.h"
+#include "ui/Procedure.h"
 
 #include <array>
 #include <cstdint>

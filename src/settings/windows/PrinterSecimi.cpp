@@ -3,8 +3,8 @@
 
 #include "settings/windows/PrinterSecimi.h"
 
-#include "app/Process.h"
-#include "platform/ui/MessageBox.h"
+#include "runtime/Process.h"
+#include "ui/MessageBox.h"
 #include "settings/YaziciAyarlari.h"
 
 #include <QPrintDialog>

@@ -3,13 +3,13 @@
 // worker thread while the button's caption follows the asset it has reached.
 #include "settings/windows/Yasal.h"
 
-#include "app/Process.h"
+#include "runtime/Process.h"
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
-#include "dictionary/Thread.h"
-#include "platform/ui/RecordUpdate.h"
-#include "platform/ui/Worker.h"
-#include "register/FiscalYear.h"
+#include "runtime/Thread.h"
+#include "ui/RecordUpdate.h"
+#include "ui/Worker.h"
+#include "runtime/FiscalYear.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -3,7 +3,7 @@
 // asset's first fiscal year and month again under the months shown.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Form.h"
 #include "settings/DonemiUygula.h"
 
 #include <QString>

@@ -1,0 +1,62 @@
+// Building and tearing down a thread's record-file instances and dictionary objects.
+#include "runtime/Thread.h"
+
+#include "runtime/Process.h"
+
+namespace korvelan::dictionary {
+
+Thread::Thread(app::Process& process) : process_(process) {
+    for (std::size_t i = 0; i < FileCount; ++i) {
+        files_[i] = std::make_unique<store::RecordFile>(layout(static_cast<FileId>(i)));
+        files_[i]->setErrorSink(&lastStatement_);
+    }
+    SozlukBaslat();
+}
+
+Thread::~Thread() {
+    SozlukBitir();
+    for (auto& file : files_) {
+        file.reset();
+    }
+}
+
+void Thread::SozlukBaslat() {
+    for (std::size_t i = 0; i < FileCount; ++i) {
+        access_[i] = std::make_unique<AccessObject>(*this, static_cast<FileId>(i));
+        relations_[i] = std::make_unique<RelationObject>(*this, *access_[i]);
+    }
+}
+
+void Thread::SozlukBitir() {
+    for (std::size_t i = 0; i < FileCount; ++i) {
+        relations_[i].reset();
+        access_[i].reset();
+    }
+}
+
+int Thread::copyFile(const std::string& from, const std::string& to) {
+    return lastStatement_ = store::RecordFile::copyFile(from, to);
+}
+
+int Thread::removeFile(const std::string& name) {
+    return lastStatement_ = store::RecordFile::removeFile(name);
+}
+
+bool Thread::fileExists(const std::string& name) {
+    lastStatement_ = 0;
+    return store::RecordFile::exists(name);
+}
+
+app::Ui& Thread::ui() { return process_.ui(); }
+
+AccessObject* Thread::accessByLabel(std::string_view label) {
+    const auto id = findFile(label);
+    return id ? &access(*id) : nullptr;
+}
+
+RelationObject* Thread::relationByLabel(std::string_view label) {
+    const auto id = findFile(label);
+    return id ? &relation(*id) : nullptr;
+}
+
+} // namespace korvelan::dictionary

@@ -1,0 +1,135 @@
+// The message boxes: standard button texts, the program's warning and confirmation boxes,
+// and the Qt box behind Ui::message.
+#include "ui/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+
+#include <array>
+
+namespace korvelan::ui {
+
+namespace {
+
+struct ButtonText {
+    StandardButton button;
+    std::string_view text;
+    QMessageBox::ButtonRole role;
+};
+
+constexpr std::array buttonTexts{
+    ButtonText{StandardButton::Ok, "&Tamam", QMessageBox::AcceptRole},
+    ButtonText{StandardButton::Yes, "&Evet", QMessageBox::YesRole},
+    ButtonText{StandardButton::No, "&Hayır", QMessageBox::NoRole},
+    ButtonText{StandardButton::Abort, "&Vazgeç", QMessageBox::RejectRole},
+    ButtonText{StandardButton::Retry, "&Yeniden Dene", QMessageBox::AcceptRole},
+    ButtonText{StandardButton::Ignore, "&Hatayı Geç", QMessageBox::AcceptRole},
+    ButtonText{StandardButton::Cancel, "&İptal", QMessageBox::RejectRole},
+    ButtonText{StandardButton::Help, "&Yardım", QMessageBox::HelpRole},
+};
+
+QMessageBox::ButtonRole roleOf(const std::string& label) {
+    for (const ButtonText& b : buttonTexts) {
+        if (b.text == label) {
+            return b.role;
+        }
+    }
+    return QMessageBox::ActionRole;
+}
+
+QMessageBox::Icon qtIcon(app::Icon icon) {
+    switch (icon) {
+    case app::Icon::Information:
+        return QMessageBox::Information;
+    case app::Icon::Warning:
+        return QMessageBox::Warning;
+    case app::Icon::Question:
+        return QMessageBox::Question;
+    case app::Icon::Error:
+        return QMessageBox::Critical;
+    case app::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+std::string_view standardButtonText(StandardButton button) {
+    for (const ButtonText& b : buttonTexts) {
+        if (b.button == button) {
+            return b.text;
+        }
+    }
+    return {};
+}
+
+std::string standardButtons(std::initializer_list<StandardButton> buttons) {
+    std::string out;
+    for (StandardButton b : buttons) {
+        if (!out.empty()) {
+            out += '|';
+        }
+        out += standardButtonText(b);
+    }
+    return out;
+}
+
+void warn(app::Ui& ui, const std::string& text) {
+    ui.message(std::string(WarningCaption), text, app::Icon::Information,
+               std::string(standardButtonText(StandardButton::Ok)), 1);
+}
+
+bool confirm(app::Ui& ui, const std::string& text) {
+    return ui.message(std::string(ConfirmCaption), text, app::Icon::Warning,
+                      standardButtons({StandardButton::Yes, StandardButton::No}), 2) == 1;
+}
+
+std::vector<std::string> splitButtons(const std::string& buttons) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= buttons.size()) {
+        const std::size_t bar = buttons.find('|', start);
+        const std::size_t end = bar == std::string::npos ? buttons.size() : bar;
+        if (end > start) {
+            out.push_back(buttons.substr(start, end - start));
+        }
+        if (bar == std::string::npos) {
+            break;
+        }
+        start = bar + 1;
+    }
+    if (out.empty()) {
+        out.emplace_back(standardButtonText(StandardButton::Ok));
+    }
+    return out;
+}
+
+int showMessageBox(QWidget* parent, const std::string& caption, const std::string& text,
+                   app::Icon icon, const std::string& buttons, int defaultButton) {
+    QMessageBox box(parent);
+    box.setObjectName("messageBox");
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
+    box.setIcon(qtIcon(icon));
+    const std::vector<std::string> labels = splitButtons(buttons);
+    std::vector<QPushButton*> pushButtons;
+    for (const std::string& label : labels) {
+        pushButtons.push_back(box.addButton(QString::fromStdString(label), roleOf(label)));
+    }
+    if (defaultButton >= 1 && defaultButton <= static_cast<int>(pushButtons.size())) {
+        box.setDefaultButton(pushButtons[static_cast<std::size_t>(defaultButton - 1)]);
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (std::size_t i = 0; i < pushButtons.size(); ++i) {
+        if (pushButtons[i] == clicked) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace korvelan::ui

@@ -1,0 +1,124 @@
+// Reading and writing window positions and list zooms in the settings file.
+#include "ui/Placement.h"
+
+#include "platform/ini/Settings.h"
+
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QWidget>
+
+#include <charconv>
+#include <string>
+
+namespace korvelan::ui {
+
+namespace {
+
+std::optional<int> readInt(const ini::Settings& settings, std::string_view section,
+                           std::string_view key) {
+    const std::string text = settings.get(section, key);
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void writeInt(ini::Settings& settings, std::string_view section, std::string_view key, int value) {
+    settings.set(section, key, std::to_string(value));
+}
+
+// The widget whose geometry is the window's: the MDI frame around a child.
+const QWidget& frameOf(const QWidget& window) {
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(window.parentWidget())) {
+        return *sub;
+    }
+    return window;
+}
+
+QWidget& frameOf(QWidget& window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget())) {
+        return *sub;
+    }
+    return window;
+}
+
+} // namespace
+
+std::optional<Placement> readPlacement(const ini::Settings& settings, std::string_view section) {
+    const auto maximized = readInt(settings, section, "Maximize");
+    const auto minimized = readInt(settings, section, "Minimize");
+    const auto x = readInt(settings, section, "XPos");
+    const auto y = readInt(settings, section, "YPos");
+    const auto width = readInt(settings, section, "Width");
+    const auto height = readInt(settings, section, "Height");
+    if (!x || !y || !width || !height || *width <= 0 || *height <= 0) {
+        return std::nullopt;
+    }
+    Placement p;
+    p.maximized = maximized.value_or(0) != 0;
+    p.minimized = minimized.value_or(0) != 0;
+    p.x = *x;
+    p.y = *y;
+    p.width = *width;
+    p.height = *height;
+    return p;
+}
+
+void writePlacement(ini::Settings& settings, std::string_view section, const Placement& p) {
+    writeInt(settings, section, "Maximize", p.maximized ? 1 : 0);
+    writeInt(settings, section, "Minimize", p.minimized ? 1 : 0);
+    writeInt(settings, section, "XPos", p.x);
+    writeInt(settings, section, "YPos", p.y);
+    writeInt(settings, section, "Width", p.width);
+    writeInt(settings, section, "Height", p.height);
+}
+
+std::optional<int> readZoom(const ini::Settings& settings, std::string_view section,
+                            std::string_view key) {
+    return readInt(settings, section, key);
+}
+
+void writeZoom(ini::Settings& settings, std::string_view section, std::string_view key, int zoom) {
+    writeInt(settings, section, key, zoom);
+}
+
+Placement placementOf(const QWidget& window) {
+    const QWidget& frame = frameOf(window);
+    Placement p;
+    p.maximized = frame.isMaximized();
+    p.minimized = frame.isMinimized();
+    // The normal geometry is what the window returns to, so it is what is kept.
+    const QRect normal =
+        frame.isMaximized() || frame.isMinimized() ? frame.normalGeometry() : frame.geometry();
+    const QRect rect = normal.isValid() ? normal : frame.geometry();
+    p.x = frame.isWindow() ? frame.frameGeometry().x() : rect.x();
+    p.y = frame.isWindow() ? frame.frameGeometry().y() : rect.y();
+    p.width = rect.width();
+    p.height = rect.height();
+    return p;
+}
+
+void applyPlacement(QWidget& window, const Placement& p) {
+    QWidget& frame = frameOf(window);
+    frame.resize(p.width, p.height);
+    bool onScreen = !frame.isWindow();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(QRect(p.x, p.y, p.width, p.height))) {
+            onScreen = true;
+        }
+    }
+    if (onScreen) {
+        frame.move(p.x, p.y);
+    }
+    if (p.maximized) {
+        frame.setWindowState(frame.windowState() | Qt::WindowMaximized);
+    } else if (p.minimized) {
+        frame.setWindowState(frame.windowState() | Qt::WindowMinimized);
+    }
+}
+
+} // namespace korvelan::ui

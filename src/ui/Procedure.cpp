@@ -1,0 +1,202 @@
+// The procedure phases and the two ways of running a procedure.
+#include "ui/Procedure.h"
+
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
+#include "platform/ini/Settings.h"
+#include "ui/Browse.h"
+#include "ui/FocusHighlighter.h"
+#include "ui/Placement.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShowEvent>
+
+namespace korvelan::ui {
+
+Procedure::Procedure(dictionary::Thread& thread, std::string name, QWidget* parent)
+    : QDialog(parent), thread_(thread), name_(std::move(name)) {
+    setObjectName(QString::fromStdString(name_));
+    new FocusHighlighter(this);
+}
+
+Procedure::~Procedure() = default;
+
+int Procedure::closeResponse() const {
+    return dictionary::response::Cancelled;
+}
+
+bool Procedure::begin() {
+    thread_.enterProcedure(name_);
+    request_ = thread_.request;
+    thread_.request = 0;
+    thread_.response = 0;
+    response_ = dictionary::response::Cancelled;
+    running_ = true;
+    if (!setUp()) {
+        end();
+        return false;
+    }
+    applyRights();
+    auto& settings = thread_.process().settings();
+    if (modal_) {
+        if (const auto placement = readPlacement(settings, name_)) {
+            applyPlacement(*this, *placement);
+        }
+    }
+    for (auto& [browse, key] : zooms_) {
+        if (const auto zoom = readZoom(settings, name_, key)) {
+            browse->setZoom(*zoom);
+        }
+    }
+    return true;
+}
+
+void Procedure::end() {
+    if (!running_) {
+        return;
+    }
+    cleanUp();
+    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
+        thread_.relation(*it).close();
+    }
+    opened_.clear();
+    auto& settings = thread_.process().settings();
+    if (shown_) {
+        writePlacement(settings, name_, placementOf(*this));
+    }
+    for (auto& [browse, key] : zooms_) {
+        writeZoom(settings, name_, key, browse->zoom());
+    }
+    thread_.leaveProcedure();
+    thread_.response = response_;
+    running_ = false;
+    emit ended(response_);
+}
+
+int Procedure::run() {
+    modal_ = true;
+    if (!begin()) {
+        return thread_.response;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    QDialog::exec();
+    end();
+    return response_;
+}
+
+bool Procedure::open(QMdiArea* area) {
+    modal_ = false;
+    if (!begin()) {
+        return false;
+    }
+    QMdiSubWindow* sub = area->addSubWindow(this);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The child's own placement was read before it had its frame; apply it to the frame.
+    if (const auto placement = readPlacement(thread_.process().settings(), name_)) {
+        applyPlacement(*this, *placement);
+    }
+    sub->show();
+    return true;
+}
+
+void Procedure::finish(int response) {
+    response_ = response;
+    finishing_ = true;
+    if (modal_) {
+        QDialog::done(response);
+    } else if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->close();
+    } else {
+        close();
+    }
+    finishing_ = false;
+}
+
+void Procedure::closeEvent(QCloseEvent* event) {
+    if (!running_) {
+        event->accept();
+        return;
+    }
+    if (!finishing_) {
+        if (!mayClose()) {
+            event->ignore();
+            return;
+        }
+        response_ = closeResponse();
+    }
+    event->accept();
+    if (modal_) {
+        QDialog::done(response_);
+        return;
+    }
+    end();
+    // Closed by itself rather than through its frame: the frame goes too.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->isVisible()) {
+        QMetaObject::invokeMethod(sub, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void Procedure::showEvent(QShowEvent* event) {
+    shown_ = true;
+    QDialog::showEvent(event);
+}
+
+void Procedure::reject() {
+    // Escape closes the window as its close box does.
+    close();
+}
+
+void Procedure::done(int r) {
+    // Only finish() ends a modal loop; anything else that calls done() goes through close.
+    if (finishing_) {
+        QDialog::done(r);
+    } else {
+        close();
+    }
+}
+
+bool Procedure::openFile(dictionary::FileId id) {
+    if (!thread_.relation(id).open()) {
+        return false;
+    }
+    opened_.push_back(id);
+    return true;
+}
+
+void Procedure::keepZoom(Browse* browse, std::string key) {
+    zooms_.emplace_back(browse, std::move(key));
+}
+
+namespace {
+
+// Owns the Thread of a procedure started from the menu until its window is destroyed.
+class ThreadHost : public QObject {
+public:
+    ThreadHost(app::Process& process, QObject* parent)
+        : QObject(parent), thread_(std::make_unique<dictionary::Thread>(process)) {}
+    dictionary::Thread& thread() { return *thread_; }
+
+private:
+    std::unique_ptr<dictionary::Thread> thread_;
+};
+
+} // namespace
+
+Procedure* startOnNewThread(app::Process& process, QMdiArea* area, const ProcedureFactory& make) {
+    auto* host = new ThreadHost(process, area);
+    std::unique_ptr<Procedure> procedure = make(host->thread());
+    Procedure* window = procedure.get();
+    if (!window || !window->open(area)) {
+        procedure.reset();
+        delete host;
+        return nullptr;
+    }
+    // The MDI frame owns the window now; the Thread goes once the window is gone.
+    procedure.release();
+    QObject::connect(window, &QObject::destroyed, host, &QObject::deleteLater);
+    return window;
+}
+
+} // namespace korvelan::ui

@@ -1,0 +1,72 @@
+// The progress window: text line, bar, percent text and Cancel button.
+#include "ui/ProgressWindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace korvelan::ui {
+
+std::string percentText(int percent) {
+    return std::to_string(percent) + "% Completed";
+}
+
+ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName("progressWindow");
+    setWindowTitle(QString::fromUtf8(ProgressTitle.data(), ProgressTitle.size()));
+    setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(this);
+    text_ = new QLabel(this);
+    text_->setObjectName("progressText");
+    bar_ = new QProgressBar(this);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->setTextVisible(false);
+    bar_->setMinimumWidth(260);
+    percentText_ = new QLabel(QString::fromStdString(percentText(0)), this);
+    percentText_->setObjectName("progressPercent");
+    percentText_->setAlignment(Qt::AlignCenter);
+    cancel_ =
+        new QPushButton(QString::fromUtf8(ProgressCancel.data(), ProgressCancel.size()), this);
+    cancel_->setObjectName("progressCancel");
+    cancel_->setAutoDefault(false);
+    layout->addWidget(text_);
+    layout->addWidget(bar_);
+    layout->addWidget(percentText_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel_);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(cancel_, &QPushButton::clicked, this, &ProgressWindow::cancelRequested);
+}
+
+void ProgressWindow::setText(const std::string& text) {
+    text_->setText(QString::fromStdString(text));
+}
+
+void ProgressWindow::setPercent(int percent) {
+    percent_ = std::clamp(percent, 0, 100);
+    bar_->setValue(percent_);
+    percentText_->setText(QString::fromStdString(percentText(percent_)));
+}
+
+QString ProgressWindow::percentLabel() const {
+    return percentText_->text();
+}
+
+QString ProgressWindow::textLabel() const {
+    return text_->text();
+}
+
+void ProgressWindow::reject() {
+    // Closing the window does not end the run by itself: the run polls for the request
+    // and closes the window when it has stopped.
+    emit cancelRequested();
+}
+
+} // namespace korvelan::ui

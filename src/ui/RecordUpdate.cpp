@@ -1,0 +1,117 @@
+// Saving and deleting the record of a form, the refused requests, and the look-up.
+#include "ui/RecordUpdate.h"
+
+#include "runtime/Process.h"
+#include "dictionary/Field.h"
+#include "dictionary/LinkValues.h"
+#include "dictionary/Messages.h"
+#include "runtime/Thread.h"
+#include "platform/text/Text.h"
+
+#include <cstring>
+#include <vector>
+
+namespace korvelan::ui {
+
+SaveOutcome saveRecord(dictionary::Thread& thread, dictionary::FileId file, int request) {
+    store::RecordFile& f = thread.file(file);
+    auto& errors = thread.process().errors();
+    for (;;) {
+        const std::vector<char> attempted(f.buffer(), f.buffer() + f.length());
+        const int result = request == dictionary::request::Insert
+                               ? thread.access(file).insert()
+                               : thread.relation(file).update(true);
+        if (result == dictionary::outcome::Done) {
+            return SaveOutcome::Saved;
+        }
+        if (result == dictionary::outcome::Notice) {
+            // A change refused because another station changed the record leaves the stored
+            // record in the buffer; any other refusal leaves the buffer as it was.
+            const bool replaced = std::memcmp(attempted.data(), f.buffer(), attempted.size()) != 0;
+            return replaced ? SaveOutcome::ChangedByAnother : SaveOutcome::Refused;
+        }
+        if (request == dictionary::request::Insert) {
+            // The access object has said why the insert failed.
+            return SaveOutcome::Failed;
+        }
+        std::memcpy(f.buffer(), attempted.data(), attempted.size());
+        if (errors.raise(dictionary::msg::RecordUpdateError) != 1) {
+            return SaveOutcome::Failed;
+        }
+    }
+}
+
+int deleteRecord(dictionary::Thread& thread, dictionary::FileId file) {
+    auto& errors = thread.process().errors();
+    bool confirm = true;
+    for (;;) {
+        const int result = thread.relation(file).remove(confirm);
+        if (result == dictionary::outcome::Done) {
+            return dictionary::response::Completed;
+        }
+        if (result == dictionary::outcome::Cancelled) {
+            return dictionary::response::Cancelled;
+        }
+        if (errors.raise(dictionary::msg::RecordDeleteError) != 1) {
+            return dictionary::response::Cancelled;
+        }
+        confirm = false; // the user has confirmed once already
+    }
+}
+
+bool requestServed(dictionary::Thread& thread, int request, bool inserts, bool deletes) {
+    if (request == dictionary::request::Insert && !inserts) {
+        thread.process().errors().raise(dictionary::msg::CannotInsert);
+        return false;
+    }
+    if (request == dictionary::request::Delete && !deletes) {
+        thread.process().errors().raise(dictionary::msg::CannotDelete);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+LookupOutcome runList(dictionary::Thread& thread, char* callerRecord,
+                      const store::FieldDef& callerField, const LookupTarget& target,
+                      const SelectList& list) {
+    thread.request = dictionary::request::Select;
+    const int response = list(thread);
+    thread.request = 0;
+    if (response != dictionary::response::Completed) {
+        return LookupOutcome::NotChosen;
+    }
+    dictionary::copyValue(thread.file(target.file).buffer(), *target.field, callerRecord,
+                          callerField);
+    return LookupOutcome::Chosen;
+}
+
+} // namespace
+
+LookupOutcome lookUp(dictionary::Thread& thread, char* callerRecord,
+                     const store::FieldDef& callerField, const LookupTarget& target, bool required,
+                     const SelectList& list) {
+    const std::string code = dictionary::valueText(callerRecord, callerField);
+    if (text::trimRight(code).empty() && !required) {
+        return LookupOutcome::Blank;
+    }
+    store::RecordFile& f = thread.file(target.file);
+    dictionary::copyValue(callerRecord, callerField, f.buffer(), *target.field);
+    if (thread.access(target.file).tryFetch(target.key) == dictionary::outcome::Done) {
+        return LookupOutcome::Found;
+    }
+    // The fetch may have left the buffer as the driver left it; the list starts at the code.
+    dictionary::copyValue(callerRecord, callerField, f.buffer(), *target.field);
+    return runList(thread, callerRecord, callerField, target, list);
+}
+
+LookupOutcome chooseFromList(dictionary::Thread& thread, char* callerRecord,
+                             const store::FieldDef& callerField, const LookupTarget& target,
+                             const SelectList& list) {
+    dictionary::copyValue(callerRecord, callerField, thread.file(target.file).buffer(),
+                          *target.field);
+    return runList(thread, callerRecord, callerField, target, list);
+}
+
+} // namespace korvelan::ui

@@ -1,0 +1,302 @@
+// The frame window offscreen: its menu bar against the menu table, the menu cut down by a
+// user's rights, the caption and status zones, the wallpaper decoded from a JPEG file, two
+// choices of one item on two Threads, and the shut-down that closes the child windows.
+#include "app/Menu.h"
+#include "app/StartUp.h"
+#include "app/windows/Main.h"
+#include "app/windows/MenuProcedures.h"
+#include "app/windows/Wallpaper.h"
+#include "ui/ListWindow.h"
+#include "settings/IlkVeriYukle.h"
+#include "ui/UiTestSupport.h"
+
+#include <QAction>
+#include <QDate>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include <jpeglib.h>
+
+namespace korvelan::app {
+namespace {
+
+using dictionary::FileId;
+namespace dusr = dictionary::dusr;
+
+// Writes a JPEG picture of one colour with libjpeg (components 3 RGB, 1 grey).
+void writeJpeg(const std::string& file, int width, int height, int components,
+               const unsigned char* colour) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
+    info.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width * components));
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        row[i] = colour[i % static_cast<std::size_t>(components)];
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(out);
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing::application(); }
+
+    void logIn(const std::string& user, bool master) {
+        fx.process.GloKullaniciId = user;
+        fx.process.GloMasterUser = master;
+    }
+
+    // A rights row of the user with the show right as given and every other right 'E'.
+    void addRow(const std::string& user, double menu, char show) {
+        testing::addRecord(thread, FileId::KulDUsers, [&](char* rec) {
+            dictionary::setText(rec, dusr::ID, user);
+            dictionary::setReal(rec, dusr::MENUNO, menu);
+            for (const store::FieldDef* f :
+                 {&dusr::IZLE, &dusr::YENIGIR, &dusr::DEGISTIR, &dusr::SIL}) {
+                rec[f->offset] = 'E';
+            }
+            rec[dusr::GOSTER.offset] = show;
+        });
+    }
+
+    bool visible(MainFrame& frame, int id) {
+        QAction* a = frame.action(id);
+        EXPECT_NE(a, nullptr) << id;
+        return a != nullptr && a->isVisible();
+    }
+
+    testing::ProcessFixture fx;
+    dictionary::Thread thread{fx.process};
+};
+
+TEST_F(FrameTest, MenuBarHoldsTheWholeTableInOrderWithItsTexts) {
+    logIn("KORVELAN", true);
+    MainFrame frame(thread, QImage());
+    frame.applyMenuRights();
+
+    // The menu bar as a user would read it: each entry with the entries of its menu.
+    std::vector<std::pair<QAction*, QAction*>> shown; // (action, the menu holding it)
+    for (QAction* top : frame.menuBar()->actions()) {
+        shown.emplace_back(top, nullptr);
+        if (QMenu* menu = top->menu()) {
+            for (QAction* inner : menu->actions()) {
+                shown.emplace_back(inner, top);
+            }
+        }
+    }
+    const auto table = mainMenu();
+    ASSERT_EQ(shown.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const MenuEntry& e = table[i];
+        QAction* action = shown[i].first;
+        EXPECT_EQ(action, frame.action(e.id)) << e.id;
+        EXPECT_EQ(action->isSeparator(), e.kind == MenuKind::Separator) << e.id;
+        EXPECT_EQ(action->menu() != nullptr, e.kind == MenuKind::Menu) << e.id;
+        EXPECT_EQ(action->text().toStdString(), std::string(e.text)) << e.id;
+        EXPECT_EQ(action->isVisible(), !e.hidden) << e.id;
+        if (e.parent != 0) {
+            EXPECT_EQ(shown[i].second, frame.action(e.parent)) << e.id;
+        } else {
+            EXPECT_EQ(shown[i].second, nullptr) << e.id;
+        }
+    }
+    EXPECT_EQ(frame.action(-2050)->text(), "Sermaye İşlemleri ");
+    EXPECT_EQ(frame.action(-3020)->text(), "Değerleme Oran Ve Düzeltme Kaysayıları");
+    EXPECT_EQ(frame.action(-3914)->text(), "Taşıt Son Yıl Gidere Atılan Problemi Düsenle");
+}
+
+TEST_F(FrameTest, NonMasterSeesOnlyWhatHisRowsShow) {
+    // 'E' for 3000 and 3020, 'H' for 3040, no row for 3030; rows that would show the user
+    // definitions count for nothing.
+    addRow("AHMET", 3000, 'E');
+    addRow("AHMET", 3020, 'E');
+    addRow("AHMET", 3040, 'H');
+    addRow("AHMET", 3900, 'E');
+    addRow("AHMET", 3910, 'E');
+    addRow("MEHMET", 1000, 'E');
+    logIn("AHMET", false);
+    MainFrame frame(thread, QImage());
+    frame.applyMenuRights();
+
+    for (int id : {-3000, -3020, -3041, -3042, -3043, -3913, -3914, -3915, -3916, ExitItem}) {
+        EXPECT_TRUE(visible(frame, id)) << id;
+    }
+    for (int id : {-3030, -3040, -3010, -3900, -3910, -1000, -2000, -3011, -3912, -3920}) {
+        EXPECT_FALSE(visible(frame, id)) << id;
+    }
+    EXPECT_EQ(frame.action(-3020)->text(), "Değerleme Oran Ve Düzeltme Kaysayıları");
+    EXPECT_EQ(frame.action(-3030)->text(), "Kullanım Amaç Tanımları");
+}
+
+TEST_F(FrameTest, CaptionAndStatusZones) {
+    logIn("AHMET", false);
+    {
+        MainFrame frame(thread, QImage());
+        EXPECT_EQ(frame.windowTitle().toStdString(), "Korvelan - " + fx.process.dataFolder());
+        EXPECT_EQ(frame.zone(2)->text(), "Korvelan   Versiyon [3.01.007]");
+        EXPECT_EQ(frame.zone(3)->text(), "AHMET");
+        const auto today = static_cast<std::size_t>(QDate::currentDate().dayOfWeek() % 7);
+        const QString dayName = QString::fromStdString(std::string(DayNames[today])).trimmed();
+        EXPECT_TRUE(frame.zone(4)->text().startsWith(dayName + ", "))
+            << frame.zone(4)->text().toStdString();
+        EXPECT_TRUE(frame.zone(4)->text().endsWith(QString::number(QDate::currentDate().year())));
+        EXPECT_TRUE(
+            QRegularExpression("^\\d\\d:\\d\\d[AP]M$").match(frame.zone(5)->text()).hasMatch())
+            << frame.zone(5)->text().toStdString();
+    }
+    fx.process.setDataFolder("");
+    MainFrame frame(thread, QImage());
+    EXPECT_EQ(frame.windowTitle(), "Korvelan - ");
+}
+
+TEST_F(FrameTest, WallpaperIsDecodedFromTheJpegFile) {
+    const unsigned char red[] = {200, 30, 40};
+    const unsigned char grey[] = {128};
+    writeJpeg(fx.dir.file("Korvelan.Jpg"), 64, 48, 3, red);
+    writeJpeg(fx.dir.file("grey.jpg"), 20, 10, 1, grey);
+    std::ofstream(fx.dir.file("bad.jpg")) << "not a picture";
+
+    const QImage picture = decodeJpeg(fx.dir.file("Korvelan.Jpg"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(64, 48));
+    const QColor c = picture.pixelColor(32, 24);
+    EXPECT_NEAR(c.red(), 200, 6);
+    EXPECT_NEAR(c.green(), 30, 6);
+    EXPECT_NEAR(c.blue(), 40, 6);
+    const QImage greyPicture = decodeJpeg(fx.dir.file("grey.jpg"));
+    ASSERT_EQ(greyPicture.size(), QSize(20, 10));
+    EXPECT_NEAR(greyPicture.pixelColor(5, 5).green(), 128, 3);
+    EXPECT_TRUE(decodeJpeg(fx.dir.file("bad.jpg")).isNull());
+    EXPECT_TRUE(decodeJpeg(fx.dir.file("missing.jpg")).isNull());
+
+    MainFrame frame(thread, picture);
+    frame.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.hasWallpaper());
+    const QImage shown = frame.area()->background().textureImage();
+    ASSERT_EQ(shown.size(), frame.area()->viewport()->size());
+    EXPECT_NEAR(shown.pixelColor(shown.width() / 2, shown.height() / 2).red(), 200, 8);
+
+    EXPECT_FALSE(MainFrame(thread, QImage()).hasWallpaper());
+    EXPECT_FALSE(WindowsDizini().empty());
+}
+
+TEST_F(FrameTest, ItemChosenTwiceRunsOnTwoThreadsWithTheirOwnBuffers) {
+    testing::addPurpose(thread, "01", "Üretim");
+    testing::addPurpose(thread, "02", "Yönetim");
+    logIn("KORVELAN", true);
+    MainFrame frame(thread, QImage());
+    frame.show();
+    frame.action(-3030)->trigger();
+    frame.action(-3030)->trigger();
+    QApplication::processEvents();
+
+    const auto subs = frame.area()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    auto* first = qobject_cast<ui::ListWindow*>(subs[0]->widget());
+    auto* second = qobject_cast<ui::ListWindow*>(subs[1]->widget());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->name(), "AmacListesi");
+    EXPECT_NE(&first->thread(), &second->thread());
+    EXPECT_NE(&first->thread(), &thread);
+
+    first->browse()->lineDown();
+    ASSERT_TRUE(first->browse()->loadHighlighted());
+    ASSERT_TRUE(second->browse()->loadHighlighted());
+    const auto code = [](ui::ListWindow* w) {
+        return dictionary::getText(w->thread().file(FileId::Amac).buffer(),
+                                   dictionary::ama::AMACKODU);
+    };
+    EXPECT_EQ(code(first), "02");
+    EXPECT_EQ(code(second), "01");
+
+    const QPointer<ui::ListWindow> firstWindow(first);
+    const QPointer<ui::ListWindow> secondWindow(second);
+    QSignalSpy closed(&frame, &MainFrame::closed);
+    frame.action(ExitItem)->trigger();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(frame.area()->subWindowList().isEmpty());
+    // The windows are gone by the time the frame has closed, and their Threads with them.
+    EXPECT_TRUE(firstWindow.isNull());
+    EXPECT_TRUE(secondWindow.isNull());
+    // Each list's clean-up ran (its position is kept under its name) and its Thread ended,
+    // closing the purpose file: nobody holds it any more.
+    store::RecordFile purposes(dictionary::layout(FileId::Amac));
+    EXPECT_EQ(purposes.open(fx.dataFile("KulAmac.Db"), store::OpenMode::Exclusive), 0);
+    EXPECT_NE(fx.process.settings().get("AmacListesi", "Width"), ini::UnknownValue);
+    EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+TEST_F(FrameTest, EveryItemWhoseProcedureExistsOpensItAsAChildWindow) {
+    settings::IlkVeriYukle(thread); // the company record the settings form reads
+    logIn("KORVELAN", true);
+    MainFrame frame(thread, QImage());
+    frame.show();
+    std::vector<std::string> opened;
+    for (const MenuEntry& e : mainMenu()) {
+        if (e.kind != MenuKind::Item || e.procedure.empty() || e.procedure == "YaziciAyarlari" ||
+            !menuProcedure(e.procedure, e.argument)) {
+            continue;
+        }
+        const auto before = frame.area()->subWindowList().size();
+        frame.choose(e.id);
+        QApplication::processEvents();
+        const auto subs = frame.area()->subWindowList();
+        ASSERT_EQ(subs.size(), before + 1) << e.procedure;
+        auto* procedure = qobject_cast<ui::Procedure*>(subs.back()->widget());
+        ASSERT_NE(procedure, nullptr) << e.procedure;
+        EXPECT_EQ(procedure->name(), e.procedure);
+        opened.emplace_back(e.procedure);
+    }
+    const std::vector<std::string> lists{"Yasal",           "DegerlemeListesi", "AmacListesi",
+                                         "GrubListesi",     "OzelSaha1Listesi", "OzelSaha2Listesi",
+                                         "OzelSaha3Listesi"};
+    EXPECT_EQ(opened, lists);
+    frame.close();
+    EXPECT_TRUE(frame.area()->subWindowList().isEmpty());
+    EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+TEST_F(FrameTest, ItemsWhoseProcedureIsNotThereDoNothing) {
+    logIn("KORVELAN", true);
+    MainFrame frame(thread, QImage());
+    frame.show();
+    for (int id : {-1100, -1300, -2010, -3900, -3917}) {
+        frame.action(id)->trigger();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.area()->subWindowList().isEmpty());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+} // namespace
+} // namespace korvelan::app

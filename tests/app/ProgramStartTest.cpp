@@ -1,0 +1,524 @@
+// The program started on an empty data folder, as a user starts it: the first master
+// user's password set, the login, the frame, and the files left behind. Once in this test
+// program, with the windows driven offscreen; once as the real executable, whose screen is
+// served over VNC on the loopback address and typed into through the same connection.
+#include "access/Password.h"
+#include "access/windows/FirstMasterUserWindow.h"
+#include "access/windows/UserLoginWindow.h"
+#include "app/Menu.h"
+#include "app/windows/ProgramGirisi.h"
+#include "dictionary/Field.h"
+#include "ui/UiTestSupport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+namespace korvelan::app {
+namespace {
+
+using dictionary::FileId;
+namespace usr = dictionary::usr;
+
+// The records of a record file in a data folder, read without disturbing its users.
+std::vector<std::vector<char>> recordsOf(const std::filesystem::path& folder, FileId id) {
+    const store::FileLayout& layout = dictionary::layout(id);
+    store::RecordFile f(layout);
+    std::vector<std::vector<char>> out;
+    if (f.open((folder / std::string(layout.diskName)).string(), store::OpenMode::ReadOnly) != 0 ||
+        f.set() != 0) {
+        return out;
+    }
+    while (f.next() == 0) {
+        out.emplace_back(f.buffer(), f.buffer() + f.length());
+    }
+    return out;
+}
+
+std::int64_t countOf(const std::filesystem::path& folder, FileId id) {
+    const store::FileLayout& layout = dictionary::layout(id);
+    store::RecordFile f(layout);
+    if (f.open((folder / std::string(layout.diskName)).string(), store::OpenMode::ReadOnly) != 0) {
+        return -1;
+    }
+    return f.records();
+}
+
+// What a first start leaves in the data folder: the version, the one master user with the
+// password typed, the seeded catalogues and the company record.
+void expectFirstStartFiles(const std::filesystem::path& folder, const std::string& password) {
+    const auto versions = recordsOf(folder, FileId::PVersion);
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(dictionary::getText(versions[0].data(), dictionary::pver::VERSION), "301007");
+    const auto users = recordsOf(folder, FileId::KulUsers);
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_EQ(dictionary::getText(users[0].data(), usr::ID), "KORVELAN");
+    EXPECT_EQ(dictionary::getText(users[0].data(), usr::NAME), "KORVELAN");
+    EXPECT_EQ(dictionary::getByte(users[0].data(), usr::MASTERUSER), 1);
+    EXPECT_TRUE(access::isHashed(access::storedPassword(users[0].data())));
+    EXPECT_TRUE(access::userPasswordMatches(users[0].data(), password));
+    EXPECT_EQ(countOf(folder, FileId::KulMenuList), 34);
+    EXPECT_EQ(countOf(folder, FileId::Yasal), 1);
+    EXPECT_GT(countOf(folder, FileId::DataList), 0);
+    EXPECT_EQ(countOf(folder, FileId::KulDUsers), 0);
+}
+
+class ProgramStart : public ::testing::Test {
+protected:
+    void SetUp() override { testing::application(); }
+
+    // Every message box is recorded instead of shown; a fatal message stops the run.
+    StartHooks hooks() {
+        StartHooks h;
+        h.settingsFile = dir.path() / "korvelan.INI";
+        h.main.windowsFolder = dir.path();
+        h.processReady = [this](Process& process) {
+            process.setUi(ui);
+            process.errors().setUi(ui);
+            process.errors().setFatalHandler([](int id) { throw FatalStop{id}; });
+        };
+        return h;
+    }
+
+    std::vector<std::string> arguments() const { return {"korvelan", "pAtH=" + data.string()}; }
+
+    testing::TempDir dir;
+    std::filesystem::path data = dir.path() / "Veri";
+    testing::ScriptedUi ui;
+};
+
+void typeInto(QWidget* window, const char* entry, const QString& text) {
+    auto* e = window->findChild<QLineEdit*>(entry);
+    ASSERT_NE(e, nullptr) << entry;
+    testing::typeText(e, text);
+}
+
+TEST_F(ProgramStart, EmptyDataFolderGetsItsFirstMasterUserTheLoginAndTheFrame) {
+    bool asked = false;
+    testing::onNextWindow<access::FirstMasterUserWindow>([&](access::FirstMasterUserWindow* w) {
+        asked = true;
+        // The version file is there already, and the user file is empty.
+        EXPECT_EQ(countOf(data, FileId::PVersion), 1);
+        EXPECT_EQ(countOf(data, FileId::KulUsers), 0);
+        typeInto(w, "newPassword", "gizli");
+        typeInto(w, "repeat", "gizli");
+        QTest::mouseClick(w->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    });
+    bool loggedIn = false;
+    testing::onNextWindow<access::UserLoginWindow>([&](access::UserLoginWindow* w) {
+        // Before the login window: the version stamped and the single master user.
+        const auto users = recordsOf(data, FileId::KulUsers);
+        EXPECT_EQ(users.size(), 1u);
+        EXPECT_EQ(recordsOf(data, FileId::PVersion).size(), 1u);
+        EXPECT_EQ(w->findChild<QLineEdit*>("userId")->text(), "KORVELAN");
+        typeInto(w, "password", "gizli");
+        QTest::mouseClick(w->findChild<QPushButton*>("ok"), Qt::LeftButton);
+        loggedIn = true;
+    });
+    std::string caption;
+    bool userItemsShown = false;
+    StartHooks h = hooks();
+    h.main.frameOpened = [&](MainFrame& frame) {
+        caption = frame.windowTitle().toStdString();
+        userItemsShown = frame.action(-3900)->isVisible() && frame.action(-3910)->isVisible();
+        EXPECT_EQ(frame.zone(3)->text(), "KORVELAN");
+        frame.action(ExitItem)->trigger();
+    };
+
+    EXPECT_EQ(ProgramGirisi(arguments(), h), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(loggedIn);
+    EXPECT_EQ(caption, "Korvelan - " + data.string());
+    EXPECT_TRUE(userItemsShown); // the first user is a master user
+    expectFirstStartFiles(data, "gizli");
+    ini::Settings settings(dir.path() / "korvelan.INI");
+    EXPECT_EQ(settings.get("Main", "Width"), "1024");
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(ProgramStart, LeavingTheFirstMasterUserWindowEndsTheProgramWithNothingWritten) {
+    testing::onNextWindow<access::FirstMasterUserWindow>([](access::FirstMasterUserWindow* w) {
+        QTest::mouseClick(w->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+    });
+    bool frameOpened = false;
+    StartHooks h = hooks();
+    h.main.frameOpened = [&](MainFrame& frame) {
+        frameOpened = true;
+        frame.close();
+    };
+    EXPECT_EQ(ProgramGirisi(arguments(), h), 0); // the user's choice, not a failure
+    EXPECT_FALSE(frameOpened);
+    EXPECT_EQ(countOf(data, FileId::KulUsers), 0);
+    EXPECT_EQ(countOf(data, FileId::KulMenuList), -1); // no seeding before the login
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// Sets the first master user's password and answers the login as `login` says.
+void passFirstMasterUser() {
+    testing::onNextWindow<access::FirstMasterUserWindow>([](access::FirstMasterUserWindow* w) {
+        typeInto(w, "newPassword", "gizli");
+        typeInto(w, "repeat", "gizli");
+        QTest::mouseClick(w->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    });
+}
+
+void logIn() {
+    testing::onNextWindow<access::UserLoginWindow>([](access::UserLoginWindow* w) {
+        typeInto(w, "password", "gizli");
+        QTest::mouseClick(w->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    });
+}
+
+// A version file holding `version`, made before the program first starts on the folder.
+void writeVersion(const std::filesystem::path& folder, const std::string& version) {
+    std::filesystem::create_directories(folder);
+    const store::FileLayout& layout = dictionary::layout(FileId::PVersion);
+    store::RecordFile f(layout);
+    ASSERT_EQ(f.create((folder / std::string(layout.diskName)).string()), 0);
+    ASSERT_EQ(f.open((folder / std::string(layout.diskName)).string(), store::OpenMode::Exclusive),
+              0);
+    f.clear();
+    dictionary::setText(f.buffer(), dictionary::pver::VERSION, version);
+    ASSERT_EQ(f.add(), 0);
+}
+
+TEST_F(ProgramStart, LeavingTheLoginEndsTheProgramWithZero) {
+    passFirstMasterUser();
+    testing::onNextWindow<access::UserLoginWindow>([](access::UserLoginWindow* w) {
+        QTest::mouseClick(w->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+    });
+    bool frameOpened = false;
+    StartHooks h = hooks();
+    h.main.frameOpened = [&](MainFrame& frame) {
+        frameOpened = true;
+        frame.close();
+    };
+    EXPECT_EQ(ProgramGirisi(arguments(), h), 0);
+    EXPECT_FALSE(frameOpened);
+}
+
+// Declining the conversion is the user's way out; data the program cannot take is a
+// failure to start.
+TEST_F(ProgramStart, TheConversionQuestionDeclinedEndsWithZeroNewerDataWithOne) {
+    struct Case {
+        const char* stored;
+        int exitStatus;
+        std::size_t messages; // the question, or the refusal
+    };
+    for (const Case c : {Case{"301002", 0, 1}, Case{"301008", 1, 1}}) {
+        SCOPED_TRACE(c.stored);
+        data = dir.path() / (std::string("Veri") + c.stored);
+        writeVersion(data, c.stored);
+        passFirstMasterUser();
+        logIn();
+        ui.shown.clear();
+        ui.answer({0}); // anything but "&Convert Yap" declines
+        bool frameOpened = false;
+        StartHooks h = hooks();
+        h.main.frameOpened = [&](MainFrame& frame) {
+            frameOpened = true;
+            frame.close();
+        };
+        EXPECT_EQ(ProgramGirisi(arguments(), h), c.exitStatus);
+        EXPECT_FALSE(frameOpened);
+        EXPECT_EQ(ui.shown.size(), c.messages);
+        const auto versions = recordsOf(data, FileId::PVersion);
+        ASSERT_EQ(versions.size(), 1u);
+        EXPECT_EQ(dictionary::getText(versions[0].data(), dictionary::pver::VERSION), c.stored);
+    }
+}
+
+// --- the real executable ------------------------------------------------------------------
+
+// A VNC viewer of the smallest kind: the protocol's version 3.3 without authentication,
+// raw pixels, key events.
+class VncViewer {
+public:
+    ~VncViewer() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+
+    bool connectTo(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
+        char version[12];
+        if (!receive(version, 12) || std::memcmp(version, "RFB 003.", 8) != 0) {
+            return false;
+        }
+        send("RFB 003.003\n", 12);
+        unsigned char security[4];
+        if (!receive(security, 4) || security[3] != 1) { // 1: no authentication
+            return false;
+        }
+        send("\x01", 1); // share the desktop
+        unsigned char init[24];
+        if (!receive(init, 24)) {
+            return false;
+        }
+        width_ = init[0] << 8 | init[1];
+        height_ = init[2] << 8 | init[3];
+        std::vector<char> name(static_cast<std::size_t>(word(init + 20)));
+        if (!receive(name.data(), name.size())) {
+            return false;
+        }
+        // 32 bits a pixel, little-endian true colour (blue, green, red, unused), raw only.
+        const unsigned char format[20] = {0, 0,   0, 0,   32, 24, 0, 1, 0, 255,
+                                          0, 255, 0, 255, 16, 8,  0, 0, 0, 0};
+        send(format, sizeof format);
+        const unsigned char encodings[8] = {2, 0, 0, 1, 0, 0, 0, 0};
+        send(encodings, sizeof encodings);
+        pixels_.assign(static_cast<std::size_t>(width_ * height_), 0);
+        return true;
+    }
+
+    // The whole screen as it is now, one 0x00RRGGBB value a pixel.
+    bool refresh() {
+        const unsigned char request[10] = {3,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           static_cast<unsigned char>(width_ >> 8),
+                                           static_cast<unsigned char>(width_),
+                                           static_cast<unsigned char>(height_ >> 8),
+                                           static_cast<unsigned char>(height_)};
+        send(request, sizeof request);
+        for (;;) {
+            unsigned char type = 0;
+            if (!receive(&type, 1)) {
+                return false;
+            }
+            if (type == 0) {
+                return readUpdate();
+            }
+            if (type == 2) { // bell
+                continue;
+            }
+            unsigned char rest[7];
+            if (type == 3 && receive(rest, 7)) { // cut text
+                std::vector<char> skipped(static_cast<std::size_t>(word(rest + 3)));
+                if (receive(skipped.data(), skipped.size())) {
+                    continue;
+                }
+            }
+            return false;
+        }
+    }
+
+    // The height of the smallest box that holds every pixel unlike the top left one: 0 for
+    // an empty screen, a window's height for a screen with one window.
+    int drawnHeight() const {
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                if (pixels_[static_cast<std::size_t>(y * width_ + x)] != pixels_[0]) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        return top < 0 ? 0 : bottom - top + 1;
+    }
+
+    void key(std::uint32_t keysym, bool down) {
+        const unsigned char event[8] = {4,
+                                        static_cast<unsigned char>(down ? 1 : 0),
+                                        0,
+                                        0,
+                                        static_cast<unsigned char>(keysym >> 24),
+                                        static_cast<unsigned char>(keysym >> 16),
+                                        static_cast<unsigned char>(keysym >> 8),
+                                        static_cast<unsigned char>(keysym)};
+        send(event, sizeof event);
+    }
+    // Types text (ASCII; '\t' is Tab and '\r' Enter).
+    void type(std::string_view text) {
+        for (const char c : text) {
+            const std::uint32_t keysym = c == '\t'   ? 0xff09
+                                         : c == '\r' ? 0xff0d
+                                                     : static_cast<unsigned char>(c);
+            key(keysym, true);
+            key(keysym, false);
+        }
+    }
+    void altKey(char c) {
+        key(0xffe9, true); // Alt_L
+        type(std::string(1, c));
+        key(0xffe9, false);
+    }
+
+private:
+    static std::uint32_t word(const unsigned char* p) {
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+               p[3];
+    }
+
+    bool readUpdate() {
+        unsigned char head[3];
+        if (!receive(head, 3)) {
+            return false;
+        }
+        const int rects = head[1] << 8 | head[2];
+        for (int r = 0; r < rects; ++r) {
+            unsigned char rect[12];
+            if (!receive(rect, 12) || word(rect + 8) != 0) {
+                return false; // only raw pixels were asked for
+            }
+            const int x = rect[0] << 8 | rect[1];
+            const int y = rect[2] << 8 | rect[3];
+            const int w = rect[4] << 8 | rect[5];
+            const int h = rect[6] << 8 | rect[7];
+            std::vector<unsigned char> bytes(static_cast<std::size_t>(w * h * 4));
+            if (!receive(bytes.data(), bytes.size())) {
+                return false;
+            }
+            for (int row = 0; row < h; ++row) {
+                for (int col = 0; col < w; ++col) {
+                    const unsigned char* p = &bytes[static_cast<std::size_t>((row * w + col) * 4)];
+                    pixels_[static_cast<std::size_t>((y + row) * width_ + x + col)] =
+                        std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+                }
+            }
+        }
+        return true;
+    }
+
+    bool receive(void* into, std::size_t size) {
+        auto* p = static_cast<char*>(into);
+        while (size > 0) {
+            const ssize_t n = ::recv(fd_, p, size, 0);
+            if (n <= 0) {
+                return false;
+            }
+            p += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    void send(const void* bytes, std::size_t size) { ::send(fd_, bytes, size, MSG_NOSIGNAL); }
+
+    int fd_ = -1;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// A port on the loopback address that nothing listens on now.
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Waits, polling, until the condition holds; false when the program ended first.
+bool waitFor(QProcess& program, const std::function<bool()>& condition) {
+    while (!condition()) {
+        if (program.state() == QProcess::NotRunning) {
+            return condition();
+        }
+        program.waitForFinished(50);
+    }
+    return true;
+}
+
+// The screen once it has stopped changing and shows a window of another height than the
+// one given.
+int settledWindowHeight(QProcess& program, VncViewer& viewer, int unlike) {
+    int last = -1;
+    int height = 0;
+    waitFor(program, [&] {
+        if (!viewer.refresh()) {
+            return false;
+        }
+        height = viewer.drawnHeight();
+        const bool settled = height == last;
+        last = height;
+        return settled && height > 0 && height != unlike;
+    });
+    return height;
+}
+
+TEST(RealProgram, StartsOnAnEmptyDataFolderSetsThePasswordLogsInAndCloses) {
+    const std::filesystem::path executable =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "src" /
+        "korvelan";
+    ASSERT_TRUE(std::filesystem::exists(executable))
+        << executable << " is not built (the CMake target korvelan)";
+    testing::TempDir dir;
+    const std::filesystem::path data = dir.path() / "Veri";
+    const int port = freePort();
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", QString("vnc:size=1024x768:port=%1").arg(port));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QString::fromStdString(executable.string()),
+                  {QString::fromStdString("Path=" + data.string())});
+    ASSERT_TRUE(program.waitForStarted());
+
+    VncViewer viewer;
+    ASSERT_TRUE(waitFor(program, [&] { return viewer.connectTo(port); }));
+
+    // The first master user's window, once the version file and the empty user file exist.
+    const int firstWindow = settledWindowHeight(program, viewer, 0);
+    ASSERT_GT(firstWindow, 0);
+    EXPECT_EQ(countOf(data, FileId::PVersion), 1);
+    EXPECT_EQ(countOf(data, FileId::KulUsers), 0);
+    viewer.type("gizli\tgizli\r");
+
+    // The login window, taller than the first one, with the master user written before it.
+    ASSERT_TRUE(waitFor(program, [&] { return countOf(data, FileId::KulUsers) == 1; }));
+    ASSERT_GT(settledWindowHeight(program, viewer, firstWindow), 0);
+    viewer.type("gizli\r");
+
+    // The frame: the seeding done, then "Çı&kış" by its mnemonic.
+    ASSERT_TRUE(waitFor(program, [&] { return countOf(data, FileId::KulMenuList) == 34; }));
+    ASSERT_GT(settledWindowHeight(program, viewer, 0), firstWindow);
+    viewer.altKey('k');
+    program.waitForFinished(-1);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    expectFirstStartFiles(data, "gizli");
+    ini::Settings settings(dir.path() / "korvelan.INI");
+    EXPECT_EQ(settings.get("Main", "Width"), "1024");
+    EXPECT_EQ(settings.get("Main", "Height"), "720");
+}
+
+} // namespace
+} // namespace korvelan::app
