@@ -390,15 +390,18 @@ YearOutcome firstYear(YearContext& x) {
     put(t, tah::BUYILBIRIKMISAMORTISMAN, 1, accumulated);
     put(t, tah::KALANNETDEGER, 1, mode == "O" ? base - (accumulated + carry) : base - accumulated);
 
-    // Scaled to the quantity left. The remaining value of mode 'O' already excludes the
-    // carry and is scaled as it stands.
+    // Scaled to the quantity left. The carry is never scaled: the record keeps it whole and
+    // mode 'O' subtracts it whole from every later year's new net value, so the remaining
+    // value of mode 'O' sheds the carry once more before it is scaled.
     const double divisor = x.fromCopy ? get(x.otah(), otah::MIKTAR, 1) : get(x.kvl(), kvl::MIKTAR);
     if (remainingQuantity != divisor && divisor != 0) {
-        const auto scaled = [&](const FieldDef& f) {
-            put(t, f, 1, roundTo(get(t, f, 1) / divisor * remainingQuantity, x.run.unit));
+        const auto scale = [&](double v) {
+            return roundTo(v / divisor * remainingQuantity, x.run.unit);
         };
+        const auto scaled = [&](const FieldDef& f) { put(t, f, 1, scale(get(t, f, 1))); };
         scaled(tah::BUYILBIRIKMISAMORTISMAN);
-        scaled(tah::KALANNETDEGER);
+        const double remainingValue = get(t, tah::KALANNETDEGER, 1);
+        put(t, tah::KALANNETDEGER, 1, scale(mode == "O" ? remainingValue - carry : remainingValue));
         if (revalued) {
             scaled(tah::YDOSABITKIYMETDEGERI);
             scaled(tah::YDSSABITKIYMETDEGERI);
