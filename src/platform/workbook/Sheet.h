@@ -1,0 +1,196 @@
+// A worksheet held in memory as a spreadsheet holds it: cell values, and formats that
+// accumulate on cells, whole rows, whole columns and the whole sheet, merged ranges,
+// column widths and the zoom. Formatting a range works as in a spreadsheet program: a
+// whole column's format is taken by the cells written into it later, a format set on a
+// range is laid over what its cells already have, and a blank cell keeps its format
+// (its borders). Writing it out as a file is Xlsx.h's business.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace korvelan::workbook {
+
+// The largest row and column numbers of a worksheet (counted from 1).
+inline constexpr int MaxRow = 1048576;
+inline constexpr int MaxColumn = 16384;
+// The width of a column nobody set, in characters of the default font.
+inline constexpr double DefaultColumnWidth = 8.43;
+// The widest a column may be.
+inline constexpr double MaxColumnWidth = 255;
+
+// A rectangle of cells, 1-based and inclusive. A range over every row is a set of whole
+// columns, a range over every column a set of whole rows.
+struct Range {
+    int firstRow = 1;
+    int firstColumn = 1;
+    int lastRow = 1;
+    int lastColumn = 1;
+
+    static Range cell(int row, int column) { return {row, column, row, column}; }
+    static Range columns(int first, int last) { return {1, first, MaxRow, last}; }
+    static Range rows(int first, int last) { return {first, 1, last, MaxColumn}; }
+    static Range sheet() { return {1, 1, MaxRow, MaxColumn}; }
+
+    bool wholeColumns() const { return firstRow == 1 && lastRow == MaxRow; }
+    bool wholeRows() const { return firstColumn == 1 && lastColumn == MaxColumn; }
+    int rowCount() const { return lastRow - firstRow + 1; }
+    int columnCount() const { return lastColumn - firstColumn + 1; }
+    bool contains(int row, int column) const {
+        return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
+    }
+    // Every bound within the sheet and the first corner not after the last.
+    bool valid() const {
+        return firstRow >= 1 && firstColumn >= 1 && lastRow <= MaxRow && lastColumn <= MaxColumn &&
+               firstRow <= lastRow && firstColumn <= lastColumn;
+    }
+    bool operator==(const Range&) const = default;
+};
+
+// Line kinds of a cell edge, in the order the file format numbers them.
+enum class BorderStyle : std::uint8_t {
+    None,
+    Thin,
+    Medium,
+    Dashed,
+    Dotted,
+    Thick,
+    Double,
+    Hair,
+    MediumDashed,
+    DashDot,
+    MediumDashDot,
+    DashDotDot,
+    MediumDashDotDot,
+    SlantDashDot,
+};
+
+// Colours are 0xRRGGBB.
+struct Border {
+    BorderStyle style = BorderStyle::None;
+    std::optional<std::uint32_t> color; // none: the automatic colour
+    bool operator==(const Border&) const = default;
+};
+
+// The edges of one cell, and, for a range, the lines between its cells.
+enum class Edge { Left, Top, Bottom, Right, InsideVertical, InsideHorizontal };
+
+enum class HAlign { General, Left, Center, Right };
+enum class VAlign { Bottom, Center, Top };
+
+// The format of a cell, a row, a column or the sheet. A property not set is the
+// spreadsheet's default; laid over another format (apply), only the set ones count.
+struct Style {
+    std::optional<std::string> numberFormat; // in the file's own notation: "#,##0.00", "@"
+    std::optional<std::string> fontName;
+    std::optional<double> fontSize;
+    std::optional<std::uint32_t> fontColor;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<bool> underline; // single underline
+    std::optional<bool> superscript;
+    std::optional<bool> subscript;
+    std::array<std::optional<Border>, 4> borders; // left, top, bottom, right
+    std::optional<HAlign> horizontal;
+    std::optional<VAlign> vertical;
+    std::optional<bool> wrap;
+
+    // Lays patch over this format: each property patch sets replaces this one's.
+    void apply(const Style& patch);
+    bool empty() const { return *this == Style{}; }
+    std::optional<Border>& border(Edge e) { return borders[static_cast<std::size_t>(e)]; }
+    const std::optional<Border>& border(Edge e) const {
+        return borders[static_cast<std::size_t>(e)];
+    }
+    bool operator==(const Style&) const = default;
+};
+
+// A cell's value: empty, a number, or a text (UTF-8).
+using Value = std::variant<std::monostate, double, std::string>;
+
+struct Cell {
+    Value value;
+    Style style; // the whole format of the cell, inherited formats included
+};
+
+class Sheet {
+public:
+    explicit Sheet(std::string name = "Sheet1") : name_(std::move(name)) {}
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+    // Writes a value into a cell (row and column from 1). A cell written for the first
+    // time takes the format of its row, else of its column, else of the sheet.
+    void setValue(int row, int column, Value value);
+    // The cell, when it was written or formatted; null otherwise.
+    const Cell* cell(int row, int column) const;
+    // The format a cell shows: its own, or what it would take when written.
+    Style styleAt(int row, int column) const;
+    const Style* rowStyle(int row) const;
+    const Style* columnStyle(int column) const;
+    const Style& sheetStyle() const { return sheetStyle_; }
+    const std::map<std::pair<int, int>, Cell>& cells() const { return cells_; }
+    const std::map<int, Style>& rowStyles() const { return rowStyles_; }
+    const std::map<int, Style>& columnStyles() const { return columnStyles_; }
+
+    // Lays patch over every cell of range. Whole columns (rows, the sheet) keep it for
+    // the cells written into them later; cells where a formatted row and a formatted
+    // column meet are made so that they keep both.
+    void format(const Range& range, const Style& patch);
+    // Draws one line of range: an outer edge, or the lines between its cells (both cells
+    // beside such a line get it, as a spreadsheet shows them). Unbounded sides of whole
+    // rows or columns get no top, bottom, left or right line of the sheet's end.
+    void setBorder(const Range& range, Edge edge, const Border& border);
+
+    // Merges range (at least two cells; overlapping merges are refused: false). Only the
+    // first cell keeps its value.
+    bool merge(const Range& range);
+    const std::vector<Range>& merges() const { return merges_; }
+
+    // The rectangle from the first to the last row and column that holds a value or a
+    // format of its own; none for an empty sheet.
+    std::optional<Range> usedRange() const;
+
+    void setColumnWidth(int column, double width);
+    // The width set, or DefaultColumnWidth.
+    double columnWidth(int column) const;
+    const std::map<int, double>& columnWidths() const { return widths_; }
+    // Sets each column of range as wide as the widest value it shows in range's rows
+    // (a value merged over several columns does not count); a column without values
+    // keeps its width.
+    void fitColumns(const Range& range);
+
+    void setZoom(int percent) { zoom_ = percent; }
+    int zoom() const { return zoom_; }
+    // The cells selected when the file is opened.
+    void setSelection(const Range& range) { selection_ = range; }
+    const Range& selection() const { return selection_; }
+
+private:
+    Cell& materialize(int row, int column);
+    Style baseStyle(int row, int column) const;
+
+    std::string name_;
+    std::map<std::pair<int, int>, Cell> cells_; // by (row, column)
+    std::map<int, Style> rowStyles_;
+    std::map<int, Style> columnStyles_;
+    Style sheetStyle_;
+    std::vector<Range> merges_;
+    std::map<int, double> widths_;
+    int zoom_ = 100;
+    Range selection_;
+};
+
+// The text a value shows under a number format, near enough to size a column: numbers
+// with the grouping and decimals of "#,##0.00"-like formats, dates of day-month-year
+// formats as their pattern's length, texts as they are.
+std::string displayText(const Value& value, const std::string& numberFormat);
+
+} // namespace korvelan::workbook
