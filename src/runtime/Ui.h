@@ -1,5 +1,6 @@
-// What the UI-free logic asks of a user interface: message boxes, a progress window and a
-// file choice. Qt windows implement it; tests implement it with a scripted double.
+// What the UI-free logic asks of a user interface: message boxes, a progress window, a
+// folder choice and the opening of a document in the desktop's program for it. Qt windows
+// implement it; tests implement it with a scripted double.
 #pragma once
 
 #include <string>
@@ -26,6 +27,19 @@ public:
     virtual void progressPercent(int percent) = 0;
     virtual bool cancelRequested() = 0;
     virtual void progressClose() = 0;
+
+    // Lets the user pick a folder, starting at suggested; the folder picked, or an empty
+    // text when the user cancelled. Without a window to ask in, suggested is taken.
+    virtual std::string chooseFolder(const std::string& caption, const std::string& suggested) {
+        (void)caption;
+        return suggested;
+    }
+    // Opens the file with the desktop's default program for its kind, without waiting for
+    // it. False when no program could be started (without a desktop, always).
+    virtual bool openDocument(const std::string& path) {
+        (void)path;
+        return false;
+    }
 };
 
 // A Ui that shows nothing, answers every question with its default button and never

@@ -5,6 +5,7 @@
 #include "runtime/Ui.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ public:
     void progressPercent(int percent) override { percents.push_back(percent); }
     bool cancelRequested() override { return cancel; }
     void progressClose() override { ++progressCloses; }
+    std::string chooseFolder(const std::string& caption, const std::string& suggested) override {
+        folderCaptions.push_back(caption);
+        if (folderAnswer)
+            return *folderAnswer;
+        return suggested;
+    }
+    bool openDocument(const std::string& path) override {
+        openedDocuments.push_back(path);
+        return opens;
+    }
 
     // The texts of the messages shown, in order.
     std::vector<std::string> texts() const {
@@ -55,6 +66,12 @@ public:
     std::vector<int> percents;
     int progressCloses = 0;
     bool cancel = false;
+    // The folder the user picks (an empty text: cancels); none takes the suggested one.
+    std::optional<std::string> folderAnswer;
+    std::vector<std::string> folderCaptions;
+    // The documents the program asked the desktop to open, and whether that works.
+    std::vector<std::string> openedDocuments;
+    bool opens = true;
 
 private:
     std::deque<int> answers_;
