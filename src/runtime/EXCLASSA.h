@@ -9,7 +9,7 @@
 // the further failures of AddWBooks.
 #pragma once
 
-#include "app/Ui.h"
+#include "runtime/Ui.h"
 #include "platform/workbook/Sheet.h"
 
 #include <array>

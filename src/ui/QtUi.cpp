@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 namespace korvelan::ui {
@@ -47,6 +50,32 @@ int QtUi::message(const std::string& caption, const std::string& text, app::Icon
         },
         Qt::BlockingQueuedConnection);
     return answer;
+}
+
+std::string QtUi::chooseFolder(const std::string& caption, const std::string& suggested) {
+    auto ask = [&] {
+        return QFileDialog::getExistingDirectory(parentWindow(), QString::fromStdString(caption),
+                                                 QString::fromStdString(suggested))
+            .toStdString();
+    };
+    if (onGuiThread())
+        return ask();
+    std::string folder;
+    QMetaObject::invokeMethod(
+        this, [&] { folder = ask(); }, Qt::BlockingQueuedConnection);
+    return folder;
+}
+
+bool QtUi::openDocument(const std::string& path) {
+    auto open = [&] {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    };
+    if (onGuiThread())
+        return open();
+    bool opened = false;
+    QMetaObject::invokeMethod(
+        this, [&] { opened = open(); }, Qt::BlockingQueuedConnection);
+    return opened;
 }
 
 void QtUi::progressOpen(const std::string& caption) {

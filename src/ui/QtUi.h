@@ -39,6 +39,9 @@ public:
     void progressPercent(int percent) override;
     bool cancelRequested() override;
     void progressClose() override;
+    // The folder dialog; the desktop's program for a file (xdg-open's choice).
+    std::string chooseFolder(const std::string& caption, const std::string& suggested) override;
+    bool openDocument(const std::string& path) override;
 
     static constexpr int RepaintsPerSecond = 4;
 
