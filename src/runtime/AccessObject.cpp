@@ -66,11 +66,10 @@ bool AccessObject::openPhysically() {
     const std::string& name = thread_.process().fileName(id_);
     int rc = f.open(name, store::OpenMode::SharedReadWrite);
     if (rc == store::err::FileNotFound) {
-        // Another station may be creating the same missing file at this moment: a create
-        // that loses that race is not an error as long as the file can then be opened,
-        // and a file that appeared meanwhile is never replaced.
-        const int created =
-            store::RecordFile::exists(name) ? store::err::AccessDenied : f.create(name);
+        // Another station may be creating the same missing file at this moment: the one
+        // that loses that race waits for the other's file and opens it; a file that
+        // appeared meanwhile is never replaced.
+        const int created = f.createIfMissing(name);
         rc = f.open(name, store::OpenMode::SharedReadWrite);
         if (created != 0 && rc == store::err::FileNotFound) {
             thread_.setLastError(created, std::string(layout().label));
@@ -263,32 +262,65 @@ int AccessObject::updateImpl(bool withMessages, bool fromForm) {
     if (withMessages && refusedByValueList(true)) {
         return outcome::Notice;
     }
-    std::vector<char> kept(f.buffer(), f.buffer() + f.length());
-    if (changedByAnother()) {
-        // The buffer now holds the stored record: a form shows it, as the message says.
+    // The check and the write in one write transaction, so that no other station writes
+    // between them: a check that passed is still true when the write lands. A relation
+    // object's update has begun that transaction already. Messages wait until it ends, so
+    // that no station waits for the write lock while a message box is open.
+    const bool own = !f.inTransaction();
+    if (own && f.beginTransaction() != 0) {
+        thread_.setLastError(f.error(), std::string(layout().label));
+        return outcome::EndsOperation;
+    }
+    const UpdateResult result = checkedUpdate(fromForm);
+    if (own && result == UpdateResult::Written && f.commitTransaction() != 0) {
+        thread_.setLastError(f.error(), std::string(layout().label));
+        readPosition_ = 0; // what is stored is not known any more
+        return outcome::EndsOperation;
+    }
+    if (own && result != UpdateResult::Written) {
+        f.rollbackTransaction();
+    }
+    switch (result) {
+    case UpdateResult::Written:
+        return outcome::Done;
+    case UpdateResult::Changed:
         if (withMessages) {
             thread_.process().errors().raise(
                 fromForm ? msg::ChangedByAnotherForm : msg::ChangedByAnother, fileArgs(layout()));
         }
+        return outcome::Notice;
+    case UpdateResult::Duplicate:
+        if (withMessages) {
+            raiseDuplicateKey();
+            return outcome::Notice;
+        }
+        return outcome::EndsOperation;
+    case UpdateResult::Failed:
+        break;
+    }
+    return outcome::EndsOperation;
+}
+
+AccessObject::UpdateResult AccessObject::checkedUpdate(bool fromForm) {
+    store::RecordFile& f = file();
+    std::vector<char> kept(f.buffer(), f.buffer() + f.length());
+    if (changedByAnother()) {
+        // The buffer now holds the stored record: a form shows it, as the message says.
         if (f.position() == readPosition_) {
             remember();
         }
         if (!fromForm) {
             std::memcpy(f.buffer(), kept.data(), kept.size());
         }
-        return outcome::Notice;
+        return UpdateResult::Changed;
     }
     const int rc = f.put();
     if (rc != 0) {
         thread_.setLastError(rc, std::string(layout().label));
-        if (withMessages && rc == store::err::DuplicateKey) {
-            raiseDuplicateKey();
-            return outcome::Notice;
-        }
-        return outcome::EndsOperation;
+        return rc == store::err::DuplicateKey ? UpdateResult::Duplicate : UpdateResult::Failed;
     }
     remember();
-    return outcome::Done;
+    return UpdateResult::Written;
 }
 
 int AccessObject::update(bool fromForm) {

@@ -71,6 +71,9 @@ private:
     int fetchImpl(int key, bool clearOnFailure);
     int insertImpl(bool withMessages);
     int updateImpl(bool withMessages, bool fromForm);
+    enum class UpdateResult { Written, Changed, Duplicate, Failed };
+    // The changed-by-another-station check and the write, inside a transaction.
+    UpdateResult checkedUpdate(bool fromForm);
     // True when a field of the buffer is outside its list of letters (message 19 shown
     // when withMessages is set).
     bool refusedByValueList(bool withMessages);

@@ -4,12 +4,14 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstring>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace korvelan::store {
 namespace {
@@ -160,14 +162,17 @@ TEST_F(RecordFileProcessTest, SharedWritersWriteSideBySide) {
     EXPECT_EQ(file.records(), 52);
 }
 
-TEST_F(RecordFileProcessTest, WriterKilledMidwayLeavesEveryRecordWhole) {
+// Killed at any moment, a writer leaves a sound file in which every record is whole and
+// every add it was told was done is present; with grouped writes only the group still open
+// may be missing, so the adds that are missing are the last ones told done.
+TEST_F(RecordFileProcessTest, WriterKilledMidwayLeavesEveryRecordWholeAndEveryDoneAdd) {
     for (const bool quickScan : {false, true}) {
         SCOPED_TRACE(quickScan ? "quick scan" : "single writes");
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
+        int told[2];
+        ASSERT_EQ(pipe(told), 0);
         const pid_t child = fork();
         if (child == 0) {
-            close(ready[0]);
+            close(told[0]);
             RecordFile file(Layout);
             if (file.open(name) != err::Ok) {
                 _exit(1);
@@ -181,30 +186,43 @@ TEST_F(RecordFileProcessTest, WriterKilledMidwayLeavesEveryRecordWhole) {
                     std::memset(file.buffer() + Values.offset, 'a' + round % 26, Values.bytes());
                     file.put();
                 }
+                const int n = 1000 + round;
                 file.clear();
-                putCode(file, 1000 + round);
+                putCode(file, n);
                 std::memset(file.buffer() + Values.offset, 'A' + round % 26, Values.bytes());
-                file.add();
-                if (round == 2) {
-                    const char byte = 1;
-                    (void)!write(ready[1], &byte, 1);
+                if (file.add() == err::Ok) {
+                    (void)!write(told[1], &n, sizeof n);
                 }
             }
         }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1);
-        close(ready[0]);
+        close(told[1]);
+        std::vector<int> done;
+        int n = 0;
+        while (done.size() < (quickScan ? 40u : 3u) && read(told[0], &n, sizeof n) == sizeof n) {
+            done.push_back(n);
+        }
         usleep(30000);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
+        while (read(told[0], &n, sizeof n) == sizeof n) {
+            done.push_back(n);
+        }
+        close(told[0]);
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(name.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* check = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+        sqlite3_finalize(check);
+        sqlite3_close(db);
 
         RecordFile file(Layout);
         ASSERT_EQ(file.open(name), err::Ok);
         const std::int64_t count = file.records();
-        EXPECT_GE(count, 53);
         ASSERT_EQ(file.set(), err::Ok);
         std::int64_t seen = 0;
         while (file.next() == err::Ok) {
@@ -213,10 +231,37 @@ TEST_F(RecordFileProcessTest, WriterKilledMidwayLeavesEveryRecordWhole) {
         }
         EXPECT_EQ(file.error(), err::RecordNotAvailable);
         EXPECT_EQ(seen, count);
+        std::size_t present = 0;
+        bool gap = false;
+        for (const int added : done) {
+            putCode(file, added);
+            const bool found = file.get(0) == err::Ok;
+            if (found) {
+                EXPECT_FALSE(gap) << added << " is present after a done add that is missing";
+                ++present;
+            }
+            gap = gap || !found;
+        }
+        if (quickScan) {
+            // One group holds at most 500 writes, each round 50 or more of them.
+            EXPECT_LE(done.size() - present, 10u);
+        } else {
+            EXPECT_EQ(present, done.size());
+        }
         // Still writable, keys intact.
         putCode(file, 3);
         ASSERT_EQ(file.get(0), err::Ok);
         EXPECT_EQ(file.put(), err::Ok);
+        file.close();
+        // The next trial starts from the first fifty records.
+        RecordFile fresh(Layout);
+        ASSERT_EQ(fresh.create(name), err::Ok);
+        ASSERT_EQ(fresh.open(name), err::Ok);
+        for (int i = 0; i < 50; ++i) {
+            fresh.clear();
+            putCode(fresh, i);
+            ASSERT_EQ(fresh.add(), err::Ok);
+        }
     }
 }
 

@@ -3,10 +3,12 @@
 // files by name and key rebuilds. Layouts are small stand-ins for the program's files.
 #include "platform/store/RecordFile.h"
 #include "platform/calendar/Calendar.h"
+#include "platform/store/DiskFault.h"
 #include "platform/store/KeyEncoding.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -844,6 +846,131 @@ TEST_F(RecordFileTest, KeysBuiltForOtherDeclarationsMustBeRebuilt) {
     EXPECT_EQ(getText(named, GroupPurpose), "x");
     ASSERT_EQ(named.buildKeys(), err::Ok); // also on an open file
     EXPECT_EQ(named.records(), 2);
+}
+
+TEST_F(RecordFileTest, APositionIsNeverHandedOutTwice) {
+    const std::string name = createFile(AssetLayout, "asset.db");
+    RecordFile a(AssetLayout);
+    RecordFile b(AssetLayout);
+    ASSERT_EQ(a.open(name), err::Ok);
+    ASSERT_EQ(b.open(name), err::Ok);
+    ASSERT_EQ(addAsset(a, "K1"), err::Ok);
+    ASSERT_EQ(addAsset(a, "K2"), err::Ok);
+    const std::int64_t k2 = a.position();
+    // B deletes the highest record and adds another; A still holds K2's position.
+    putText(b, AssetCode, "K2");
+    ASSERT_EQ(b.get(CodeKey), err::Ok);
+    ASSERT_EQ(b.remove(), err::Ok);
+    ASSERT_EQ(addAsset(b, "K9", "G9"), err::Ok);
+    EXPECT_NE(b.position(), k2);
+
+    putText(a, AssetName, "changed by A");
+    EXPECT_EQ(a.put(), err::RecordNotFound);
+    putText(b, AssetCode, "K9");
+    ASSERT_EQ(b.get(CodeKey), err::Ok);
+    EXPECT_EQ(getText(b, AssetGroup), "G9");
+    EXPECT_EQ(getText(b, AssetName), "");
+    putText(b, AssetCode, "K2");
+    EXPECT_EQ(b.get(CodeKey), err::RecordNotFound);
+    EXPECT_EQ(b.records(), 2);
+}
+
+TEST_F(RecordFileTest, AFileThatReusedPositionsOpensWithItsRecordsAndStopsReusingThem) {
+    const std::string name = createFile(AssetLayout, "asset.db");
+    std::int64_t k3 = 0;
+    {
+        RecordFile file(AssetLayout);
+        ASSERT_EQ(file.open(name), err::Ok);
+        for (const char* code : {"K1", "K2", "K3"}) {
+            ASSERT_EQ(addAsset(file, code, "G1", code), err::Ok);
+        }
+        k3 = file.position();
+    }
+    // The records table as files were made before: positions without AUTOINCREMENT.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(name.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "BEGIN; CREATE TABLE old(position INTEGER PRIMARY KEY, image BLOB NOT "
+                           "NULL, key1 BLOB, key2 BLOB, key3 BLOB); INSERT INTO old SELECT * FROM "
+                           "records; DROP TABLE records; ALTER TABLE old RENAME TO records; "
+                           "CREATE UNIQUE INDEX records_key1 ON records(key1) WHERE key1 IS NOT "
+                           "NULL; CREATE INDEX records_key2 ON records(key2); CREATE INDEX "
+                           "records_key3 ON records(key3) WHERE key3 IS NOT NULL; COMMIT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    RecordFile reader(AssetLayout);
+    ASSERT_EQ(reader.open(name, OpenMode::ReadOnly), err::Ok);
+    EXPECT_EQ(reader.records(), 3);
+    reader.close();
+
+    RecordFile file(AssetLayout);
+    ASSERT_EQ(file.open(name), err::Ok);
+    putText(file, AssetCode, "K3");
+    ASSERT_EQ(file.get(CodeKey), err::Ok);
+    EXPECT_EQ(file.position(), k3);
+    EXPECT_EQ(getText(file, AssetName), "K3");
+    ASSERT_EQ(file.remove(), err::Ok);
+    ASSERT_EQ(addAsset(file, "K4"), err::Ok);
+    EXPECT_GT(file.position(), k3);
+    ASSERT_EQ(file.setKey(GroupKey), err::Ok);
+    EXPECT_EQ(walk(file, AssetCode), (std::vector<std::string>{"K1", "K2", "K4"}));
+    // Rebuilding the keys keeps the positions handed out.
+    ASSERT_EQ(file.buildKeys(), err::Ok);
+    putText(file, AssetCode, "K4");
+    ASSERT_EQ(file.get(CodeKey), err::Ok);
+    const std::int64_t k4 = file.position();
+    ASSERT_EQ(file.remove(), err::Ok);
+    ASSERT_EQ(file.buildKeys(), err::Ok);
+    ASSERT_EQ(addAsset(file, "K5"), err::Ok);
+    EXPECT_GT(file.position(), k4);
+}
+
+// Every write of a batch either answered an error, or was counted lost with its group,
+// or is in the file: a full disk loses nothing unannounced.
+TEST_F(RecordFileTest, AFullDiskInABatchLeavesNoWriteAcknowledgedThatIsNotInTheFile) {
+    struct Case {
+        const char* what;
+        std::int64_t room; // bytes the disk takes after the batch began
+    };
+    for (const Case& c : {Case{"fills at once", 0}, Case{"fills midway", 300'000}}) {
+        SCOPED_TRACE(c.what);
+        const std::string name = createFile(AssetLayout, std::string("asset-") + c.what);
+        faults::freeDisk();
+        std::vector<std::string> acknowledged;
+        int failed = 0;
+        {
+            RecordFile batch(AssetLayout);
+            ASSERT_EQ(batch.open(name), err::Ok);
+            ASSERT_EQ(batch.send("QUICKSCAN=on"), err::Ok);
+            faults::fillDiskAfter(c.room);
+            for (int i = 0; i < 4000; ++i) {
+                const std::string code = "B" + std::to_string(i);
+                if (addAsset(batch, code, "G1", std::string(20, 'n')) == err::Ok) {
+                    acknowledged.push_back(code);
+                } else {
+                    ++failed;
+                    EXPECT_EQ(batch.error(), err::DiskFull);
+                }
+            }
+            // Turning batch mode off answers for the group still open, which may be none.
+            batch.send("QUICKSCAN=off");
+            faults::freeDisk();
+            // Groups were lost whole, not only the writes that met the full disk.
+            EXPECT_GT(batch.lostWrites(), 0);
+            EXPECT_GT(failed, 0);
+            EXPECT_EQ(batch.lostWritesCode(), err::DiskFull);
+            const std::int64_t lost = batch.lostWrites();
+            batch.close();
+            EXPECT_EQ(batch.lostWrites(), lost) << "still readable after close";
+
+            RecordFile file(AssetLayout);
+            ASSERT_EQ(file.open(name), err::Ok);
+            EXPECT_EQ(file.records(), static_cast<std::int64_t>(acknowledged.size()) - lost);
+            EXPECT_EQ(file.lostWrites(), 0);
+        }
+    }
 }
 
 } // namespace

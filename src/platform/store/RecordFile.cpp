@@ -8,9 +8,11 @@
 // change.
 //
 // Writes are single statements, each atomic. After "QUICKSCAN=on" they are grouped into
-// transactions of at most GroupWrites writes and GroupLifetime. A group is begun only when
-// the write lock is free at once. A writer that has to wait for the lock marks itself on
-// the lock file (FileLock); a group that sees a mark commits at once and the next group
+// transactions of at most GroupWrites writes and GroupLifetime. A write answers 0 before its
+// group is committed; when the commit fails, the writes of the group that answered 0 are
+// counted as lost (lostWrites), so that a run learns how many of its writes did not land. A group
+// is begun only when the write lock is free at once. A writer that has to wait for the lock marks
+// itself on the lock file (FileLock); a group that sees a mark commits at once and the next group
 // waits GroupPause, so the waiter gets its turn. A helper thread does the same while the
 // owning thread is busy elsewhere, so a group never stays open while its thread waits for
 // another file's lock (two stations grouping writes to two files would deadlock).
@@ -100,6 +102,8 @@ int codeOf(int result) {
         return err::FileNotFound;
     case SQLITE_CORRUPT:
         return result == SQLITE_CORRUPT_INDEX ? err::KeyFileMustBeRebuilt : err::FileSystemError;
+    case SQLITE_FULL:
+        return err::DiskFull;
     default:
         return err::FileSystemError;
     }
@@ -184,9 +188,11 @@ bool layoutFits(const FileLayout& layout) {
            });
 }
 
+// Positions are never handed out twice (AUTOINCREMENT), so that a station holding the
+// position of a record deleted meanwhile never writes over a record added after it.
 std::string recordsTable(const FileLayout& layout, const std::string& table) {
-    std::string sql =
-        "CREATE TABLE " + table + "(position INTEGER PRIMARY KEY, image BLOB NOT NULL";
+    std::string sql = "CREATE TABLE " + table +
+                      "(position INTEGER PRIMARY KEY AUTOINCREMENT, image BLOB NOT NULL";
     for (std::size_t k = 0; k < layout.keys.size(); ++k) {
         sql += ", " + keyColumn(k) + " BLOB";
     }
@@ -220,6 +226,8 @@ std::string errorText(int code) {
         return "File Not Found";
     case err::AccessDenied:
         return "Access Denied";
+    case err::DiskFull:
+        return "Disk Full";
     case err::RecordNotAvailable:
         return "Record Not Available";
     case err::RecordNotFound:
@@ -320,6 +328,9 @@ struct RecordFile::Impl {
     Clock::time_point groupStart;
     Clock::time_point nextGroup; // no group begins before this
     int lostGroup = 0;           // the failure of a commit made by the helper thread
+    int groupAcked = 0;          // writes of the open group that answered 0
+    std::int64_t lostWrites = 0; // writes that answered 0 in a group whose commit failed
+    int lostCode = 0;            // the first such commit's failure
     std::thread helper;
     std::condition_variable wake;
     bool helperStop = false;
@@ -553,16 +564,70 @@ struct RecordFile::Impl {
         return all;
     }
 
+    // True when the records table may hand out the position of a deleted record again:
+    // files made before positions were kept unique.
+    bool positionsMayBeReused() const {
+        sqlite3_stmt* stmt = nullptr;
+        bool reused = false;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT sql FROM sqlite_schema WHERE type = 'table' AND "
+                               "name = 'records'",
+                               -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            std::string sql = text == nullptr ? "" : text;
+            std::transform(sql.begin(), sql.end(), sql.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            reused = sql.find("AUTOINCREMENT") == std::string::npos;
+        }
+        sqlite3_finalize(stmt);
+        return reused;
+    }
+
+    // The highest position the file ever handed out: its sequence, or its highest
+    // record when it keeps no sequence (no sqlite_sequence table yet).
+    std::int64_t highestPosition() const {
+        const auto single = [this](const char* sql, std::int64_t& value) {
+            sqlite3_stmt* stmt = nullptr;
+            const bool ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+                            sqlite3_step(stmt) == SQLITE_ROW;
+            if (ok) {
+                value = sqlite3_column_int64(stmt, 0);
+            }
+            sqlite3_finalize(stmt);
+            return ok;
+        };
+        std::int64_t highest = 0;
+        if (!single("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = "
+                    "'records'), 0), coalesce((SELECT max(position) FROM records), 0))",
+                    highest)) {
+            single("SELECT coalesce(max(position), 0) FROM records", highest);
+        }
+        return highest;
+    }
+
     // Builds the key columns and indexes anew from the record images, in one transaction.
-    int rebuildKeys() {
+    // onlyForPositions: only when the file may still reuse positions (checked again once
+    // the write lock is held, since another station may have rebuilt it meanwhile).
+    int rebuildKeys(bool onlyForPositions = false) {
         finalizeStatements();
         int result = exec(db, "BEGIN IMMEDIATE");
         if (result != SQLITE_OK) {
             return codeOf(result);
         }
+        if (onlyForPositions && !positionsMayBeReused()) {
+            return codeOf(exec(db, "COMMIT"));
+        }
         int code = lengthMatches() ? err::Ok : err::InvalidRecordDeclaration;
+        const std::int64_t highest = highestPosition();
         if (code == err::Ok) {
             code = copyIntoNewTable();
+        }
+        if (code == err::Ok) {
+            // The new table goes on from the highest position the old one handed out.
+            code = codeOf(exec(db, "UPDATE sqlite_sequence SET seq = " + std::to_string(highest) +
+                                       " WHERE name = 'records' AND seq < " +
+                                       std::to_string(highest)));
         }
         for (std::size_t k = 0; k < layout.keys.size() && code == err::Ok; ++k) {
             result = exec(db, keyIndex(layout, k));
@@ -689,15 +754,27 @@ struct RecordFile::Impl {
 
     // --- quick-scan groups (mutex held) ---
 
-    // Commits the group; yield: a waiter ended it, so the next group waits a moment.
+    // Commits the group; yield: a waiter ended it, so the next group waits a moment. When
+    // the commit fails, none of the group's writes is in the file.
     int commitGroup(bool yield = false) {
         int code = codeOf(exec(db, "COMMIT"));
         if (code != err::Ok) {
             exec(db, "ROLLBACK");
+            loseGroup(code);
         }
         groupOpen = false;
+        groupAcked = 0;
         nextGroup = Clock::now() + (yield ? GroupPause : milliseconds(0));
         return code;
+    }
+
+    // The writes of the open group that answered 0 are not in the file after all.
+    void loseGroup(int code) {
+        lostWrites += groupAcked;
+        if (lostCode == err::Ok) {
+            lostCode = code == err::Ok ? err::FileSystemError : code;
+        }
+        groupAcked = 0;
     }
 
     bool groupDone() const {
@@ -722,6 +799,7 @@ struct RecordFile::Impl {
         }
         groupOpen = true;
         groupWrites = 0;
+        groupAcked = 0;
         groupStart = Clock::now();
         if (!helper.joinable()) {
             helperStop = false;
@@ -732,9 +810,17 @@ struct RecordFile::Impl {
     }
 
     // After a write: ends the group when it is full or old. The commit's failure is the
-    // write's failure, since the write was part of it.
+    // write's failure, since the write was part of it; the group's earlier writes are
+    // counted lost. A failed write may also have made SQLite roll the whole group back
+    // (a full disk does): then the group's earlier writes are lost as well.
     int afterWrite(int code) {
         if (!groupOpen) {
+            return code;
+        }
+        if (code != err::Ok && sqlite3_get_autocommit(db) != 0) {
+            loseGroup(code);
+            groupOpen = false;
+            nextGroup = Clock::now() + GroupPause;
             return code;
         }
         ++groupWrites;
@@ -742,6 +828,9 @@ struct RecordFile::Impl {
         if (waiter || groupDone()) {
             const int commit = commitGroup(waiter);
             return code != err::Ok ? code : commit;
+        }
+        if (code == err::Ok) {
+            ++groupAcked;
         }
         return code;
     }
@@ -820,12 +909,23 @@ bool RecordFile::eof() const {
 int RecordFile::duplicateKey() const {
     return impl_->duplicateKey;
 }
+std::int64_t RecordFile::lostWrites() const {
+    return impl_->lostWrites;
+}
+int RecordFile::lostWritesCode() const {
+    return impl_->lostCode;
+}
+bool RecordFile::inTransaction() const {
+    return impl_->transaction;
+}
 
 int RecordFile::open(const std::string& name, OpenMode mode) {
     close();
     Impl& d = *impl_;
     d.name = name;
     d.mode = mode;
+    d.lostWrites = 0;
+    d.lostCode = 0;
     if (!layoutFits(layout_)) {
         return done(err::InvalidRecordDeclaration);
     }
@@ -850,9 +950,14 @@ int RecordFile::open(const std::string& name, OpenMode mode) {
             code = err::InvalidRecordDeclaration;
         } else if (!d.keysMatch()) {
             code = err::KeyFileMustBeRebuilt;
-        } else if (d.prepareStatements() != SQLITE_OK) {
+        } else if (!readOnly && d.positionsMayBeReused() && d.rebuildKeys(true) != err::Ok) {
+            // Made before positions were kept unique and not rebuilt now (the write lock
+            // stayed taken): it still works, and the next open tries again.
+            exec(d.db, "ROLLBACK");
+        }
+        if (code == err::Ok && d.prepareStatements() != SQLITE_OK) {
             code = err::KeyFileMustBeRebuilt;
-        } else if (readOnly) {
+        } else if (code == err::Ok && readOnly) {
             code = codeOf(exec(d.db, "PRAGMA query_only=ON"));
         }
         if (code != err::Ok) {
@@ -872,6 +977,14 @@ int RecordFile::open(const std::string& name, OpenMode mode) {
 }
 
 int RecordFile::create(const std::string& name) {
+    return make(name, false);
+}
+
+int RecordFile::createIfMissing(const std::string& name) {
+    return make(name, true);
+}
+
+int RecordFile::make(const std::string& name, bool keepExisting) {
     close();
     Impl& d = *impl_;
     d.name = name;
@@ -880,8 +993,21 @@ int RecordFile::create(const std::string& name) {
     }
     FileLock lock;
     int code = lock.acquire(name, OpenMode::Exclusive, d.openWait);
+    if (code == err::AccessDenied && keepExisting) {
+        // Another station has the file open or is making it: once a reader may come in,
+        // whatever making there was is over.
+        FileLock reader;
+        code = reader.acquire(name, OpenMode::ReadOnly, std::max(d.openWait, DefaultBusyWait));
+        if (code == err::Ok) {
+            return done(exists(name) ? err::Ok : err::AccessDenied);
+        }
+        return done(code);
+    }
     if (code != err::Ok) {
         return done(code);
+    }
+    if (keepExisting && exists(name)) {
+        return done(err::Ok); // made by another station meanwhile
     }
     removeDatabaseFiles(name);
     code = d.connect(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true);

@@ -18,6 +18,7 @@ namespace err {
 inline constexpr int Ok = 0;
 inline constexpr int FileNotFound = 2;              // "File Not Found"
 inline constexpr int AccessDenied = 5;              // "Access Denied"
+inline constexpr int DiskFull = 18;                 // "Disk Full"
 inline constexpr int RecordNotAvailable = 33;       // "Record Not Available": next past the end
 inline constexpr int RecordNotFound = 35;           // "Record Not Found"
 inline constexpr int FileNotOpen = 37;              // "File Not Open"
@@ -57,6 +58,9 @@ public:
     // Creates an empty file with the layout and keys, replacing one of that name. The
     // file is left closed.
     int create(const std::string& name);
+    // The same, but a file of that name is kept as it is: one that another station made
+    // meanwhile, even while it is still being made (waited for), answers 0.
+    int createIfMissing(const std::string& name);
     void close();
     bool isOpen() const;
     OpenMode mode() const;
@@ -103,6 +107,7 @@ public:
     int beginTransaction();
     int commitTransaction();
     int rollbackTransaction();
+    bool inTransaction() const;
 
     // Where every statement also leaves its error code: the thread's last-statement code.
     void setErrorSink(int* sink) { sink_ = sink; }
@@ -111,6 +116,12 @@ public:
     // refused the last add, put or key rebuild; -1 otherwise. Named in the duplicate-key
     // message of the access objects.
     int duplicateKey() const;
+
+    // Writes that answered 0 inside a quick-scan group whose commit then failed (a full
+    // disk): they are not in the file. Counted from the last open on, and still readable
+    // after close; lostWritesCode() is the first failed commit's code (0 when none failed).
+    std::int64_t lostWrites() const;
+    int lostWritesCode() const;
 
     int error() const { return error_; }
     std::string errorText() const { return store::errorText(error_); }
@@ -123,6 +134,7 @@ public:
 private:
     // Leaves a statement's code in error() and in the sink; returns it.
     int done(int code);
+    int make(const std::string& name, bool keepExisting);
 
     struct Impl;
     const FileLayout& layout_;

@@ -1,0 +1,184 @@
+// Two stations on one data folder, as two processes: updates through the access object
+// never lose an acknowledged change, and two stations that find the same file missing at
+// the same moment both end up with the one file.
+#include "dictionary/AccessObject.h"
+#include "dictionary/Field.h"
+#include "dictionary/Thread.h"
+#include "support/ProcessFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace korvelan::dictionary {
+namespace {
+
+using testing::ProcessFixture;
+
+constexpr int Assets = 3;
+
+std::string assetCode(int n) {
+    return "K" + std::to_string(n);
+}
+
+// A station: a child process with its own program state on the given working folder. It
+// waits for the start signal, runs its work and sends the work's answer up its pipe.
+class Station {
+public:
+    template <typename Work> Station(const std::filesystem::path& folder, Work work) {
+        int up[2];
+        if (pipe(up) != 0 || pipe(start_) != 0) {
+            ADD_FAILURE() << "pipe";
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(up[0]);
+            close(start_[1]);
+            long answer = -1;
+            {
+                testing::ScriptedUi ui;
+                app::Process process(ui, std::make_unique<ini::Settings>(folder / "korvelan.INI"));
+                process.setDataFolder((folder / "Dat").string());
+                process.errors().setFatalHandler([](int id) { throw app::FatalStop{id}; });
+                Thread thread(process);
+                char go = 0;
+                (void)!read(start_[0], &go, 1);
+                try {
+                    answer = work(thread);
+                } catch (const app::FatalStop& stop) {
+                    answer = -1000 - stop.id;
+                }
+            }
+            (void)!write(up[1], &answer, sizeof answer);
+            _exit(0);
+        }
+        close(up[1]);
+        close(start_[0]);
+        fromChild_ = up[0];
+    }
+    ~Station() {
+        if (pid_ > 0) {
+            close(start_[1]);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    void start() {
+        const char go = 1;
+        (void)!write(start_[1], &go, 1);
+    }
+    long answer() {
+        long value = -1;
+        if (read(fromChild_, &value, sizeof value) != sizeof value) {
+            value = -1;
+        }
+        close(fromChild_);
+        return value;
+    }
+
+private:
+    pid_t pid_ = 0;
+    int start_[2] = {-1, -1};
+    int fromChild_ = -1;
+};
+
+// Adds one to an asset's quantity through the access object, rounds times; the number
+// of updates it was told were done.
+long increments(Thread& thread, int rounds) {
+    if (!thread.relation(FileId::Korvelan).open()) {
+        return -1;
+    }
+    AccessObject& assets = thread.access(FileId::Korvelan);
+    long done = 0;
+    for (int round = 0; round < rounds; ++round) {
+        char* k = assets.buffer();
+        assets.file().clear();
+        setText(k, kvl::KORVELANKODU, assetCode(round % Assets));
+        if (assets.fetch(kvl::keykod) != outcome::Done) {
+            continue;
+        }
+        setReal(k, kvl::MIKTAR, getReal(k, kvl::MIKTAR) + 1);
+        if (assets.tryUpdate() == outcome::Done) {
+            ++done;
+        }
+    }
+    thread.relation(FileId::Korvelan).close();
+    return done;
+}
+
+TEST(TwoStations, EveryUpdateReportedDoneIsInTheFile) {
+    ProcessFixture fx;
+    {
+        Thread thread(fx.process);
+        ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
+        store::RecordFile& f = thread.file(FileId::Korvelan);
+        for (int n = 0; n < Assets; ++n) {
+            f.clear();
+            setText(f.buffer(), kvl::KORVELANKODU, assetCode(n));
+            ASSERT_EQ(f.add(), 0);
+        }
+        thread.relation(FileId::Korvelan).close();
+    }
+    constexpr int Rounds = 400;
+    Station a(fx.dir.path(), [](Thread& t) { return increments(t, Rounds); });
+    Station b(fx.dir.path(), [](Thread& t) { return increments(t, Rounds); });
+    a.start();
+    b.start();
+    const long doneA = a.answer();
+    const long doneB = b.answer();
+    ASSERT_GE(doneA, 0);
+    ASSERT_GE(doneB, 0);
+    EXPECT_GT(doneA + doneB, Rounds) << "both stations must get updates through";
+
+    Thread thread(fx.process);
+    ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
+    store::RecordFile& f = thread.file(FileId::Korvelan);
+    double stored = 0;
+    ASSERT_EQ(f.set(), 0);
+    while (f.next() == 0) {
+        stored += getReal(f.buffer(), kvl::MIKTAR);
+    }
+    EXPECT_EQ(stored, static_cast<double>(doneA + doneB));
+}
+
+TEST(TwoStations, BothStationsFindingAFileMissingOpenTheOneFile) {
+    constexpr int Trials = 40;
+    int failures = 0;
+    for (int trial = 0; trial < Trials; ++trial) {
+        ProcessFixture fx;
+        const auto opens = [](Thread& t) -> long {
+            if (!t.relation(FileId::Amac).open()) {
+                return -2;
+            }
+            store::RecordFile& f = t.file(FileId::Amac);
+            f.clear();
+            setText(f.buffer(), ama::AMACKODU, std::to_string(getpid() % 100));
+            return f.add();
+        };
+        Station a(fx.dir.path(), opens);
+        Station b(fx.dir.path(), opens);
+        a.start();
+        b.start();
+        const long answerA = a.answer();
+        const long answerB = b.answer();
+        if (answerA != 0 || answerB != 0) {
+            ++failures;
+            ADD_FAILURE() << "trial " << trial << ": " << answerA << ", " << answerB;
+            continue;
+        }
+        // Both records are in the one file: neither station replaced the other's.
+        Thread thread(fx.process);
+        ASSERT_TRUE(thread.relation(FileId::Amac).open());
+        EXPECT_EQ(thread.file(FileId::Amac).records(), 2) << "trial " << trial;
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+} // namespace
+} // namespace korvelan::dictionary
