@@ -1,9 +1,9 @@
 // Two stations on one data folder, as two processes: updates through the access object
 // never lose an acknowledged change, and two stations that find the same file missing at
 // the same moment both end up with the one file.
-#include "dictionary/AccessObject.h"
 #include "dictionary/Field.h"
-#include "dictionary/Thread.h"
+#include "runtime/AccessObject.h"
+#include "runtime/Thread.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
