@@ -12,8 +12,10 @@
 #include "platform/text/Text.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace korvelan::access {
 
@@ -86,8 +88,16 @@ std::string keptUserFileName(const std::string& userFile) {
 // removed unless the copy is complete.
 void keepUserFileOfAnotherLayout(dictionary::Thread& thread, const std::string& name) {
     const std::string kept = keptUserFileName(name);
-    if (thread.copyFile(name, kept) != store::err::Ok) {
+    // The rows of an older layout may hold plain passwords, and that layout is not known
+    // here to hash them: the copy is made readable by its owner only, from its creation on.
+    const int made = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made < 0) {
         return; // the open that follows reports the file it cannot use
+    }
+    ::close(made);
+    if (thread.copyFile(name, kept) != store::err::Ok) {
+        thread.removeFile(kept);
+        return;
     }
     store::FileLock keptLock;
     if (keptLock.acquire(kept, store::OpenMode::Exclusive, std::chrono::milliseconds(0)) ==

@@ -51,7 +51,9 @@ private:
 
 // The start-up step of the user file, before the login: a user file whose stored record
 // length differs from its layout is kept as "KLUsers.Esk" (the first free "KLUsers<n>.Esk"
-// when an earlier one holds that name) and a new one is started; when the user file holds
+// when an earlier one holds that name, readable by its owner only) and a new one is started;
+// a file that is no user file at all (empty, another program's, damaged) is not: the program
+// ends with the invalid-file message naming it, and nothing is changed. When the user file holds
 // no record, askFirstMasterUser runs (the window above; true when it added the user);
 // otherwise every plain stored password is rewritten hashed. The user record buffer is left
 // cleared. False when the program must end (the window was left with "Çıkış" or could not

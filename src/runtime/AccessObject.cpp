@@ -97,6 +97,15 @@ bool AccessObject::openPhysically() {
         }
         rc = f.open(name, store::OpenMode::SharedReadWrite);
     }
+    if (rc == store::err::NotARecordFile) {
+        // Empty, another program's or unreadable: never taken for a file of ours, never
+        // replaced, and the message names the file on disk.
+        thread_.setLastError(rc, std::string(layout().label));
+        app::MessageArgs args = fileArgs(layout(), rc);
+        args.errorText += " (" + name + ")";
+        errors.raise(msg::InvalidFile, args);
+        return false;
+    }
     if (rc == store::err::InvalidRecordDeclaration) {
         thread_.setLastError(rc, std::string(layout().label));
         errors.raise(msg::InvalidFile, fileArgs(layout(), rc));

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 namespace korvelan::access {
 namespace {
@@ -140,6 +145,73 @@ TEST_F(FirstMasterUserTest, UserFileOfAnotherLayoutIsKeptAsEskAndANewOneStarted)
     }
     EXPECT_FALSE(std::filesystem::exists(fx.dataFile("KLUsers2.Esk")));
     EXPECT_TRUE(fx.ui.shown.empty());
+    // Rows of an older layout may hold plain passwords.
+    for (const char* kept : keptNames) {
+        EXPECT_EQ(std::filesystem::status(fx.dataFile(kept)).permissions() &
+                      std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << kept;
+    }
+}
+
+std::string fileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(FirstMasterUserTest, UserFileThatIsNoUserFileEndsTheProgramAndChangesNothing) {
+    // Emptying the user file, or putting anything else in its place, must not make a new
+    // first master user.
+    const std::string name = fx.dataFile("KLUsers.Db");
+    const auto writeFile = [&](const std::string& bytes) {
+        std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const auto writeForeign = [&] {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(name.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE users(id TEXT, password TEXT)", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    };
+    const auto writeOtherRecordFile = [&] {
+        // One of our record files, of another label, under the user file's name.
+        store::FieldDef code{"GRB:GRUBKODU", store::FieldType::String, 0, 3};
+        const store::FileLayout group{"Grub", "GRB", "KLUsers.Db", 3, {code}, {}};
+        store::RecordFile f(group);
+        ASSERT_EQ(f.create(name), 0);
+    };
+    const std::function<void()> makers[] = {
+        [&] { writeFile(""); },
+        [&] { writeFile(std::string(4096, '\x5A')); },
+        writeForeign,
+        writeOtherRecordFile,
+    };
+    for (std::size_t m = 0; m < std::size(makers); ++m) {
+        std::filesystem::remove(name);
+        makers[m]();
+        const std::string before = fileBytes(name);
+        fx.ui.shown.clear();
+        int asked = 0;
+        try {
+            prepareUserFile(thread, [&] {
+                ++asked;
+                return addFirstMasterUser(thread, "gizli");
+            });
+            ADD_FAILURE() << "case " << m << ": the program went on";
+        } catch (const app::FatalStop& stop) {
+            EXPECT_EQ(stop.id, 26) << m;
+        }
+        EXPECT_EQ(asked, 0) << m;
+        EXPECT_EQ(fx.ui.texts(),
+                  std::vector<std::string>{"File KulUsers is invalid.  Error: Damaged Or Foreign "
+                                           "File (" +
+                                           name + ").  Press OK to end this application"})
+            << m;
+        EXPECT_EQ(fileBytes(name), before) << m;
+        EXPECT_FALSE(std::filesystem::exists(fx.dataFile("KLUsers.Esk"))) << m;
+        thread.relation(FileId::KulUsers).close();
+    }
 }
 
 TEST_F(FirstMasterUserTest, UsersPresentMeansNoQuestionAndPlainPasswordsHashed) {

@@ -5,7 +5,10 @@
 #include "platform/calendar/Calendar.h"
 #include "platform/store/DiskFault.h"
 #include "platform/store/KeyEncoding.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempDir.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -330,6 +334,97 @@ TEST_F(RecordFileTest, OpenAnswersMissingFileAndForeignLength) {
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(file.records(), -1);
     EXPECT_EQ(file.error(), err::FileNotOpen);
+}
+
+// The bytes of a file, or "" when it cannot be read.
+std::string fileBytes(const std::string& name) {
+    std::string bytes;
+    if (FILE* f = std::fopen(name.c_str(), "rb")) {
+        char chunk[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+            bytes.append(chunk, n);
+        }
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+void writeBytes(const std::string& name, const std::string& bytes) {
+    FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// A database of another program, in the rollback journal, with a table of its own.
+void writeForeignDatabase(const std::string& name, const char* schema) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(name.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(RecordFileTest, FilesThatAreNotOursAreRefusedAndLeftAsTheyWere) {
+    // Another of our files under this name (other label) is as foreign as another program's.
+    createFile(GroupLayout, "group.db");
+    writeBytes(dir.file("empty.db"), "");
+    writeBytes(dir.file("garbage.db"), std::string(8192, 'x'));
+    writeForeignDatabase(dir.file("foreign.db"),
+                         "CREATE TABLE records(position INTEGER PRIMARY KEY, image BLOB);"
+                         "INSERT INTO records(image) VALUES(x'00')");
+    writeForeignDatabase(dir.file("other.db"), "CREATE TABLE meta(name TEXT, value);"
+                                               "INSERT INTO meta VALUES('length', '63')");
+    const OpenMode modes[] = {OpenMode::SharedReadWrite, OpenMode::DenyWrite, OpenMode::Exclusive,
+                              OpenMode::ReadOnly};
+    for (const char* file : {"group.db", "empty.db", "garbage.db", "foreign.db", "other.db"}) {
+        const std::string name = dir.file(file);
+        const std::string before = fileBytes(name);
+        RecordFile asset(AssetLayout);
+        for (const OpenMode mode : modes) {
+            EXPECT_EQ(asset.open(name, mode), err::NotARecordFile)
+                << file << " mode " << static_cast<int>(mode);
+            EXPECT_EQ(asset.errorText(), "Damaged Or Foreign File");
+            EXPECT_FALSE(asset.isOpen());
+        }
+        EXPECT_EQ(asset.buildKeys(), err::NotARecordFile) << file;
+        EXPECT_EQ(fileBytes(name), before) << file;
+        for (const char* beside : {"-wal", "-shm", "-journal"}) {
+            EXPECT_FALSE(std::filesystem::exists(name + beside)) << file << beside;
+        }
+    }
+}
+
+TEST_F(RecordFileTest, ReadOnlyFolderIsReadThroughTheReadOnlyMode) {
+    const std::string name = createFile(AssetLayout, "asset.db");
+    {
+        RecordFile file(AssetLayout);
+        ASSERT_EQ(file.open(name), err::Ok);
+        ASSERT_EQ(addAsset(file, "A1"), err::Ok);
+        ASSERT_EQ(addAsset(file, "A2"), err::Ok);
+    }
+    // A closed WAL file leaves neither its log nor its shared memory beside it.
+    ASSERT_FALSE(std::filesystem::exists(name + "-shm"));
+    testing::ReadOnlyFolder readOnly(dir.path().string());
+    if (!readOnly.ready()) {
+        GTEST_SKIP() << readOnly.why();
+    }
+    const std::string before = fileBytes(name);
+    RecordFile file(AssetLayout);
+    for (const OpenMode mode :
+         {OpenMode::SharedReadWrite, OpenMode::DenyWrite, OpenMode::Exclusive}) {
+        EXPECT_EQ(file.open(name, mode), err::AccessDenied) << static_cast<int>(mode);
+    }
+    ASSERT_EQ(file.open(name, OpenMode::ReadOnly), err::Ok);
+    EXPECT_EQ(file.records(), 2);
+    ASSERT_EQ(file.setKey(CodeKey), err::Ok);
+    EXPECT_EQ(walk(file, AssetCode), (std::vector<std::string>{"A1", "A2"}));
+    putText(file, AssetCode, "A2");
+    EXPECT_EQ(file.get(CodeKey), err::Ok);
+    EXPECT_EQ(file.put(), err::AccessDenied);
+    file.close();
+    EXPECT_EQ(fileBytes(name), before);
+    EXPECT_EQ(file.open(dir.file("missing.db"), OpenMode::ReadOnly), err::FileNotFound);
 }
 
 TEST_F(RecordFileTest, MissingRecordsAnswerRecordNotFound) {

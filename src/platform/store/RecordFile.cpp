@@ -210,6 +210,31 @@ std::string keyIndex(const FileLayout& layout, std::size_t k) {
     return sql;
 }
 
+// A file name as the path of an SQLite URI: the characters that URIs give a meaning of
+// their own escaped.
+std::string uriPath(const std::string& name) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string path;
+    for (const char c : name) {
+        if (c == '%' || c == '?' || c == '#') {
+            path += '%';
+            path += Hex[static_cast<unsigned char>(c) >> 4];
+            path += Hex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            path += c;
+        }
+    }
+    return path;
+}
+
+// True when a WAL file beside the database holds anything: a station has the file open in
+// WAL, or left commits in it that are not yet in the database.
+bool walInUse(const std::string& name) {
+    std::error_code ignored;
+    const auto size = std::filesystem::file_size(name + "-wal", ignored);
+    return !ignored && size > 0;
+}
+
 void removeDatabaseFiles(const std::string& name) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         ::unlink((name + suffix).c_str());
@@ -228,6 +253,8 @@ std::string errorText(int code) {
         return "Access Denied";
     case err::DiskFull:
         return "Disk Full";
+    case err::NotARecordFile:
+        return "Damaged Or Foreign File";
     case err::RecordNotAvailable:
         return "Record Not Available";
     case err::RecordNotFound:
@@ -377,23 +404,54 @@ struct RecordFile::Impl {
         return 1;
     }
 
-    // Opens a connection with our settings: busy handler, journal and sync mode.
-    int connect(const std::string& file, int flags, bool changeJournal) {
+    // Opens a connection with the busy handler and the page cache. Writes nothing, so a
+    // file can be looked at before anything is changed in it.
+    int connect(const std::string& file, int flags, const char* uriQuery = nullptr) {
         sqlite3* handle = nullptr;
-        int result = sqlite3_open_v2(file.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        const std::string target =
+            uriQuery == nullptr ? file : "file:" + uriPath(file) + "?" + uriQuery;
+        const int result = sqlite3_open_v2(
+            target.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX | (uriQuery ? SQLITE_OPEN_URI : 0),
+            nullptr);
         if (result != SQLITE_OK) {
             sqlite3_close(handle);
             return std::filesystem::exists(file) ? err::AccessDenied : err::FileNotFound;
         }
         sqlite3_extended_result_codes(handle, 1);
         sqlite3_busy_handler(handle, &Impl::onBusy, this);
+        exec(handle, "PRAGMA cache_size=-" + std::to_string(CacheKiB));
+        db = handle;
+        return err::Ok;
+    }
+
+    // A connection that only reads. "mode=ro" reads a WAL file as long as its shared-memory
+    // file exists or can be made beside it. In a folder that cannot be written (a read-only
+    // mount, no write permission) with no WAL file holding anything, no station has the file
+    // open in WAL and every commit is in the database itself: it is then read as immutable,
+    // which needs neither file. A station that could write there and starts writing while
+    // this one reads may make its reads fail (error 90): a read-only folder is for viewing.
+    int connectForReading(const std::string& file) {
+        int code = connect(file, SQLITE_OPEN_READONLY, "mode=ro");
+        if (code == err::Ok &&
+            (exec(db, "SELECT 1 FROM sqlite_schema LIMIT 1") & 0xFF) == SQLITE_CANTOPEN &&
+            !walInUse(file)) {
+            disconnect();
+            code = connect(file, SQLITE_OPEN_READONLY, "immutable=1");
+        }
+        return code;
+    }
+
+    // The journal of an open connection: WAL on a local disk, the rollback journal on a
+    // network file system, set when change is true (which writes the file's header) and
+    // only read otherwise; then the sync mode and the checkpoint size that go with it.
+    int setJournal(const std::string& file, bool change) {
         const bool network = onNetworkFileSystem(file);
         std::string journal;
         const std::string pragma =
-            changeJournal ? (network ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL")
-                          : "PRAGMA journal_mode";
+            change ? (network ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL")
+                   : "PRAGMA journal_mode";
         sqlite3_stmt* stmt = nullptr;
-        result = sqlite3_prepare_v2(handle, pragma.c_str(), -1, &stmt, nullptr);
+        int result = sqlite3_prepare_v2(db, pragma.c_str(), -1, &stmt, nullptr);
         if (result == SQLITE_OK) {
             result = sqlite3_step(stmt);
             if (result == SQLITE_ROW) {
@@ -408,21 +466,13 @@ struct RecordFile::Impl {
             result = SQLITE_BUSY;
         }
         if (result == SQLITE_OK) {
-            result = exec(handle, journal == "wal" ? "PRAGMA synchronous=NORMAL"
-                                                   : "PRAGMA synchronous=FULL");
-        }
-        if (result == SQLITE_OK) {
-            result = exec(handle, "PRAGMA cache_size=-" + std::to_string(CacheKiB));
+            result = exec(db, journal == "wal" ? "PRAGMA synchronous=NORMAL"
+                                               : "PRAGMA synchronous=FULL");
         }
         if (result == SQLITE_OK && journal == "wal") {
-            result = exec(handle, "PRAGMA wal_autocheckpoint=" + std::to_string(CheckpointPages));
+            result = exec(db, "PRAGMA wal_autocheckpoint=" + std::to_string(CheckpointPages));
         }
-        if (result != SQLITE_OK) {
-            sqlite3_close(handle);
-            return codeOf(result);
-        }
-        db = handle;
-        return err::Ok;
+        return codeOf(result);
     }
 
     void disconnect() {
@@ -504,21 +554,70 @@ struct RecordFile::Impl {
         }
     }
 
-    // Reads one meta value as text; false when the file has none.
-    bool meta(const char* entry, std::string& value) const {
+    // Reads one meta value as text: SQLITE_ROW with the value, SQLITE_DONE when the file
+    // has no such entry, else the failure (SQLITE_ERROR for a file without the table).
+    int readMeta(const char* entry, std::string& value) const {
         sqlite3_stmt* stmt = nullptr;
-        bool found = false;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = ?1", -1, &stmt, nullptr) ==
-            SQLITE_OK) {
+        int result =
+            sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = ?1", -1, &stmt, nullptr);
+        if (result == SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, entry, -1, SQLITE_STATIC);
-            if (sqlite3_step(stmt) == SQLITE_ROW) {
+            result = sqlite3_step(stmt);
+            if (result == SQLITE_ROW) {
                 const auto* text = sqlite3_column_text(stmt, 0);
                 value = text == nullptr ? "" : reinterpret_cast<const char*>(text);
-                found = true;
             }
         }
         sqlite3_finalize(stmt);
-        return found;
+        return result;
+    }
+
+    bool meta(const char* entry, std::string& value) const {
+        return readMeta(entry, value) == SQLITE_ROW;
+    }
+
+    // What the open database is, by reading alone: a record file of this layout (Ok), a
+    // record file of the same label with another record length (47, an older layout), or
+    // no record file of this label (30: empty, of another program, of another of our files,
+    // or unreadable). Busy and access failures keep their own codes, so a file that merely
+    // cannot be read now is not called foreign.
+    int identify() const {
+        std::string label;
+        std::string length;
+        int result = readMeta("label", label);
+        if (result == SQLITE_ROW) {
+            result = readMeta("length", length);
+        }
+        if (result == SQLITE_ROW) {
+            sqlite3_stmt* stmt = nullptr;
+            result = sqlite3_prepare_v2(
+                db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'records'", -1,
+                &stmt, nullptr);
+            if (result == SQLITE_OK) {
+                result = sqlite3_step(stmt);
+            }
+            sqlite3_finalize(stmt);
+        }
+        if (result != SQLITE_ROW) {
+            switch (result & 0xFF) {
+            case SQLITE_DONE:    // an entry or the records table missing
+            case SQLITE_ERROR:   // no meta table: an empty file or another program's
+            case SQLITE_NOTADB:  // no database at all
+            case SQLITE_CORRUPT: // the schema itself damaged
+            case SQLITE_FORMAT:
+                return err::NotARecordFile;
+            case SQLITE_CANTOPEN:
+                // The file is there, but its journal beside it cannot be made (a folder
+                // that cannot be written): it can at best be read.
+                return err::AccessDenied;
+            default:
+                return codeOf(result);
+            }
+        }
+        if (label != layout.label) {
+            return err::NotARecordFile;
+        }
+        return length == std::to_string(layout.length) ? err::Ok : err::InvalidRecordDeclaration;
     }
 
     int setMeta(const char* entry, const std::string& value) const {
@@ -937,20 +1036,22 @@ int RecordFile::open(const std::string& name, OpenMode mode) {
         return done(code);
     }
     const bool readOnly = mode == OpenMode::ReadOnly;
-    code = d.connect(name, SQLITE_OPEN_READWRITE, !readOnly);
-    if (code != err::Ok && readOnly) {
-        code = d.connect(name, SQLITE_OPEN_READONLY, false);
-    }
+    code = readOnly ? d.connectForReading(name) : d.connect(name, SQLITE_OPEN_READWRITE);
     if (code == err::Ok && !readOnly && sqlite3_db_readonly(d.db, "main") == 1) {
         d.disconnect();
         code = err::AccessDenied; // write-protected: the caller may fall back to reading
     }
     if (code == err::Ok) {
-        if (!d.lengthMatches()) {
-            code = err::InvalidRecordDeclaration;
-        } else if (!d.keysMatch()) {
+        // Looked at before anything is written: the journal is set only in a file that
+        // is ours.
+        code = d.identify();
+        if (code == err::Ok) {
+            code = d.setJournal(name, !readOnly);
+        }
+        if (code == err::Ok && !d.keysMatch()) {
             code = err::KeyFileMustBeRebuilt;
-        } else if (!readOnly && d.positionsMayBeReused() && d.rebuildKeys(true) != err::Ok) {
+        } else if (code == err::Ok && !readOnly && d.positionsMayBeReused() &&
+                   d.rebuildKeys(true) != err::Ok) {
             // Made before positions were kept unique and not rebuilt now (the write lock
             // stayed taken): it still works, and the next open tries again.
             exec(d.db, "ROLLBACK");
@@ -1010,9 +1111,15 @@ int RecordFile::make(const std::string& name, bool keepExisting) {
         return done(err::Ok); // made by another station meanwhile
     }
     removeDatabaseFiles(name);
-    code = d.connect(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true);
+    code = d.connect(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (code == err::FileNotFound) {
         code = err::AccessDenied; // the folder cannot take the file
+    }
+    if (code == err::Ok) {
+        code = d.setJournal(name, true);
+        if (code != err::Ok) {
+            d.disconnect();
+        }
     }
     if (code == err::Ok) {
         std::string schema = "BEGIN IMMEDIATE; CREATE TABLE meta(name TEXT PRIMARY KEY, value); " +
@@ -1088,10 +1195,16 @@ int RecordFile::buildKeys() {
     FileLock lock;
     int code = lock.acquire(d.name, OpenMode::DenyWrite, d.openWait);
     if (code == err::Ok) {
-        code = d.connect(d.name, SQLITE_OPEN_READWRITE, true);
+        code = d.connect(d.name, SQLITE_OPEN_READWRITE);
     }
     if (code == err::Ok) {
-        code = d.rebuildKeys();
+        code = d.identify();
+        if (code == err::Ok) {
+            code = d.setJournal(d.name, true);
+        }
+        if (code == err::Ok) {
+            code = d.rebuildKeys();
+        }
         d.disconnect();
     }
     return done(code);

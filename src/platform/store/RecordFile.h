@@ -19,6 +19,7 @@ inline constexpr int Ok = 0;
 inline constexpr int FileNotFound = 2;              // "File Not Found"
 inline constexpr int AccessDenied = 5;              // "Access Denied"
 inline constexpr int DiskFull = 18;                 // "Disk Full"
+inline constexpr int NotARecordFile = 30;           // "Damaged Or Foreign File": not ours
 inline constexpr int RecordNotAvailable = 33;       // "Record Not Available": next past the end
 inline constexpr int RecordNotFound = 35;           // "Record Not Found"
 inline constexpr int FileNotOpen = 37;              // "File Not Open"
@@ -52,8 +53,11 @@ public:
     std::uint32_t length() const { return layout_.length; }
 
     // Opens the file of that full name. 2 when it does not exist, 5 when the mode
-    // cannot be had, 47 when the stored record length differs from the layout's (the
-    // file then stays closed), 46 when the key information is damaged.
+    // cannot be had, 47 when it is a record file of this layout's label whose stored
+    // record length differs (the file then stays closed), 46 when the key information is
+    // damaged, 30 when it is no record file of this label at all (empty, of another
+    // program, or damaged past reading). Nothing is written to a file before it is known
+    // to be a record file of this layout, so a refused file is left as it was.
     int open(const std::string& name, OpenMode mode = OpenMode::SharedReadWrite);
     // Creates an empty file with the layout and keys, replacing one of that name. The
     // file is left closed.
