@@ -4,9 +4,9 @@
 
 #include "runtime/RawPrinter.h"
 
-#include "runtime/MetinDegistir.h"
 #include "platform/printing/Cups.h"
 #include "platform/text/Text.h"
+#include "runtime/MetinDegistir.h"
 
 #include <array>
 #include <utility>
@@ -64,11 +64,17 @@ RawPrinter::RawPrinter() = default;
 RawPrinter::~RawPrinter() = default;
 
 bool RawPrinter::YaziciAc(const dictionary::Thread& caller, const std::string& printerName,
-                          bool useDefault) {
+                          bool useDefault, bool* busy) {
     std::unique_lock lock(mutex_);
+    if (busy)
+        *busy = false;
     if (owner_ == &caller) {
         // The caller's job stays open and takes what it writes next.
         return true;
+    }
+    if (busy && owner_ != nullptr) {
+        *busy = true;
+        return false;
     }
     released_.wait(lock, [this] { return owner_ == nullptr; });
     owner_ = &caller;

@@ -52,8 +52,11 @@ public:
     // a job open on return: a caller that already has one keeps it and nothing is opened.
     // False when the queue does not exist, refuses the job or the server cannot be
     // reached; then nothing stays open.
-    bool YaziciAc(const dictionary::Thread& caller, const std::string& printerName,
-                  bool useDefault);
+    // With busy given the call never waits: while another caller holds the job it
+    // returns false at once with *busy true (a window's procedure may not wait on the GUI
+    // thread); *busy is false otherwise.
+    bool YaziciAc(const dictionary::Thread& caller, const std::string& printerName, bool useDefault,
+                  bool* busy = nullptr);
 
     // Writes into the caller's job. byteCount above 0 (raw mode): the first byteCount
     // bytes of text unchanged, lineEnd ignored; a count beyond the text sends nothing and
