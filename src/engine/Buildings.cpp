@@ -5,8 +5,8 @@
 // on its purchase amount in new lira in every year from the change on.
 #include "engine/RuleSteps.h"
 
-#include "runtime/Thread.h"
 #include "platform/money/Money.h"
+#include "runtime/Thread.h"
 
 namespace korvelan::engine {
 

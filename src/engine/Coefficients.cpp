@@ -6,8 +6,8 @@
 #include "engine/YearCalculation.h"
 
 #include "dictionary/Field.h"
-#include "runtime/Thread.h"
 #include "platform/money/Money.h"
+#include "runtime/Thread.h"
 
 #include <cmath>
 #include <string>

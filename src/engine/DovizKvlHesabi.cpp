@@ -6,10 +6,10 @@
 #include "engine/DovizKvlHesabi.h"
 
 #include "dictionary/Field.h"
-#include "runtime/Thread.h"
 #include "engine/RuleSteps.h"
 #include "engine/RunSupport.h"
 #include "platform/money/Money.h"
+#include "runtime/Thread.h"
 
 namespace korvelan::engine {
 
@@ -112,7 +112,7 @@ private:
         setReal(t, tah::MIKTAR, getReal(kvl(), kvl::KALANMIKTAR), 1);
         setReal(t, tah::DOVIZBUYILBIRIKMISAMORTISMAN, charge, 1);
         setReal(t, tah::KALANDOVIZDEGER, a - charge, 1);
-        thread_.file(FileId::Tahakkuk).put();
+        rewrite(FileId::Tahakkuk);
     }
 
     void laterYear(int i) {
@@ -155,7 +155,7 @@ private:
         setReal(t, tah::DOVIZBUYILAYRILANAMORTISMAN, charge, i);
         setReal(t, tah::DOVIZBUYILBIRIKMISAMORTISMAN, previous + charge, i);
         setReal(t, tah::KALANDOVIZDEGER, lastYear && m == 12 ? 0 : a - (previous + charge), i);
-        thread_.file(FileId::Tahakkuk).put();
+        rewrite(FileId::Tahakkuk);
     }
 
     const DovizKvlHesabiParams& params_;
@@ -163,10 +163,10 @@ private:
 
 } // namespace
 
-void DovizKvlHesabi(Thread& thread, const DovizKvlHesabiParams& params) {
+bool DovizKvlHesabi(Thread& thread, const DovizKvlHesabiParams& params) {
     dictionary::ProcedureScope scope(thread, "DovizKvlHesabi");
     CurrencyRun run(thread, params);
-    run.execute();
+    return run.execute();
 }
 
 } // namespace korvelan::engine

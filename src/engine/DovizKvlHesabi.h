@@ -28,7 +28,8 @@ struct DovizKvlHesabiParams {
 // Runs the calculation on the caller's thread, sharing its record buffers. Only assets
 // with a currency amount above 0 are calculated, for year indexes 1 to 50, every amount
 // rounded to 0.01. Its progress window "Doviz Korvelan Hesap Ekranı" shows the asset being
-// calculated; its messages go through the thread's Ui.
-void DovizKvlHesabi(dictionary::Thread& thread, const DovizKvlHesabiParams& params);
+// calculated; its messages go through the thread's Ui. False when a write or a read of the
+// run failed: it then ended with the message of what failed.
+bool DovizKvlHesabi(dictionary::Thread& thread, const DovizKvlHesabiParams& params);
 
 } // namespace korvelan::engine

@@ -4,12 +4,12 @@
 // month) and the choice of the yearly calculation for each asset.
 #include "engine/KvlHesabi.h"
 
-#include "runtime/Ui.h"
 #include "dictionary/Field.h"
-#include "runtime/Thread.h"
 #include "engine/RunSupport.h"
 #include "engine/YearCalculation.h"
 #include "platform/calendar/Calendar.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
 
 namespace korvelan::engine {
 
@@ -69,8 +69,7 @@ private:
         return thread_.access(FileId::Degerleme).fetch(deg::KeyYil) == dictionary::outcome::Done;
     }
 
-    // A previous-period run needs the year's previous-period mark; the year's record is
-    // marked as calculated up to the month.
+    // A previous-period run needs the year's previous-period mark.
     bool beforeWalk() override {
         if (run_.previousPeriod && blank(getText(degBuffer(), deg::ONCEKIDONEMHESAPLANANYIL)) &&
             getShort(degBuffer(), deg::ONCEKIDONEMHESAPLANANAY) == 0) {
@@ -78,12 +77,18 @@ private:
                                  std::string(texts::OkButton));
             return false;
         }
-        if (yearCoefficientsFound_) {
+        return true;
+    }
+
+    // The year's record is marked as calculated up to the month only once every asset
+    // was calculated and written: a run that failed or was cut off leaves the mark as it
+    // was. The record is read again, since the calculations read other years into it.
+    void afterWalk() override {
+        if (yearCoefficientsFound_ && fetchYearCoefficients()) {
             setText(degBuffer(), deg::HESAPLANANYIL, std::to_string(run_.year));
             setShort(degBuffer(), deg::HESAPLANANAY, static_cast<std::int16_t>(run_.month));
-            thread_.file(FileId::Degerleme).put();
+            rewrite(FileId::Degerleme);
         }
-        return true;
     }
 
     // The walk reads through the asset file's access object.
@@ -123,7 +128,7 @@ private:
         work_.vehicleCarry = 0;
         work_.savedAmount = 0;
         work_.amountConverted = false;
-        YearContext x{thread_, run_, work_, yearIndex()};
+        YearContext x{thread_, run_, work_, failures(), yearIndex()};
         const bool firstYearOfAsset = run_.year == firstFiscalYear(kvl());
         if (!run_.previousPeriod) {
             if (firstYearOfAsset) {
@@ -151,10 +156,10 @@ private:
 
 } // namespace
 
-void KvlHesabi(Thread& thread, const KvlHesabiParams& params) {
+bool KvlHesabi(Thread& thread, const KvlHesabiParams& params) {
     dictionary::ProcedureScope scope(thread, "KvlHesabi");
     AccrualRun run(thread, params);
-    run.execute();
+    return run.execute();
 }
 
 } // namespace korvelan::engine

@@ -36,7 +36,9 @@ struct KvlHesabiParams {
 
 // Runs the calculation on the caller's thread, sharing its record buffers; everything it
 // produces is in the record files. Its progress window "Korvelan Hesap Ekranı" shows the
-// asset being calculated; its messages go through the thread's Ui.
-void KvlHesabi(dictionary::Thread& thread, const KvlHesabiParams& params);
+// asset being calculated; its messages go through the thread's Ui. False when a write or a
+// read of the run failed: it then ended with the message of what failed, and the year's
+// coefficient record is not marked as calculated.
+bool KvlHesabi(dictionary::Thread& thread, const KvlHesabiParams& params);
 
 } // namespace korvelan::engine

@@ -5,10 +5,11 @@
 // Values stay unrounded until a rule rounds them; formulas are evaluated left to right.
 #include "engine/RuleSteps.h"
 
-#include "runtime/Thread.h"
 #include "engine/RunSupport.h"
 #include "platform/money/Money.h"
 #include "platform/text/Text.h"
+#include "runtime/Thread.h"
+#include "runtime/WriteFailures.h"
 
 #include <array>
 
@@ -50,7 +51,8 @@ void capAcceleratedRate(YearContext& x) {
 }
 
 void rewrite(YearContext& x, FileId id) {
-    x.thread.file(id).put();
+    store::RecordFile& file = x.thread.file(id);
+    x.failures.check(file, file.put());
 }
 
 bool ordinaryType(const std::string& type) {

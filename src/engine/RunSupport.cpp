@@ -2,11 +2,11 @@
 // frame of a run over assets with its walks and per-asset steps, and the small helpers.
 #include "engine/RunSupport.h"
 
-#include "runtime/Ui.h"
 #include "dictionary/Field.h"
-#include "runtime/Thread.h"
 #include "engine/YearCalculation.h"
 #include "platform/text/Text.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
 
 #include <cmath>
 #include <cstring>
@@ -98,7 +98,8 @@ bool OpenedFiles::open(FileId id) {
     return true;
 }
 
-QuickScan::QuickScan(dictionary::Thread& thread) : thread_(thread) {
+QuickScan::QuickScan(dictionary::Thread& thread, runtime::WriteFailures& failures)
+    : thread_(thread), failures_(failures) {
     for (FileId id : BatchFiles) {
         thread_.file(id).send("QUICKSCAN=on");
     }
@@ -106,7 +107,10 @@ QuickScan::QuickScan(dictionary::Thread& thread) : thread_(thread) {
 
 QuickScan::~QuickScan() {
     for (FileId id : BatchFiles) {
-        thread_.file(id).send("QUICKSCAN=off");
+        // A commit that fails here is counted with the writes it lost.
+        store::RecordFile& file = thread_.file(id);
+        file.send("QUICKSCAN=off");
+        failures_.countLost(file);
     }
 }
 
@@ -120,7 +124,7 @@ ProgressWindow::~ProgressWindow() {
 
 // --- The asset's exits ------------------------------------------------------------------
 
-void AssetExits::read(dictionary::Thread& thread) {
+int AssetExits::read(dictionary::Thread& thread) {
     exits_.clear();
     const char* asset = thread.file(FileId::Korvelan).buffer();
     const std::string code = getText(asset, kvl::KORVELANKODU);
@@ -128,17 +132,18 @@ void AssetExits::read(dictionary::Thread& thread) {
     exits.clear();
     copyAssetCode(exits.buffer(), sde::KORVELANKODU, asset);
     setText(exits.buffer(), sde::SATISYIL, FirstExitYear);
-    if (exits.setKeyFrom(sde::keykod) != 0) {
-        return;
+    if (const int set = exits.setKeyFrom(sde::keykod); set != 0) {
+        return set;
     }
     while (exits.next() == 0) {
         const char* e = exits.buffer();
         if (compareCodes(getText(e, sde::KORVELANKODU), code) != 0) {
-            break;
+            return 0;
         }
         exits_.push_back({textNumber(getText(e, sde::SATISYIL)), getDate(e, sde::SATISTARIH),
                           getReal(e, sde::SATISMIKTAR)});
     }
+    return exits.error();
 }
 
 std::int32_t AssetExits::all() const {
@@ -202,20 +207,32 @@ void AssetRun::readCompanyRecord() {
     }
 }
 
-void AssetRun::execute() {
+bool AssetRun::rewrite(FileId id) {
+    store::RecordFile& file = thread_.file(id);
+    return failures_.check(file, file.put());
+}
+
+bool AssetRun::execute() {
     if (month_ < 1 || month_ > 12) {
         warning(thread_, std::string(texts::MonthOutOfRange));
-        return;
+        return true;
     }
-    ProgressWindow window(thread_.ui(), shape_.caption);
-    if (!setUp()) {
-        return;
+    {
+        ProgressWindow window(thread_.ui(), shape_.caption);
+        if (!setUp()) {
+            return true;
+        }
+        if (oneAsset_) {
+            calculateOneAsset();
+        } else if (beforeWalk()) {
+            walkRanges();
+        }
     }
-    if (oneAsset_) {
-        calculateOneAsset();
-    } else if (beforeWalk()) {
-        walkRanges();
+    if (failures_.any()) {
+        warning(thread_, failures_.message());
+        return false;
     }
+    return true;
 }
 
 void AssetRun::calculateOneAsset() {
@@ -226,10 +243,9 @@ void AssetRun::calculateOneAsset() {
         warning(thread_, paddedCode(ranges_.codeFrom) + std::string(texts::AssetNotFound));
         return;
     }
-    if (notCalculated()) {
+    if (notCalculated() || !remainingAsOfPeriod()) {
         return;
     }
-    remainingAsOfPeriod();
     if (getReal(kvl(), kvl::KALANMIKTAR) <= 0) {
         return;
     }
@@ -248,26 +264,32 @@ void AssetRun::walkRanges() {
     if (asset.setKeyFrom(kvl::keykod) != 0 || !thread_.access(FileId::Tahakkuk).useFile()) {
         return;
     }
-    QuickScan scan(thread_);
-    const bool lastCodeGiven = !blank(ranges_.codeTo);
-    while (nextAsset()) {
-        const std::string code = getText(kvl(), kvl::KORVELANKODU);
-        if (compareCodes(code, ranges_.codeFrom) < 0 ||
-            (lastCodeGiven && compareCodes(code, ranges_.codeTo) > 0)) {
-            break;
+    {
+        QuickScan scan(thread_, failures_);
+        const bool lastCodeGiven = !blank(ranges_.codeTo);
+        while (nextAsset()) {
+            const std::string code = getText(kvl(), kvl::KORVELANKODU);
+            if (compareCodes(code, ranges_.codeFrom) < 0 ||
+                (lastCodeGiven && compareCodes(code, ranges_.codeTo) > 0)) {
+                break;
+            }
+            if (outsideRanges() || !remainingAsOfPeriod()) {
+                continue;
+            }
+            if (getReal(kvl(), kvl::KALANMIKTAR) <= 0) {
+                continue;
+            }
+            showAsset();
+            if (yearQualifies() && readOrCreateAccrual()) {
+                calculate();
+            }
+            remainingOverAllExits();
         }
-        if (outsideRanges()) {
-            continue;
-        }
-        remainingAsOfPeriod();
-        if (getReal(kvl(), kvl::KALANMIKTAR) <= 0) {
-            continue;
-        }
-        showAsset();
-        if (yearQualifies() && readOrCreateAccrual()) {
-            calculate();
-        }
-        remainingOverAllExits();
+        // A walk that ended on a damaged file is not the end of the assets.
+        failures_.readFailed(asset, asset.error());
+    }
+    if (!failures_.any()) {
+        afterWalk();
     }
 }
 
@@ -305,18 +327,23 @@ bool AssetRun::yearQualifies() const {
     return year_ >= firstFiscalYear(kvl()) && i >= 1 && i <= shape_.yearIndexLimit;
 }
 
-void AssetRun::remainingAsOfPeriod() {
-    exits_.read(thread_);
+// False when the asset's exits could not be read: its quantity is not known, so nothing
+// of it is calculated or written.
+bool AssetRun::remainingAsOfPeriod() {
+    if (failures_.readFailed(thread_.file(FileId::SatKvl), exits_.read(thread_))) {
+        return false;
+    }
     if (year_ < firstFiscalYear(kvl())) {
-        return;
+        return true;
     }
     setReal(kvl(), kvl::KALANMIKTAR, getReal(kvl(), kvl::MIKTAR) - exitsOfPeriod());
-    thread_.file(FileId::Korvelan).put();
+    rewrite(FileId::Korvelan);
+    return true;
 }
 
 void AssetRun::remainingOverAllExits() {
     setReal(kvl(), kvl::KALANMIKTAR, getReal(kvl(), kvl::MIKTAR) - exits_.all());
-    thread_.file(FileId::Korvelan).put();
+    rewrite(FileId::Korvelan);
 }
 
 // The asset's accrual record into the buffer, an empty one added when it has none. False
@@ -332,11 +359,15 @@ bool AssetRun::readOrCreateAccrual() {
         copyAssetCode(accruals.buffer(), tah::KORVELANKODU, kvl());
     };
     setCode();
-    if (accruals.get(tah::keykod) == 0) {
+    const int found = accruals.get(tah::keykod);
+    if (found == 0) {
         return true;
     }
+    if (failures_.readFailed(accruals, found)) {
+        return false; // not known to be missing: adding one could not be right
+    }
     setCode();
-    return accruals.add() == 0;
+    return failures_.check(accruals, accruals.add());
 }
 
 void AssetRun::showAsset() {

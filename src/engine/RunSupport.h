@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dictionary/Layouts.h"
+#include "runtime/WriteFailures.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -59,15 +60,17 @@ private:
 
 // A range run walks the asset file as a batch: the driver may group the writes to the
 // asset and accrual files into bounded transactions, all committed when the walk ends.
+// The writes that a failed group took with it are counted as the run's failures then.
 class QuickScan {
 public:
-    explicit QuickScan(dictionary::Thread& thread);
+    QuickScan(dictionary::Thread& thread, runtime::WriteFailures& failures);
     ~QuickScan();
     QuickScan(const QuickScan&) = delete;
     QuickScan& operator=(const QuickScan&) = delete;
 
 private:
     dictionary::Thread& thread_;
+    runtime::WriteFailures& failures_;
 };
 
 // A run's window: open while the run works, its line showing the asset.
@@ -86,8 +89,9 @@ private:
 // remaining-quantity steps: nothing a run writes between them changes the exits.
 class AssetExits {
 public:
-    // Reads the exits of the asset in the thread's asset buffer.
-    void read(dictionary::Thread& thread);
+    // Reads the exits of the asset in the thread's asset buffer; the code the walk of the
+    // exit file ended on (33 at its end, 0 at the first exit of another asset).
+    int read(dictionary::Thread& thread);
 
     // The 32-bit sums of the exit quantities: of every exit; of the exits up to the first
     // one of a year after lastYear; of every exit dated up to lastDay, wherever it stands
@@ -142,8 +146,9 @@ public:
     AssetRun& operator=(const AssetRun&) = delete;
 
     // Refuses a month outside 1..12 with a warning; otherwise opens the window, sets up
-    // and runs the one asset or the ranges.
-    void execute();
+    // and runs the one asset or the ranges. A run in which a write or a read failed ends
+    // with the message of what failed; false then.
+    bool execute();
 
 protected:
     AssetRun(dictionary::Thread& thread, const RunShape& shape, const RunRanges& ranges, int year,
@@ -157,6 +162,9 @@ protected:
     const AssetExits& exits() const { return exits_; }
     // Opens the files through their relation objects, up to the first that fails.
     bool openFiles(std::initializer_list<dictionary::FileId> ids);
+    // Rewrites the current record of a file, counting a failure.
+    bool rewrite(dictionary::FileId id);
+    runtime::WriteFailures& failures() { return failures_; }
     // The first Yasal record into its buffer, a cleared buffer when there is none.
     void readCompanyRecord();
 
@@ -167,6 +175,8 @@ private:
     virtual bool setUp() = 0;
     // Range mode, before the walk: false ends the run.
     virtual bool beforeWalk() { return true; }
+    // Range mode, after a walk that went to its end with every write done.
+    virtual void afterWalk() {}
     // The next asset of the walk into the buffer; false when there is none.
     virtual bool nextAsset() = 0;
     // The run's own range tests, made before those of group and purpose.
@@ -183,7 +193,7 @@ private:
     bool outsideRanges();
     bool notCalculated();
     bool yearQualifies() const;
-    void remainingAsOfPeriod();
+    bool remainingAsOfPeriod();
     void remainingOverAllExits();
     bool readOrCreateAccrual();
     void showAsset();
@@ -195,6 +205,7 @@ private:
     int month_;
     bool oneAsset_;
     AssetExits exits_; // of the asset being calculated
+    runtime::WriteFailures failures_;
 };
 
 } // namespace korvelan::engine

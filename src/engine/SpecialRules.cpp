@@ -3,9 +3,9 @@
 // amount; RUVEL spreads the revalued net value of a later year over the asset's new life.
 #include "engine/RuleSteps.h"
 
-#include "runtime/Thread.h"
 #include "platform/calendar/Calendar.h"
 #include "platform/money/Money.h"
+#include "runtime/Thread.h"
 
 namespace korvelan::engine {
 

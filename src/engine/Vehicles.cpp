@@ -4,9 +4,9 @@
 // month per calculation, runs one year longer and changes the rate and life of any type.
 #include "engine/RuleSteps.h"
 
-#include "runtime/Thread.h"
 #include "platform/calendar/Calendar.h"
 #include "platform/money/Money.h"
+#include "runtime/Thread.h"
 
 namespace korvelan::engine {
 

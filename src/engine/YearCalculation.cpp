@@ -2,8 +2,8 @@
 // the reading of years given as text.
 #include "engine/YearCalculation.h"
 
-#include "runtime/Thread.h"
 #include "engine/RunSupport.h"
+#include "runtime/Thread.h"
 
 #include <charconv>
 #include <cmath>

@@ -13,6 +13,9 @@
 namespace korvelan::dictionary {
 class Thread;
 }
+namespace korvelan::runtime {
+class WriteFailures;
+}
 
 namespace korvelan::engine {
 
@@ -88,8 +91,9 @@ struct YearContext {
     dictionary::Thread& thread;
     const RunValues& run;
     WorkingGroup& work;
-    int i = 1;             // year index: Y - KVL:DONEMYILI + 1, 1..75
-    bool fromCopy = false; // the year is recalculated from the previous-period copy
+    runtime::WriteFailures& failures; // the run's failed writes, counted by the rewrites
+    int i = 1;                        // year index: Y - KVL:DONEMYILI + 1, 1..75
+    bool fromCopy = false;            // the year is recalculated from the previous-period copy
 
     char* kvl() const;
     char* tah() const;
