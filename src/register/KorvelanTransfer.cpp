@@ -1,0 +1,227 @@
+// The recoding of an asset. Each file's records of the old code are found first and their
+// positions kept, then rewritten inside that file's transaction; the transactions commit
+// with the asset last, so a stop before its commit leaves the asset under the old code and
+// findable. A commit that fails after others went through is undone by rewriting exactly
+// the records that moved, so no record is left under a code its asset does not have.
+#include "register/KorvelanTransfer.h"
+
+#include "dictionary/Field.h"
+#include "dictionary/Layouts.h"
+#include "platform/store/RecordFile.h"
+#include "platform/text/Text.h"
+#include "runtime/Thread.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace korvelan::registry {
+
+namespace {
+
+using dictionary::FileId;
+namespace kvl = dictionary::kvl;
+namespace tah = dictionary::tah;
+namespace otah = dictionary::otah;
+namespace sde = dictionary::sde;
+
+// Codes compare as the code keys compare them.
+bool sameCode(std::string_view a, std::string_view b) {
+    return text::compare(a, b) == 0;
+}
+
+// One file's part of the recoding: its code field, the key that finds its records, and
+// whether the asset may have several of them (the exits).
+struct Part {
+    FileId file;
+    const store::FieldDef* code;
+    int key;
+    bool many;
+};
+
+// In commit order: the asset last.
+constexpr std::array<Part, 4> Parts = {
+    Part{FileId::Tahakkuk, &tah::KORVELANKODU, tah::keykod, false},
+    Part{FileId::OTahakkuk, &otah::KORVELANKODU, otah::keykod, false},
+    Part{FileId::SatKvl, &sde::KORVELANKODU, sde::keykod, true},
+    Part{FileId::Korvelan, &kvl::KORVELANKODU, kvl::keykod, false},
+};
+
+// The files of the transfer, opened through their relation objects for its duration.
+class OpenFiles {
+public:
+    explicit OpenFiles(dictionary::Thread& thread) : thread_(thread) {
+        for (const Part& part : Parts) {
+            if (!thread_.relation(part.file).open()) {
+                failed_ = part.file;
+                ok_ = false;
+                return;
+            }
+            opened_.push_back(part.file);
+        }
+    }
+    ~OpenFiles() {
+        for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
+            thread_.relation(*it).close();
+        }
+    }
+    OpenFiles(const OpenFiles&) = delete;
+    OpenFiles& operator=(const OpenFiles&) = delete;
+
+    bool ok() const { return ok_; }
+    FileId failed() const { return failed_; }
+
+private:
+    dictionary::Thread& thread_;
+    std::vector<FileId> opened_;
+    bool ok_ = true;
+    FileId failed_ = FileId::Korvelan;
+};
+
+// The positions of the records of `code` in one file; false (with the file's error) when
+// the file could not say.
+bool findRecords(store::RecordFile& f, const Part& part, std::string_view code,
+                 std::vector<std::int64_t>& positions) {
+    f.clear();
+    dictionary::setText(f.buffer(), *part.code, code);
+    if (!part.many) {
+        const int got = f.get(part.key);
+        if (got == store::err::Ok) {
+            positions.push_back(f.position());
+            return true;
+        }
+        return got == store::err::RecordNotFound;
+    }
+    if (f.setKeyFrom(part.key) != store::err::Ok) {
+        return false;
+    }
+    for (;;) {
+        const int got = f.next();
+        if (got == store::err::RecordNotAvailable) {
+            return true;
+        }
+        if (got != store::err::Ok) {
+            return false;
+        }
+        if (!sameCode(dictionary::getText(f.buffer(), *part.code), code)) {
+            return true; // past the old code in key order
+        }
+        positions.push_back(f.position());
+    }
+}
+
+// Gives the records at positions the code `to`, in one transaction of the file.
+int rewrite(store::RecordFile& f, const Part& part, const std::vector<std::int64_t>& positions,
+            std::string_view to, bool commit) {
+    if (positions.empty()) {
+        return store::err::Ok;
+    }
+    if (const int began = f.beginTransaction(); began != store::err::Ok) {
+        return began;
+    }
+    for (const std::int64_t position : positions) {
+        int code = f.getByPosition(position);
+        if (code == store::err::Ok) {
+            dictionary::setText(f.buffer(), *part.code, to);
+            code = f.put();
+        }
+        if (code != store::err::Ok) {
+            f.rollbackTransaction();
+            return code;
+        }
+    }
+    return commit ? f.commitTransaction() : store::err::Ok;
+}
+
+} // namespace
+
+bool codeInUse(dictionary::Thread& thread, std::string_view newCode) {
+    const std::array<Part, 2> keyed = {Parts[3], Parts[0]}; // the asset, then its accruals
+    bool inUse = false;
+    for (const Part& part : keyed) {
+        store::RecordFile& f = thread.file(part.file);
+        const bool wasOpen = f.isOpen();
+        if (!wasOpen && !thread.relation(part.file).open()) {
+            continue;
+        }
+        f.clear();
+        dictionary::setText(f.buffer(), *part.code, newCode);
+        inUse = inUse || f.get(part.key) == store::err::Ok;
+        f.clear();
+        if (!wasOpen) {
+            thread.relation(part.file).close();
+        }
+    }
+    return inUse;
+}
+
+TransferResult KorvelanTransfer(dictionary::Thread& thread, std::string_view oldCode,
+                                std::string_view newCode) {
+    TransferResult result;
+    if (text::trimRight(newCode).empty()) {
+        result.outcome = TransferOutcome::BlankCode;
+        return result;
+    }
+    OpenFiles files(thread);
+    const auto fail = [&](FileId id, int error) {
+        result.outcome = TransferOutcome::Failed;
+        result.file = std::string(dictionary::layout(id).label);
+        result.error = error;
+        return result;
+    };
+    if (!files.ok()) {
+        return fail(files.failed(), thread.file(files.failed()).error());
+    }
+    if (codeInUse(thread, newCode)) {
+        result.outcome = TransferOutcome::InUse;
+        return result;
+    }
+
+    std::array<std::vector<std::int64_t>, Parts.size()> moved;
+    for (std::size_t i = 0; i < Parts.size(); ++i) {
+        store::RecordFile& f = thread.file(Parts[i].file);
+        if (!findRecords(f, Parts[i], oldCode, moved[i])) {
+            return fail(Parts[i].file, f.error());
+        }
+    }
+
+    // Every file's writes first, uncommitted; any refusal rolls them all back.
+    std::size_t written = 0;
+    for (; written < Parts.size(); ++written) {
+        store::RecordFile& f = thread.file(Parts[written].file);
+        if (const int code = rewrite(f, Parts[written], moved[written], newCode, false);
+            code != store::err::Ok) {
+            for (std::size_t j = 0; j < written; ++j) {
+                if (!moved[j].empty()) {
+                    thread.file(Parts[j].file).rollbackTransaction();
+                }
+            }
+            return fail(Parts[written].file, code);
+        }
+    }
+    for (std::size_t i = 0; i < Parts.size(); ++i) {
+        if (moved[i].empty()) {
+            continue;
+        }
+        store::RecordFile& f = thread.file(Parts[i].file);
+        if (const int code = f.commitTransaction(); code != store::err::Ok) {
+            f.rollbackTransaction();
+            for (std::size_t j = i + 1; j < Parts.size(); ++j) {
+                if (!moved[j].empty()) {
+                    thread.file(Parts[j].file).rollbackTransaction();
+                }
+            }
+            for (std::size_t j = 0; j < i; ++j) {
+                rewrite(thread.file(Parts[j].file), Parts[j], moved[j], oldCode, true);
+            }
+            return fail(Parts[i].file, code);
+        }
+    }
+    result.exitsMoved = static_cast<int>(moved[2].size());
+    for (const Part& part : Parts) {
+        thread.file(part.file).clear();
+    }
+    return result;
+}
+
+} // namespace korvelan::registry

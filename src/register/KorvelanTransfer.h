@@ -1,0 +1,50 @@
+// Giving an asset a new code: the asset, its accrual record, its previous-period record and
+// every exit record move to the new code together, or none of them does. The asset form
+// never changes a code once the asset exists, so this is the only way to recode one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvelan::dictionary {
+class Thread;
+}
+
+namespace korvelan::registry {
+
+inline constexpr std::string_view KorvelanTransferName = "KorvelanTransfer";
+inline constexpr std::string_view TransferCaption = "Korvelan Kod Transferi";
+inline constexpr std::string_view CodeInUse = "Aynı Korvelan Kodu Zaten Kullanılmaktadır!";
+// Our own texts: a blank code would stand outside the asset file's code key, and a failed
+// write names the file and the driver's text.
+inline constexpr std::string_view CodeRequired = "Yeni Korvelan Kodu boş bırakılamaz.";
+inline constexpr std::string_view TransferFailed =
+    "Kod transferi yapılamadı, kayıtlar eski kodlarıyla duruyor. Dosya: ";
+
+enum class TransferOutcome {
+    Done,      // every record of the old code carries the new one
+    BlankCode, // the new code is blank: nothing changed
+    InUse,     // an asset or accrual record already has the new code: nothing changed
+    Failed,    // a read or write failed: every record keeps its old code
+};
+
+struct TransferResult {
+    TransferOutcome outcome = TransferOutcome::Done;
+    std::string file;  // the file whose statement failed (Failed)
+    int error = 0;     // the driver's code of that statement
+    int exitsMoved = 0; // exit records recoded
+};
+
+// True when the new code is already taken in the asset file or the accrual file, compared
+// as their code keys compare (without regard to case, Turkish pairs). The thread's buffers
+// of both files are left cleared.
+bool codeInUse(dictionary::Thread& thread, std::string_view newCode);
+
+// Recodes the asset oldCode to newCode on the thread's file instances: its accrual record,
+// previous-period record and exit records first, each file in one transaction, the asset
+// record last. When any statement fails, what was already committed is put back, so every
+// record keeps its old code. The files are opened and closed here.
+TransferResult KorvelanTransfer(dictionary::Thread& thread, std::string_view oldCode,
+                                std::string_view newCode);
+
+} // namespace korvelan::registry
