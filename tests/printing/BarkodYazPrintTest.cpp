@@ -1,0 +1,106 @@
+// The asset label printed for real: one raw job on "BARKOD" holding exactly the label's
+// bytes, the job closed afterwards, the printer's absence said in the program's words.
+#include "PrivateCupsd.h"
+
+#include "dictionary/Field.h"
+#include "platform/calendar/Calendar.h"
+#include "register/BarkodYaz.h"
+#include "runtime/RawPrinter.h"
+#include "support/ProcessFixture.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace korvelan::registry {
+namespace {
+
+using dictionary::FileId;
+namespace kvl = dictionary::kvl;
+using testing::PrivateCupsd;
+
+// The newest job the server knows of; 0 when none.
+int newestJob() {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    int newest = 0;
+    for (int i = 0; i < n; ++i) {
+        newest = std::max(newest, jobs[i].id);
+    }
+    cupsFreeJobs(n, jobs);
+    return newest;
+}
+
+class LabelPrinting : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        cupsd_ = new PrivateCupsd;
+        if (!cupsd_->running()) {
+            return;
+        }
+        ::setenv("CUPS_SERVER", cupsd_->socket().c_str(), 1);
+        cupsSetServer(cupsd_->socket().c_str());
+        cupsd_->addRawQueue("BARKOD", "BARKOD");
+    }
+    static void TearDownTestSuite() {
+        delete cupsd_;
+        cupsd_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(cupsd_->running()) << cupsd_->error();
+        ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
+        store::RecordFile& f = thread.file(FileId::Korvelan);
+        f.clear();
+        dictionary::setText(f.buffer(), kvl::KORVELANKODU, "DMR-0000000015");
+        dictionary::setText(f.buffer(), kvl::OZELSAHA3, "Şık Çalışma Masası");
+        dictionary::setDate(f.buffer(), kvl::ALIMTARIH, calendar::dayNumber(2004, 3, 5));
+        ASSERT_EQ(f.add(), 0);
+        record_.assign(f.buffer(), f.buffer() + f.length());
+        thread.relation(FileId::Korvelan).close();
+    }
+
+    static PrivateCupsd* cupsd_;
+    testing::ProcessFixture fx;
+    dictionary::Thread thread{fx.process};
+    std::vector<char> record_;
+};
+
+PrivateCupsd* LabelPrinting::cupsd_ = nullptr;
+
+TEST_F(LabelPrinting, OneJobOnBarkodHoldsExactlyTheLabelsBytes) {
+    const int before = newestJob();
+    EXPECT_EQ(BarkodYaz(thread, "dmr-0000000015", fx.ui), LabelOutcome::Printed);
+    EXPECT_EQ(fx.process.rawPrinter().YaziciTutamaci(thread), 0); // closed
+    const int job = newestJob();
+    ASSERT_EQ(job, before + 1);
+    std::string expected;
+    for (const std::string& chunk : labelChunks(record_.data(), korvelanLogo())) {
+        expected += chunk;
+    }
+    EXPECT_EQ(cupsd_->spooledDocument(job), expected);
+    // The name in the printer's code page.
+    EXPECT_NE(expected.find("A85,128,0,2,1,2,N,\"\x9E\x8Dk \x80\x61l\x8D\x9Fma Masas\x8D\"\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+TEST_F(LabelPrinting, AnUnknownCodeOpensAndClosesAnEmptyJob) {
+    EXPECT_EQ(BarkodYaz(thread, "YOK", fx.ui), LabelOutcome::NotFound);
+    EXPECT_EQ(fx.process.rawPrinter().YaziciTutamaci(thread), 0);
+    EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+TEST_F(LabelPrinting, WithoutTheBarkodQueueNothingIsSentAndTheUserIsTold) {
+    ASSERT_EQ(cupsd_->run({"/usr/sbin/lpadmin", "-x", "BARKOD"}), 0);
+    const int before = newestJob();
+    EXPECT_EQ(BarkodYaz(thread, "DMR-0000000015", fx.ui), LabelOutcome::NoPrinter);
+    EXPECT_EQ(newestJob(), before);
+    ASSERT_EQ(fx.ui.texts().size(), 1u);
+    EXPECT_EQ(fx.ui.texts()[0], "BARKOD Yazıcısı Tanımlanmamıştır.!");
+    cupsd_->addRawQueue("BARKOD", "BARKOD");
+}
+
+} // namespace
+} // namespace korvelan::registry

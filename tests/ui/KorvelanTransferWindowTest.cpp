@@ -1,0 +1,104 @@
+// The code transfer window as a user meets it: the asset shown, a taken code refused as soon
+// as it is typed (the entry blanked), "Transfer" recoding and closing, "İptal" changing
+// nothing.
+#include "register/windows/KorvelanTransferWindow.h"
+
+#include "dictionary/Field.h"
+#include "register/KorvelanTransfer.h"
+#include "ui/UiTestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korvelan::registry {
+namespace {
+
+using dictionary::FileId;
+namespace kvl = dictionary::kvl;
+namespace sde = dictionary::sde;
+
+class TransferWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::application();
+        addAsset("A1", "Torna Tezgahı");
+        addAsset("B1", "Freze");
+        ASSERT_TRUE(thread.relation(FileId::SatKvl).open());
+        store::RecordFile& exits = thread.file(FileId::SatKvl);
+        exits.clear();
+        dictionary::setText(exits.buffer(), sde::KORVELANKODU, "A1");
+        dictionary::setText(exits.buffer(), sde::SATISYIL, "2005");
+        ASSERT_EQ(exits.add(), 0);
+        thread.relation(FileId::SatKvl).close();
+        // The list leaves its highlighted asset in the buffer.
+        ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
+        store::RecordFile& f = thread.file(FileId::Korvelan);
+        dictionary::setText(f.buffer(), kvl::KORVELANKODU, "A1");
+        ASSERT_EQ(f.get(kvl::keykod), 0);
+    }
+    void TearDown() override { thread.relation(FileId::Korvelan).close(); }
+
+    void addAsset(const std::string& code, const std::string& name) {
+        ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
+        store::RecordFile& f = thread.file(FileId::Korvelan);
+        f.clear();
+        dictionary::setText(f.buffer(), kvl::KORVELANKODU, code);
+        dictionary::setText(f.buffer(), kvl::KORVELANADI, name);
+        ASSERT_EQ(f.add(), 0);
+        thread.relation(FileId::Korvelan).close();
+    }
+
+    bool assetExists(const std::string& code) {
+        store::RecordFile& f = thread.file(FileId::Korvelan);
+        f.clear();
+        dictionary::setText(f.buffer(), kvl::KORVELANKODU, code);
+        return f.get(kvl::keykod) == 0;
+    }
+
+    testing::ProcessFixture fx;
+    dictionary::Thread thread{fx.process};
+};
+
+TEST_F(TransferWindow, ATakenCodeIsRefusedAsTypedThenANewOneRecodesTheAsset) {
+    QString shownCode, shownName, caption, afterRefusal;
+    testing::onNextWindow<KorvelanTransferWindow>([&](KorvelanTransferWindow* w) {
+        caption = w->windowTitle();
+        shownCode = w->findChild<QLabel*>("code")->text();
+        shownName = w->findChild<QLabel*>("name")->text();
+        auto* entry = w->findChild<QLineEdit*>("newCode");
+        entry->setFocus();
+        testing::typeText(entry, "b1");
+        emit entry->editingFinished();
+        afterRefusal = entry->text();
+        testing::typeText(entry, "C1");
+        QTest::mouseClick(w->findChild<QPushButton*>("transfer"), Qt::LeftButton);
+    });
+    EXPECT_EQ(runKorvelanTransfer(thread, "A1"), dictionary::response::Completed);
+    EXPECT_EQ(caption, "Korvelan Kod Transferi");
+    EXPECT_EQ(shownCode, "A1");
+    EXPECT_EQ(shownName, "Torna Tezgahı");
+    ASSERT_EQ(fx.ui.texts().size(), 1u);
+    EXPECT_EQ(fx.ui.texts()[0], "Aynı Korvelan Kodu Zaten Kullanılmaktadır!");
+    EXPECT_EQ(afterRefusal, "");
+    EXPECT_TRUE(assetExists("C1"));
+    EXPECT_FALSE(assetExists("A1"));
+    EXPECT_TRUE(assetExists("B1"));
+}
+
+TEST_F(TransferWindow, IptalChangesNothingAndABlankCodeIsRefused) {
+    testing::onNextWindow<KorvelanTransferWindow>([&](KorvelanTransferWindow* w) {
+        QTest::mouseClick(w->findChild<QPushButton*>("transfer"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(runKorvelanTransfer(thread, "A1"), dictionary::response::Cancelled);
+    ASSERT_EQ(fx.ui.texts().size(), 1u);
+    EXPECT_EQ(fx.ui.texts()[0], std::string(CodeRequired));
+    EXPECT_TRUE(assetExists("A1"));
+}
+
+} // namespace
+} // namespace korvelan::registry
