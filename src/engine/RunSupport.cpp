@@ -84,20 +84,6 @@ void warning(dictionary::Thread& thread, const std::string& text) {
                         std::string(texts::OkButton));
 }
 
-OpenedFiles::~OpenedFiles() {
-    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
-        thread_.relation(*it).close();
-    }
-}
-
-bool OpenedFiles::open(FileId id) {
-    if (!thread_.relation(id).open()) {
-        return false;
-    }
-    opened_.push_back(id);
-    return true;
-}
-
 QuickScan::QuickScan(dictionary::Thread& thread, runtime::WriteFailures& failures)
     : thread_(thread), failures_(failures) {
     for (FileId id : BatchFiles) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dictionary/Layouts.h"
+#include "runtime/Thread.h"
 #include "runtime/WriteFailures.h"
 
 #include <cstdint>
@@ -43,20 +44,8 @@ std::string assetLine(const char* kvlRecord, std::size_t width);
 // Shows a warning box (caption "Uyarı Ekranı", button "&Tamam").
 void warning(dictionary::Thread& thread, const std::string& text);
 
-// Opens a run's files through their relation objects and closes them when the run ends.
-class OpenedFiles {
-public:
-    explicit OpenedFiles(dictionary::Thread& thread) : thread_(thread) {}
-    ~OpenedFiles();
-    OpenedFiles(const OpenedFiles&) = delete;
-    OpenedFiles& operator=(const OpenedFiles&) = delete;
-
-    bool open(dictionary::FileId id);
-
-private:
-    dictionary::Thread& thread_;
-    std::vector<dictionary::FileId> opened_;
-};
+// A run's files are opened through their relation objects and closed when the run ends.
+using dictionary::OpenedFiles;
 
 // A range run walks the asset file as a batch: the driver may group the writes to the
 // asset and accrual files into bounded transactions, all committed when the walk ends.

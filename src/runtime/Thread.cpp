@@ -47,7 +47,9 @@ bool Thread::fileExists(const std::string& name) {
     return store::RecordFile::exists(name);
 }
 
-app::Ui& Thread::ui() { return process_.ui(); }
+app::Ui& Thread::ui() {
+    return process_.ui();
+}
 
 AccessObject* Thread::accessByLabel(std::string_view label) {
     const auto id = findFile(label);
@@ -57,6 +59,20 @@ AccessObject* Thread::accessByLabel(std::string_view label) {
 RelationObject* Thread::relationByLabel(std::string_view label) {
     const auto id = findFile(label);
     return id ? &relation(*id) : nullptr;
+}
+
+OpenedFiles::~OpenedFiles() {
+    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
+        thread_.relation(*it).close();
+    }
+}
+
+bool OpenedFiles::open(FileId id) {
+    if (!thread_.relation(id).open()) {
+        return false;
+    }
+    opened_.push_back(id);
+    return true;
 }
 
 } // namespace korvelan::dictionary

@@ -4,9 +4,9 @@
 // another runs on the caller's Thread and shares its buffers; two Threads never share one.
 #pragma once
 
-#include "runtime/AccessObject.h"
 #include "dictionary/Layouts.h"
 #include "platform/store/RecordFile.h"
+#include "runtime/AccessObject.h"
 
 #include <array>
 #include <memory>
@@ -115,6 +115,23 @@ public:
 
 private:
     Thread& thread_;
+};
+
+// Files opened through their relation objects for the duration of a scope (a run, a
+// service), closed again in the reverse order when it ends.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(Thread& thread) : thread_(thread) {}
+    ~OpenedFiles();
+    OpenedFiles(const OpenedFiles&) = delete;
+    OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+    // False when the file cannot be opened (the access layer has said why).
+    bool open(FileId id);
+
+private:
+    Thread& thread_;
+    std::vector<FileId> opened_;
 };
 
 } // namespace korvelan::dictionary
