@@ -1,0 +1,113 @@
+// The pages of a page-printer run rendered through Qt's PDF printer, read back with
+// poppler's pdfinfo and pdftotext: paper and orientation by line width, one PDF page per
+// report page, the lines in their columns, Turkish letters intact.
+#include "reports/windows/PagePrinter.h"
+
+#include "platform/calendar/Calendar.h"
+#include "reports/DefinitionFixture.h"
+#include "reports/ReportRun.h"
+#include "ui/UiTestSupport.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+namespace korvelan::reports {
+namespace {
+
+std::string run(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
+        out.append(buffer.data(), n);
+    return out;
+}
+
+std::string field(const std::string& info, const std::string& name) {
+    std::istringstream in(info);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(name + ":", 0) == 0)
+            return line.substr(line.find_first_not_of(' ', name.size() + 1));
+    return {};
+}
+
+class PagePrinting : public DefinitionFixture {
+protected:
+    void SetUp() override { testing::application(); }
+    // A run of a definition of the given line width with n detail lines.
+    PageDocument pages(std::int16_t width, int n) {
+        addHeader("1", 5, "AMORTİSMAN LİSTESİ", "", "", "", width);
+        addLine("1", 5, {1, "Kvl:KorvelanKodu", 'S', 10, "Kod", "", "@s10", 'E', 'H'});
+        addLine("1", 5, {2, "1", 'D', 12, "Tutar", "TL", "@n12.2", 'E', 'E'});
+        ReportRun r(thread);
+        r.RaporTanimYukle("1", "5");
+        ReportOutput out(thread, r, {"PDF", false, 8, false, false});
+        ReportHeading h{
+            "ÖRNEK A.Ş. ĞÜŞİÖÇ ğüşıöç", 2026, calendar::dayNumber(2026, 12, 20), {}, false};
+        h.rangeLines = {RangeLine("Korvelan Kodu ", "", false, 10, "", false)};
+        EXPECT_TRUE(out.open(h));
+        for (int i = 1; i <= n; ++i) {
+            r.columns()[0].sDeger = "K" + std::to_string(i);
+            r.columns()[1].deger[0] = 1000.5 * i;
+            r.RaporSatirHazirla("D", LineSize, out.line(), 1);
+            out.RaporSatiriGonder();
+        }
+        out.close(true);
+        return out.pages();
+    }
+};
+
+TEST_F(PagePrinting, APortraitA4ReportAsPdf) {
+    const PageDocument doc = pages(23, 100);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    const std::string pdf = fx.dir.file("rapor.pdf");
+    ASSERT_TRUE(writePdf(doc, pdf));
+    const std::string info = run("pdfinfo '" + pdf + "'");
+    EXPECT_EQ(field(info, "Pages"), "2");
+    EXPECT_EQ(field(info, "Page size"), "595 x 842 pts (A4)") << info;
+
+    const std::string text = run("pdftotext -layout -f 1 -l 1 '" + pdf + "' -");
+    EXPECT_NE(text.find("ÖRNEK A.Ş. ĞÜŞİÖÇ ğüşıöç"), std::string::npos) << text;
+    EXPECT_NE(text.find("Rapor Tarihi 20/12/2026"), std::string::npos);
+    EXPECT_NE(text.find("Korvelan Kodu Baştan -> Sona"), std::string::npos);
+    EXPECT_NE(text.find("K1" + std::string(13, ' ') + "1,000.50"), std::string::npos)
+        << "the columns keep their places";
+    EXPECT_NE(text.find("K67"), std::string::npos);
+    EXPECT_EQ(text.find("K68"), std::string::npos) << "the 68th line opens the second page";
+    const std::string second = run("pdftotext -layout -f 2 -l 2 '" + pdf + "' -");
+    EXPECT_NE(second.find("KORVELAN HESAPLAMA YILI (2026)"), std::string::npos);
+    EXPECT_NE(second.find("K68"), std::string::npos);
+}
+
+TEST_F(PagePrinting, AWideReportPrintsLandscape) {
+    const PageDocument doc = pages(117, 10);
+    EXPECT_TRUE(doc.setup.landscape);
+    const std::string pdf = fx.dir.file("genis.pdf");
+    ASSERT_TRUE(writePdf(doc, pdf));
+    const std::string info = run("pdfinfo '" + pdf + "'");
+    EXPECT_EQ(field(info, "Pages"), "1");
+    EXPECT_EQ(field(info, "Page size"), "842 x 595 pts (A4)") << info;
+}
+
+TEST_F(PagePrinting, ThePreviewShowsEveryPage) {
+    const PageDocument doc = pages(23, 100);
+    int shownPages = -1;
+    testing::onNextWindow<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        auto* widget = preview->findChild<QPrintPreviewWidget*>();
+        QApplication::processEvents();
+        shownPages = widget ? widget->pageCount() : -1;
+        preview->reject();
+    });
+    showPages(doc, nullptr);
+    EXPECT_EQ(shownPages, 2);
+}
+
+} // namespace
+} // namespace korvelan::reports
