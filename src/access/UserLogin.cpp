@@ -3,13 +3,14 @@
 #include "access/UserLogin.h"
 
 #include "access/Password.h"
-#include "runtime/Process.h"
-#include "runtime/Ui.h"
 #include "dictionary/Field.h"
 #include "dictionary/Messages.h"
-#include "runtime/Thread.h"
 #include "platform/ini/Settings.h"
 #include "platform/text/Text.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+#include "runtime/WriteFailures.h"
 
 #include <algorithm>
 #include <cctype>
@@ -236,6 +237,7 @@ int hashPlainPasswords(dictionary::Thread& thread) {
         return -1;
     }
     store::RecordFile& users = thread.file(FileId::KulUsers);
+    runtime::WriteFailures failures;
     int rewritten = 0;
     if (users.set() == 0) {
         while (users.next() == 0) {
@@ -249,13 +251,19 @@ int hashPlainPasswords(dictionary::Thread& thread) {
                 continue;
             }
             std::memcpy(rec + usr::PASSWORD.offset, hashed->data(), StoredSize);
-            if (users.put() == 0) {
+            if (failures.check(users, users.put())) {
                 ++rewritten;
             }
         }
+        failures.readFailed(users, users.error());
     }
     users.clear();
     relation.close();
+    if (failures.any()) {
+        // The rows not rewritten keep their clear form, and the next start tries again.
+        thread.ui().message(std::string(RewriteFailedCaption), failures.message(),
+                            app::Icon::Warning, std::string(MessageButtons));
+    }
     return rewritten;
 }
 

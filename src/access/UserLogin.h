@@ -20,6 +20,8 @@ inline constexpr std::string_view InvalidUser = "Geçersiz Kullanıcı";
 inline constexpr std::string_view RepeatMismatch = "Yeni Girilen Şifre Yanlış Tekrar Edildi";
 inline constexpr std::string_view RetryPassword = "  Lütfen Şifreyi Yeniden Giriniz.";
 inline constexpr std::string_view MessageButtons = "&Tamam";
+// The caption of the warning when stored passwords could not be rewritten.
+inline constexpr std::string_view RewriteFailedCaption = "Uyarı Ekranı";
 // The user proposed when the last one of the settings file does not exist.
 inline constexpr std::string_view DefaultUserId = "KORVELAN";
 // Wrong passwords answered with a message; the next one ends the login.
@@ -111,7 +113,8 @@ private:
 // Rewrites every user row whose password is still stored in the clear in the hashed form
 // (from its upper-cased stored text), so that no password waits in the clear for its
 // user's next login. Run at start-up before the login window opens. The number of rows
-// rewritten; -1 when the user file cannot be opened.
+// rewritten; -1 when the user file cannot be opened. Rows that could not be rewritten keep
+// their clear form, and a warning says how many and why.
 int hashPlainPasswords(dictionary::Thread& thread);
 
 } // namespace korvelan::access

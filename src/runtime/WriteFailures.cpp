@@ -13,18 +13,19 @@ WriteFailures::First WriteFailures::firstOf(const store::RecordFile& file, int c
     return {name, code};
 }
 
-std::string WriteFailures::cause(const First& first) {
-    return first.file + ": " + store::errorText(first.code) + ", " + std::to_string(first.code);
+std::string WriteFailures::cause(const First& first, bool withFile) {
+    return (withFile ? first.file + ": " : std::string()) + store::errorText(first.code) + ", " +
+           std::to_string(first.code);
 }
 
-bool WriteFailures::check(const store::RecordFile& file, int code) {
+bool WriteFailures::check(const store::RecordFile& file, int code, std::int64_t records) {
     if (code == store::err::Ok) {
         return true;
     }
     if (writes_ == 0) {
         firstWrite_ = firstOf(file, code);
     }
-    ++writes_;
+    writes_ += records;
     return false;
 }
 
@@ -51,6 +52,18 @@ bool WriteFailures::readFailed(const store::RecordFile& file, int code) {
     return true;
 }
 
+std::string WriteFailures::firstWriteCause() const {
+    return writes_ > 0 ? cause(firstWrite_) : std::string();
+}
+
+std::string WriteFailures::readMessage() const {
+    if (reads_ == 0) {
+        return {};
+    }
+    return firstRead_.file + std::string(texts::ReadFailed) + " (" + cause(firstRead_, false) +
+           "). " + std::string(texts::RunIncomplete);
+}
+
 std::string WriteFailures::message() const {
     if (!any()) {
         return {};
@@ -60,11 +73,7 @@ std::string WriteFailures::message() const {
         text = std::to_string(writes_) + std::string(texts::WritesFailed) + " (" +
                cause(firstWrite_) + "). ";
     }
-    if (reads_ > 0) {
-        text += firstRead_.file + std::string(texts::ReadFailed) + " (" +
-                store::errorText(firstRead_.code) + ", " + std::to_string(firstRead_.code) + "). ";
-    }
-    return text + std::string(texts::RunIncomplete);
+    return reads_ > 0 ? text + readMessage() : text + std::string(texts::RunIncomplete);
 }
 
 } // namespace korvelan::runtime

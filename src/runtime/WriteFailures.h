@@ -21,8 +21,9 @@ inline constexpr std::string_view RunIncomplete = "İşlem tamamlanamadı.";
 
 class WriteFailures {
 public:
-    // Counts a write's answer; true when the write was done.
-    bool check(const store::RecordFile& file, int code);
+    // Counts a write's answer; true when the write was done. A commit that failed counts
+    // the records of its transaction.
+    bool check(const store::RecordFile& file, int code, std::int64_t records = 1);
     // Counts the writes that answered 0 but were lost with a failed group of the file's
     // batch mode; called once the batch mode was turned off.
     void countLost(const store::RecordFile& file);
@@ -38,6 +39,11 @@ public:
     // e.g. "1500 kayıt yazılamadı (Tahakkuk.Db: Disk Full, 18). İşlem tamamlanamadı.";
     // empty when nothing failed.
     std::string message() const;
+    // Its parts: the first failed write's file, text and code ("Korvelan.Db: Disk Full,
+    // 18"), and the sentence of the failed read with the run's end ("Korvelan.Db okunurken
+    // hata oluştu (File System Error, 90). İşlem tamamlanamadı."); empty when none.
+    std::string firstWriteCause() const;
+    std::string readMessage() const;
 
 private:
     struct First {
@@ -45,7 +51,7 @@ private:
         int code = 0;
     };
     static First firstOf(const store::RecordFile& file, int code);
-    static std::string cause(const First& first);
+    static std::string cause(const First& first, bool withFile = true);
 
     std::int64_t writes_ = 0;
     std::int64_t reads_ = 0;

@@ -2,12 +2,13 @@
 // each asset derived again and written back at once, under the progress window.
 #include "settings/DonemiUygula.h"
 
-#include "runtime/Ui.h"
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
-#include "runtime/Thread.h"
 #include "runtime/Accruals.h"
 #include "runtime/FiscalYear.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+#include "runtime/WriteFailures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,8 +71,9 @@ private:
 enum class Accruals { None, Exist, Unknown };
 
 // Whether accruals exist for the asset's present first fiscal year; Unknown when the
-// accrual file could not say.
-Accruals accrualsOf(store::RecordFile& accrualFile, const char* asset) {
+// accrual file could not say (counted as a failed read).
+Accruals accrualsOf(store::RecordFile& accrualFile, const char* asset,
+                    runtime::WriteFailures& failures) {
     accrualFile.clear();
     dictionary::setText(accrualFile.buffer(), tah::KORVELANKODU,
                         dictionary::getText(asset, kvl::KORVELANKODU));
@@ -80,6 +82,7 @@ Accruals accrualsOf(store::RecordFile& accrualFile, const char* asset) {
         return Accruals::None;
     }
     if (code != store::err::Ok) {
+        failures.readFailed(accrualFile, code);
         return Accruals::Unknown;
     }
     return registry::accrualsExist(accrualFile.buffer()) ? Accruals::Exist : Accruals::None;
@@ -123,6 +126,7 @@ DonemiUygulaResult DonemiUygula(dictionary::Thread& thread, int firstMonth, int 
     }
     store::RecordFile& assets = thread.file(FileId::Korvelan);
     store::RecordFile& accrualFile = thread.file(FileId::Tahakkuk);
+    runtime::WriteFailures failures;
     {
         Progress progress(ui);
         const std::int64_t total = std::max<std::int64_t>(assets.records(), 1);
@@ -146,12 +150,12 @@ DonemiUygulaResult DonemiUygula(dictionary::Thread& thread, int firstMonth, int 
                                                          firstMonth, lastMonth);
             if (!start) {
                 ++result.undated;
-            } else if (const Accruals accruals = accrualsOf(accrualFile, asset);
+            } else if (const Accruals accruals = accrualsOf(accrualFile, asset, failures);
                        accruals == Accruals::Unknown) {
                 ++result.failed;
             } else {
                 derive(asset, *start, accruals == Accruals::Exist);
-                if (assets.put() == store::err::Ok) {
+                if (failures.check(assets, assets.put())) {
                     ++result.written;
                 } else {
                     ++result.failed;
@@ -164,15 +168,26 @@ DonemiUygulaResult DonemiUygula(dictionary::Thread& thread, int firstMonth, int 
                 break;
             }
         }
-        if (code != store::err::Ok && code != store::err::RecordNotAvailable) {
-            ++result.failed; // the walk could not go on
-        }
-        if (assets.send("QUICKSCAN=off") != store::err::Ok) {
-            ++result.failed; // the last group of rewrites was not committed
-        }
+        // The walk could not go on: the assets after the damaged place were not reached.
+        result.walkFailed = failures.readFailed(assets, code);
+        // A group of rewrites whose commit failed took its rewrites with it, though each
+        // had answered 0: they were not written after all.
+        assets.send("QUICKSCAN=off");
+        const std::int64_t lost = assets.lostWrites();
+        failures.countLost(assets);
+        result.written -= lost;
+        result.failed += lost;
     }
-    if (result.failed > 0) {
-        warn(ui, std::to_string(result.failed) + std::string(WritesFailed));
+    if (result.failed > 0 || result.walkFailed) {
+        std::string text;
+        if (result.failed > 0) {
+            text = std::to_string(result.failed) + std::string(WritesFailed);
+            text += failures.writes() > 0 ? " (" + failures.firstWriteCause() + ")." : ".";
+        }
+        if (failures.reads() > 0) {
+            text += (text.empty() ? "" : " ") + failures.readMessage();
+        }
+        warn(ui, text);
     }
     return result;
 }

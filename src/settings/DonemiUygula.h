@@ -24,8 +24,9 @@ inline constexpr std::string_view AppliedCaption = "Hepsine Uygulandı";
 // The warning for fiscal months that are not "1" to "12" (nothing is rewritten then).
 inline constexpr std::string_view MonthsRefused =
     "Çalışılan dönemin başı ve sonu 1 ile 12 arasında bir ay olmalıdır.";
-// The warning after a walk in which some assets could not be written, after their count.
-inline constexpr std::string_view WritesFailed = " Korvelan kaydına dönem yazılamadı.";
+// The warning after a walk in which some assets could not be written, after their count;
+// the first failure's file and the driver's text follow in brackets.
+inline constexpr std::string_view WritesFailed = " Korvelan kaydına dönem yazılamadı";
 
 struct DonemiUygulaResult {
     bool refused = false;     // the months were not 1..12: nothing was read or written
@@ -33,10 +34,12 @@ struct DonemiUygulaResult {
     std::int64_t walked = 0;  // asset records reached
     std::int64_t written = 0; // asset records rewritten
     std::int64_t undated = 0; // left as they were: no purchase date to derive from
-    std::int64_t failed = 0;  // a read or write that failed (the walk went on)
+    std::int64_t failed = 0;  // assets not rewritten: a read or write that failed, or
+                              // lost with its group of writes (the walk went on)
+    bool walkFailed = false;  // the walk ended on an error of the asset file, not its end
 
     // Every asset was reached and every one that could be rewritten was.
-    bool complete() const { return !refused && !cancelled && failed == 0; }
+    bool complete() const { return !refused && !cancelled && failed == 0 && !walkFailed; }
 };
 
 // Tells the caller the asset being rewritten: its code and name, each without trailing

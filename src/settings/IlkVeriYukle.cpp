@@ -4,8 +4,10 @@
 
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
-#include "runtime/Thread.h"
 #include "platform/text/Text.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+#include "runtime/WriteFailures.h"
 
 #include <array>
 #include <charconv>
@@ -180,10 +182,21 @@ int monthNumber(std::string_view text) {
     return month;
 }
 
+// Counts a failed add of a seeded row; a duplicate is passed over, as a row that is
+// there already.
+void seeded(const store::RecordFile& file, int code, runtime::WriteFailures& failures) {
+    if (code != store::err::DuplicateKey) {
+        failures.check(file, code);
+    }
+}
+
 // Opens the file through its relation object and, under its write lock, fills it when it
 // holds no record. The lock is taken before the count, so a second station starting at
-// the same time waits and then finds the rows of the first.
-template <class Fill> void fillWhenEmpty(dictionary::Thread& thread, FileId id, Fill fill) {
+// the same time waits and then finds the rows of the first. A fill in which a write
+// failed is rolled back whole, so the file stays empty and the next start seeds it again.
+template <class Fill>
+void fillWhenEmpty(dictionary::Thread& thread, FileId id, runtime::WriteFailures& failures,
+                   Fill fill) {
     dictionary::RelationObject& relation = thread.relation(id);
     if (!relation.open()) {
         return;
@@ -191,15 +204,22 @@ template <class Fill> void fillWhenEmpty(dictionary::Thread& thread, FileId id, 
     store::RecordFile& file = thread.file(id);
     // Without the lock nothing is added: the station holding it is seeding the file.
     if (file.beginTransaction() == 0) {
+        const std::int64_t before = failures.writes();
         if (file.records() == 0) {
-            fill(file);
+            fill(file, failures);
         }
-        file.commitTransaction();
+        if (failures.writes() > before) {
+            file.rollbackTransaction();
+        } else {
+            // Not one of the rows is in the file when the commit fails.
+            const std::int64_t rows = file.records();
+            failures.check(file, file.commitTransaction(), rows > 0 ? rows : 1);
+        }
     }
     relation.close();
 }
 
-void fillDataList(store::RecordFile& file) {
+void fillDataList(store::RecordFile& file, runtime::WriteFailures& failures) {
     for (const DataListRow& row : dataListRows()) {
         file.clear();
         char* rec = file.buffer();
@@ -207,31 +227,34 @@ void fillDataList(store::RecordFile& file) {
         dictionary::setText(rec, dls::AD, row.ad);
         dictionary::setText(rec, dls::CINS, row.cins);
         dictionary::setShort(rec, dls::UZUNLUK, static_cast<std::int16_t>(row.uzunluk));
-        file.add();
+        seeded(file, file.add(), failures);
     }
     // Numbered in key order: family "1" before "10", each by name.
     file.clear();
-    if (file.setKey(dls::KeyKod) != 0) {
+    if (!failures.check(file, file.setKey(dls::KeyKod))) {
         return;
     }
     std::int16_t number = 0;
     while (file.next() == 0) {
         dictionary::setShort(file.buffer(), dls::NO, ++number);
-        file.put();
+        failures.check(file, file.put());
+    }
+    if (failures.readFailed(file, file.error())) {
+        failures.check(file, file.error()); // the rows after it were not numbered
     }
 }
 
-void fillYasal(store::RecordFile& file) {
+void fillYasal(store::RecordFile& file, runtime::WriteFailures& failures) {
     file.clear();
     char* rec = file.buffer();
     dictionary::setText(rec, yas::SIRKETUNVANI, SeedCompanyTitle);
     dictionary::setText(rec, yas::DONEMBASIAY, SeedFirstMonth);
     dictionary::setText(rec, yas::DONEMSONUAY, SeedLastMonth);
     dictionary::setText(rec, yas::CALISILANYIL, SeedWorkingYear);
-    file.add();
+    seeded(file, file.add(), failures);
 }
 
-void fillDegerleme(store::RecordFile& file) {
+void fillDegerleme(store::RecordFile& file, runtime::WriteFailures& failures) {
     for (int year = FirstCoefficientYear; year <= LastCoefficientYear; ++year) {
         const CoefficientYear y = coefficientYear(year);
         file.clear();
@@ -243,16 +266,16 @@ void fillDegerleme(store::RecordFile& file) {
             dictionary::setReal(rec, deg::KATSAYIORANI, y.katsayi[m - 1], m);
             dictionary::setReal(rec, deg::TEFEORANI, y.tefe[m - 1], m);
         }
-        file.add();
+        seeded(file, file.add(), failures);
     }
 }
 
-void fillMenuList(store::RecordFile& file) {
+void fillMenuList(store::RecordFile& file, runtime::WriteFailures& failures) {
     for (const MenuRow& row : MenuRows) {
         file.clear();
         dictionary::setReal(file.buffer(), men::MENUNO, row.number);
         dictionary::setText(file.buffer(), men::MENUADI, storedMenuName(row.name));
-        file.add();
+        seeded(file, file.add(), failures);
     }
 }
 
@@ -299,17 +322,25 @@ std::string storedMenuName(std::string_view name) {
     return std::string(name) + std::string(bytes < width ? width - bytes : 0, '=');
 }
 
-void IlkVeriYukle(dictionary::Thread& thread) {
-    fillWhenEmpty(thread, FileId::DataList, fillDataList);
-    fillWhenEmpty(thread, FileId::Yasal, fillYasal);
+bool IlkVeriYukle(dictionary::Thread& thread) {
+    runtime::WriteFailures failures;
+    fillWhenEmpty(thread, FileId::DataList, failures, fillDataList);
+    fillWhenEmpty(thread, FileId::Yasal, failures, fillYasal);
     // The coefficients serve a fiscal period that does not begin in January.
     const std::optional<int> firstMonth = companyFirstMonth(thread);
-    fillWhenEmpty(thread, FileId::Degerleme, [&](store::RecordFile& file) {
-        if (firstMonth && *firstMonth != 1) {
-            fillDegerleme(file);
-        }
-    });
-    fillWhenEmpty(thread, FileId::KulMenuList, fillMenuList);
+    fillWhenEmpty(thread, FileId::Degerleme, failures,
+                  [&](store::RecordFile& file, runtime::WriteFailures& writes) {
+                      if (firstMonth && *firstMonth != 1) {
+                          fillDegerleme(file, writes);
+                      }
+                  });
+    fillWhenEmpty(thread, FileId::KulMenuList, failures, fillMenuList);
+    if (failures.any()) {
+        thread.ui().message(std::string(SeedingFailedCaption), failures.message(),
+                            app::Icon::Warning, std::string(SeedingFailedButton));
+        return false;
+    }
+    return true;
 }
 
 } // namespace korvelan::settings

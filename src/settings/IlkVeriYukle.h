@@ -42,6 +42,9 @@ inline constexpr std::string_view SeedCompanyTitle = "DENEME";
 inline constexpr std::string_view SeedFirstMonth = "1";
 inline constexpr std::string_view SeedLastMonth = "12";
 inline constexpr std::string_view SeedWorkingYear = "2000";
+// The message box of a seeding in which a write failed.
+inline constexpr std::string_view SeedingFailedCaption = "Uyarı Ekranı";
+inline constexpr std::string_view SeedingFailedButton = "&Tamam";
 // The years of the seeded coefficient table.
 inline constexpr int FirstCoefficientYear = 1970;
 inline constexpr int LastCoefficientYear = 2004;
@@ -49,8 +52,10 @@ inline constexpr int LastCoefficientYear = 2004;
 // Fills, on the calling thread, each of the four files that holds no record: DataList,
 // Yasal, Degerleme (only when the company's fiscal period does not begin in January) and
 // KulMenuList. The count and the adds of each file run under the file's write lock, so two
-// stations starting at once on an empty data folder seed each file once. A failed add is
-// passed over; a file that cannot be opened ends the program with its fatal message.
-void IlkVeriYukle(dictionary::Thread& thread);
+// stations starting at once on an empty data folder seed each file once. A duplicate is
+// passed over; any other failed write (a full disk) rolls that file's seeding back, so the
+// next start seeds it again, and ends the seeding with a message of what failed (false).
+// A file that cannot be opened ends the program with its fatal message.
+bool IlkVeriYukle(dictionary::Thread& thread);
 
 } // namespace korvelan::settings

@@ -9,12 +9,13 @@
 // every record and no side file of the old database is left to be read with the new one.
 #include "settings/VersiyonKontrol.h"
 
-#include "runtime/Process.h"
-#include "runtime/Ui.h"
 #include "dictionary/Field.h"
-#include "runtime/Thread.h"
 #include "platform/store/FileLock.h"
 #include "platform/store/RecordFile.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+#include "runtime/WriteFailures.h"
 #include "settings/OldLayouts.h"
 
 #include <sqlite3.h>
@@ -104,13 +105,15 @@ void showCount(app::Ui& ui, const std::string& heading, std::int64_t done, std::
 
 // Reads the old file in record order and adds every record in the new layout to the new
 // file, in one transaction, under the progress window. False when a read or an add failed
-// (nothing of the new file is then kept).
+// (nothing of the new file is then kept); a failed write says how many records were not
+// converted and why.
 bool copyRecords(app::Ui& ui, const ChainLink& link, RecordFile& from, RecordFile& to) {
     const std::vector<FieldPair> pairs = pairsOf(from.layout(), to.layout());
     const std::int64_t total = from.records();
     const std::string heading = std::string(link.fileName) + std::string(versiyon::ProgressHeading);
     ui.progressOpen(std::string(versiyon::ProgressCaption));
     showCount(ui, heading, 0, total);
+    runtime::WriteFailures failures;
     bool ok = to.beginTransaction() == err::Ok && from.set() == err::Ok;
     std::int64_t done = 0;
     while (ok) {
@@ -126,13 +129,23 @@ bool copyRecords(app::Ui& ui, const ChainLink& link, RecordFile& from, RecordFil
         }
         to.clear();
         copyRecord(from.buffer(), to.buffer(), pairs);
-        ok = to.add() == err::Ok;
+        const int added = to.add();
+        ok = added == err::Ok;
         if (ok) {
             showCount(ui, heading, ++done, total);
+        } else {
+            failures.check(to, added, std::max<std::int64_t>(total, 1));
         }
     }
-    ok = ok && to.commitTransaction() == err::Ok;
+    if (ok) {
+        const int committed = to.commitTransaction();
+        ok = failures.check(to, committed, std::max<std::int64_t>(total, 1));
+    }
     ui.progressClose();
+    if (failures.any()) {
+        // Nothing of the new file is kept: every record of the old one is still to convert.
+        plainMessage(ui, failures.message());
+    }
     return ok;
 }
 

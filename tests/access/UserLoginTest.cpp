@@ -4,6 +4,7 @@
 
 #include "access/Password.h"
 #include "dictionary/Field.h"
+#include "platform/store/DiskFault.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +331,24 @@ TEST_F(UserLoginTest, CleanUpClosesTheFilesAndWithdrawsTheName) {
     EXPECT_FALSE(thread.file(FileId::KulUsers).isOpen());
     EXPECT_FALSE(thread.file(FileId::PVersion).isOpen());
     EXPECT_EQ(thread.currentProcedure(), "");
+}
+
+TEST_F(UserLoginTest, PasswordsThatCouldNotBeHashedStayAsTheyWereAndAWarningSaysSo) {
+    store::faults::freeDisk(); // the user file writes through the seam
+    addUser("AHMET", "ahmet", false);
+    addUser("BEKIR", "bekir", false);
+    const std::string ahmet = stored("AHMET");
+    store::faults::fillDiskAfter(0);
+    EXPECT_EQ(hashPlainPasswords(thread), 0);
+    store::faults::freeDisk();
+    ASSERT_EQ(fx.ui.shown.size(), 1u);
+    EXPECT_EQ(fx.ui.shown[0].caption, "Uyarı Ekranı");
+    EXPECT_EQ(fx.ui.shown[0].text,
+              "2 kayıt yazılamadı (KLUsers.Db: Disk Full, 18). İşlem tamamlanamadı.");
+    EXPECT_EQ(stored("AHMET"), ahmet);
+    // The next start rewrites them.
+    EXPECT_EQ(hashPlainPasswords(thread), 2);
+    EXPECT_TRUE(passwordMatches(stored("AHMET"), "AHMET"));
 }
 
 TEST_F(UserLoginTest, PlainPasswordsAreHashedBeforeTheLogin) {

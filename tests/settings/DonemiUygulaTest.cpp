@@ -5,6 +5,7 @@
 
 #include "dictionary/Field.h"
 #include "platform/calendar/Calendar.h"
+#include "platform/store/DiskFault.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,46 @@ TEST(DonemiUygula, CancelStopsAfterTheAssetInHand) {
     EXPECT_EQ(r.firstYear("D-1"), "2009");
     EXPECT_EQ(r.firstYear("D-2"), "2012");
     EXPECT_EQ(r.fx.ui.progressCloses, 1);
+}
+
+// On a disk that fills up midway the count of assets not rewritten is the true one: the
+// rewrites of a group whose commit failed count too, though each had answered 0.
+TEST(DonemiUygula, AFullDiskCountsEveryAssetThatWasNotRewritten) {
+    store::faults::freeDisk(); // the files below write through the seam
+    Register r;
+    constexpr int Assets = 2000;
+    {
+        r.thread.relation(FileId::Korvelan).open();
+        store::RecordFile& f = r.thread.file(FileId::Korvelan);
+        ASSERT_EQ(f.beginTransaction(), 0);
+        for (int n = 0; n < Assets; ++n) {
+            f.clear();
+            dictionary::setText(f.buffer(), kvl::KORVELANKODU, "D-" + std::to_string(n));
+            dictionary::setText(f.buffer(), kvl::KORVELANADI, "Masa");
+            dictionary::setDate(f.buffer(), kvl::ALIMTARIH, day(2010, 3, 15));
+            dictionary::setText(f.buffer(), kvl::DONEMYILI, "2012");
+            ASSERT_EQ(f.add(), 0);
+        }
+        ASSERT_EQ(f.commitTransaction(), 0);
+        r.thread.relation(FileId::Korvelan).close();
+    }
+    store::faults::fillDiskAfter(3'000'000);
+    const DonemiUygulaResult result = r.apply(7, 6);
+    store::faults::freeDisk();
+
+    int rewritten = 0;
+    for (int n = 0; n < Assets; ++n) {
+        rewritten += r.firstYear("D-" + std::to_string(n)) == "2009";
+    }
+    EXPECT_GT(rewritten, 0);
+    EXPECT_LT(rewritten, Assets);
+    EXPECT_EQ(result.written, rewritten);
+    EXPECT_EQ(result.failed, Assets - rewritten);
+    EXPECT_FALSE(result.complete());
+    ASSERT_EQ(r.fx.ui.shown.size(), 1U);
+    EXPECT_EQ(r.fx.ui.shown[0].text, std::to_string(Assets - rewritten) +
+                                         " Korvelan kaydına dönem yazılamadı (Korvelan.Db: "
+                                         "Disk Full, 18).");
 }
 
 } // namespace

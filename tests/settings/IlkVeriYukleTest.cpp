@@ -5,9 +5,10 @@
 
 #include "access/FirstMasterUser.h"
 #include "access/Password.h"
-#include "runtime/Ui.h"
 #include "dictionary/Field.h"
+#include "platform/store/DiskFault.h"
 #include "platform/text/Text.h"
+#include "runtime/Ui.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,8 @@ std::ostream& operator<<(std::ostream& os, const CatalogueRow& r) {
 }
 
 std::vector<CatalogueRow> goldenCatalogue() {
-    std::ifstream in(std::filesystem::path(KORVELAN_TESTS_DIR) / "settings" / "DataList.golden.tsv");
+    std::ifstream in(std::filesystem::path(KORVELAN_TESTS_DIR) / "settings" /
+                     "DataList.golden.tsv");
     EXPECT_TRUE(in) << "golden list missing";
     std::vector<CatalogueRow> rows;
     std::string line;
@@ -308,6 +310,30 @@ TEST_F(IlkVeriYukleTest, FileHoldingARowIsLeftAsItIs) {
     IlkVeriYukle(thread);
     EXPECT_EQ(records(thread, FileId::Yasal), company);
     EXPECT_EQ(catalogue(thread).size(), 134u);
+}
+
+TEST_F(IlkVeriYukleTest, ASeedingThatCouldNotWriteSaysSoAndIsDoneWholeAtTheNextStart) {
+    store::faults::freeDisk(); // the files below write through the seam
+    // The files are there; then the disk is full.
+    for (FileId id : {FileId::DataList, FileId::Yasal, FileId::Degerleme, FileId::KulMenuList}) {
+        ASSERT_TRUE(thread.relation(id).open());
+        thread.relation(id).close();
+    }
+    store::faults::fillDiskAfter(0);
+    EXPECT_FALSE(IlkVeriYukle(thread));
+    store::faults::freeDisk();
+    ASSERT_EQ(fx.ui.shown.size(), 1u);
+    EXPECT_EQ(fx.ui.shown[0].caption, "Uyarı Ekranı");
+    // Every row of every file, named by the first file's failure.
+    EXPECT_EQ(fx.ui.shown[0].text,
+              "169 kayıt yazılamadı (DataList.Db: Disk Full, 18). İşlem tamamlanamadı.");
+    EXPECT_TRUE(catalogue(thread).empty()) << "no half-seeded catalogue";
+
+    fx.ui.shown.clear();
+    EXPECT_TRUE(IlkVeriYukle(thread));
+    EXPECT_TRUE(fx.ui.shown.empty());
+    EXPECT_EQ(catalogue(thread), goldenCatalogue());
+    EXPECT_EQ(records(thread, FileId::KulMenuList).size(), 34u);
 }
 
 TEST_F(IlkVeriYukleTest, RemovedCatalogueIsRebuiltAtTheNextStart) {
