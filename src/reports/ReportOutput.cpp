@@ -11,6 +11,7 @@
 #include "runtime/RawPrinter.h"
 #include "runtime/Thread.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace korvelan::reports {
@@ -162,6 +163,7 @@ bool ReportOutput::open(const ReportHeading& heading) {
             rawOpen_ = true;
         }
         opened_ = true;
+        showProgress();
         return true;
     }
 
@@ -191,7 +193,21 @@ bool ReportOutput::open(const ReportHeading& heading) {
         else
             excel_->SetNumFormat(c.frml.find('.') != std::string::npos ? "#,##0.00" : "#,##0");
     }
+    showProgress();
     return true;
+}
+
+// Opened once the target is there: the workbook's folder question comes before it.
+void ReportOutput::showProgress() {
+    thread_.ui().progressOpen(std::string(ProgressCaption));
+    progressShown_ = true;
+}
+
+bool ReportOutput::progress(std::int64_t done, std::int64_t total) {
+    app::Ui& ui = thread_.ui();
+    if (total > 0)
+        ui.progressPercent(static_cast<int>(std::clamp<std::int64_t>(done * 100 / total, 0, 100)));
+    return !ui.cancelRequested();
 }
 
 void ReportOutput::printPageLine(std::string_view cp1254) {
@@ -352,6 +368,14 @@ bool ReportOutput::close(bool anyTaken) {
     if (closed_ || !opened_)
         return true;
     closed_ = true;
+    struct CloseProgress {
+        ReportOutput& out;
+        ~CloseProgress() {
+            if (out.progressShown_)
+                out.thread_.ui().progressClose();
+            out.progressShown_ = false;
+        }
+    } closeProgress{*this};
     bool ok = true;
     if (!options_.excel) {
         if (anyTaken) {

@@ -7,6 +7,7 @@
 //   ReportOutput out(thread, run, options);
 //   if (!out.open(heading)) return;              // nothing to print to: the run ends
 //   ... run.RaporSatirHazirla("D", LineSize, out.line(), 1); out.RaporSatiriGonder();
+//       if (!out.progress(done, total)) break;   // the user pressed Cancel
 //   out.close(anyAssetTaken);                    // also done by the destructor
 //   show out.pages() (page printers)
 //
@@ -108,7 +109,8 @@ public:
     // The open step: the page set-up, the raw job of an "NPQ" printer run, or the
     // workbook with its heading rows and column formats. False when there is nothing to
     // print to: a raw printer that cannot be opened or is held by another report (said
-    // in a message), or a workbook folder the user declined (silently).
+    // in a message), or a workbook folder the user declined (silently). Once open, the
+    // progress window "Çalışıyor..." shows the run.
     bool open(const ReportHeading& heading);
 
     // The line buffer: LineSize bytes of Windows-1254 text.
@@ -129,9 +131,12 @@ public:
     // Makes the current workbook row bold in the colour of an index (RedRow, BlueRow).
     void excelRowStyle(int colourIndex);
 
+    // Shows how far the run has come (done of total); false once the user asked to stop.
+    bool progress(std::int64_t done, std::int64_t total);
+
     // The end step: the last page end when an asset was taken, the raw job closed, the
-    // workbook fitted, written and shown. False when the workbook could not be written
-    // (reported). Once only; later calls do nothing.
+    // workbook fitted, written and shown, the progress window closed. False when the workbook could
+    // not be written (reported). Once only; later calls do nothing.
     bool close(bool anyTaken);
 
     const PageSetup& setup() const { return setup_; }
@@ -146,7 +151,8 @@ public:
     // The workbook file written at close; empty when none.
     const std::string& workbookFile() const { return workbookFile_; }
 
-    // The texts of the messages this step shows.
+    // The caption of the progress window, and the texts of the messages this step shows.
+    static constexpr std::string_view ProgressCaption = "Çalışıyor...";
     static constexpr std::string_view RawOpenFailed = "Yazıcı açılamadı: ";
     static constexpr std::string_view RawBusy =
         "Yazıcı şu anda başka bir çıktı tarafından kullanılıyor: ";
@@ -155,6 +161,7 @@ private:
     bool npq() const { return kind_ == NpqKind; }
     void printPageLine(std::string_view cp1254);
     void endPage();
+    void showProgress();
     bool writeRaw(std::string_view bytes);
     // The date of the heading as day/month/year.
     std::string dateText() const;
@@ -174,6 +181,7 @@ private:
     bool rawOpen_ = false;
     bool opened_ = false;
     bool closed_ = false;
+    bool progressShown_ = false;
     std::unique_ptr<runtime::EXCLASSA> excel_;
     std::string workbookFile_;
 };

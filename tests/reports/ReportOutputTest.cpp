@@ -139,6 +139,33 @@ TEST_F(OutputFixture, PagesHoldTheirLinesWithTheHeadingInFront) {
     EXPECT_EQ(second[9], "");
 }
 
+TEST_F(OutputFixture, TheProgressWindowShowsTheRunAndItsCancelEndsIt) {
+    {
+        ReportOutput out(thread, run, {"PDF", false, 8, false, false});
+        ASSERT_TRUE(out.open(heading));
+        EXPECT_EQ(fx.ui.progressCaptions, std::vector<std::string>{"Çalışıyor..."});
+        int sent = 0;
+        for (int i = 1; i <= 10; ++i) {
+            detail(out, "K" + std::to_string(i), i, 0);
+            ++sent;
+            if (i == 4)
+                fx.ui.cancel = true;
+            if (!out.progress(i, 10))
+                break;
+        }
+        EXPECT_EQ(sent, 4);
+        EXPECT_EQ(fx.ui.percents, (std::vector<int>{10, 20, 30, 40}));
+        EXPECT_EQ(fx.ui.progressCloses, 0);
+    }
+    EXPECT_EQ(fx.ui.progressCloses, 1) << "closed with the output, however the run ended";
+    fx.ui.cancel = false;
+    // A run that cannot open shows no progress.
+    fx.ui.folderAnswer = "";
+    ReportOutput excel(thread, run, {"PDF", true, 8, false, false});
+    EXPECT_FALSE(excel.open(heading));
+    EXPECT_EQ(fx.ui.progressCaptions.size(), 1u);
+}
+
 TEST_F(OutputFixture, WithoutAnAssetTheLastPageIsNotEnded) {
     ReportOutput out(thread, run, {"SRV NPQ", false, 8, false, false});
     ASSERT_TRUE(out.open(heading));
@@ -220,6 +247,20 @@ TEST_F(OutputFixture, AnExcelRunWritesItsWorkbook) {
     EXPECT_EQ(ws["columns"]["B"]["format"], "#,##0.00");
     EXPECT_EQ(ws["columns"]["C"]["format"], "dd\\.mm\\.yyyy");
     EXPECT_EQ(ws["columns"]["D"]["format"], "@");
+}
+
+TEST_F(OutputFixture, AnExcelRunThatEndsEarlyStillLeavesItsWorkbook) {
+    fx.ui.folderAnswer = fx.dir.path().string();
+    {
+        ReportOutput out(thread, run, {"PDF", true, 8, false, false});
+        ASSERT_TRUE(out.open(heading));
+        detail(out, "K1", 5, 0);
+        // a filter stopped the run here
+    }
+    ASSERT_EQ(fx.ui.openedDocuments, std::vector<std::string>{fx.dir.file("Kitap1.xlsx")});
+    const nlohmann::json ws = testing::readWorkbook(fx.dir.file("Kitap1.xlsx"))["sheets"][0];
+    EXPECT_EQ(ws["cells"]["A8"]["value"], "K1");
+    EXPECT_EQ(ws["cells"]["B8"]["value"], 5);
 }
 
 TEST_F(OutputFixture, AnExcelRunWhoseFolderIsDeclinedEndsAtItsOpenSilently) {
