@@ -293,6 +293,8 @@ void EXCLASSA::ErrorBox(std::string_view caption, std::string_view text) {
                     app::Icon::Information, "&OK");
 }
 
+// The labels are those of the automation calls that would have failed: "GoTo" for a
+// selection, "Range" for a call on the current range, "PutSAVector" for a row.
 short EXCLASSA::refused(std::string_view label) {
     ErrorBox(label, errorText(RefusedCall));
     return ExcelFailed;
@@ -489,7 +491,7 @@ short EXCLASSA::SetHAlign(int alignment) {
         return ExcelMissing;
     const auto a = hAlign(alignment);
     if (!a)
-        return refused("HorizontalAlignment");
+        return refused("Range");
     Style s;
     s.horizontal = a;
     sheet_->format(*range_, s);
@@ -501,7 +503,7 @@ short EXCLASSA::SetVAlign(int alignment) {
         return ExcelMissing;
     const auto a = vAlign(alignment);
     if (!a)
-        return refused("VerticalAlignment");
+        return refused("Range");
     Style s;
     s.vertical = a;
     sheet_->format(*range_, s);
@@ -547,7 +549,7 @@ short EXCLASSA::SetBorders(int mode, int lineStyle, int weight, long colour) {
         return ExcelMissing;
     const auto style = borderStyle(lineStyle, weight);
     if (!style)
-        return refused("Borders");
+        return refused("Range");
     Border b{*style, std::nullopt};
     if (*style != BorderStyle::None && colour != -1)
         b.color = rgb(colour);
@@ -618,7 +620,7 @@ short EXCLASSA::AutoFit(int mode) {
     if (!sheet_ || !range_)
         return ExcelMissing;
     if (mode < 0 || mode > 2)
-        return refused("AutoFit");
+        return refused("Range");
     // Rows take the height of their letters when the file is opened.
     if (mode != 1)
         sheet_->fitColumns(*range_);

@@ -98,7 +98,7 @@ TEST_F(ExcelTest, BorderModesOnOneRowOneColumnAndABlock) {
     EXPECT_EQ(excel.SetBorders(1, 77, xl::Thin, -1), ExcelFailed);
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[0].text, "Wrong parameter (table mode) passed!");
-    EXPECT_EQ(ui.shown[1].caption, "Borders");
+    EXPECT_EQ(ui.shown[1].caption, "Range") << "the label of a call on the current range";
     EXPECT_EQ(ui.shown[1].text, "Unknown Error! ErrorCode=800A03ECH");
 }
 
