@@ -1,0 +1,125 @@
+// The asset take-over: one row of the workbook, one asset added. A row that would give an
+// asset without a purchase date (an empty cell reads as 30 December 1899) or a life the
+// 75-year rate table cannot hold is not added; it is named in the closing count instead.
+#include "exchange/ExcelKvlAlimTarihOku.h"
+
+#include "dictionary/Field.h"
+#include "dictionary/Layouts.h"
+#include "runtime/RateTable.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+
+#include <cmath>
+#include <limits>
+
+namespace korvelan::exchange {
+
+namespace {
+
+using dictionary::FileId;
+namespace kvl = dictionary::kvl;
+
+// The workbook's columns.
+enum Col : std::uint32_t {
+    Code = 1,
+    Name,
+    Bought,
+    UnitPrice,
+    Quantity,
+    Amount,
+    Life,
+    FirstYear,
+    FirstMonth,
+};
+
+std::int16_t shortOf(double value) {
+    const double whole = std::trunc(value);
+    if (!std::isfinite(whole) || whole < std::numeric_limits<std::int16_t>::min() ||
+        whole > std::numeric_limits<std::int16_t>::max()) {
+        return 0;
+    }
+    return static_cast<std::int16_t>(whole);
+}
+
+// Fills the asset buffer from a row; the reason when the row cannot become an asset.
+std::string fill(char* asset, const workbook::XlsReader& sheet, std::uint32_t row,
+                 const std::string& code) {
+    dictionary::setText(asset, kvl::KORVELANKODU, code);
+    dictionary::setText(asset, kvl::KORVELANADI, sheet.text(row, Name));
+    const double serial = sheet.number(row, Bought);
+    if (sheet.cell(row, Bought).kind == workbook::XlsCell::Kind::Empty || serial < 1) {
+        return "Alım tarihi boş.";
+    }
+    const double day = std::floor(serial) + SerialToDay;
+    if (day > std::numeric_limits<std::int32_t>::max() ||
+        !dictionary::setDate(asset, kvl::ALIMTARIH, static_cast<std::int32_t>(day))) {
+        return "Alım tarihi geçersiz.";
+    }
+    dictionary::setReal(asset, kvl::BIRIMTUTAR, sheet.number(row, UnitPrice));
+    dictionary::setReal(asset, kvl::MIKTAR, sheet.number(row, Quantity));
+    dictionary::setReal(asset, kvl::TUTAR, sheet.number(row, Amount));
+    const double life = sheet.number(row, Life);
+    if (!registry::lifeFitsTable(life)) {
+        return "Eritme yılı " + dictionary::formatReal(life) + "; 1 ile 75 arasında olmalı.";
+    }
+    dictionary::setReal(asset, kvl::AMORTISMANERITMEYILI, life);
+    dictionary::setText(asset, kvl::DONEMYILI, sheet.text(row, FirstYear));
+    dictionary::setShort(asset, kvl::DONEMAY, shortOf(sheet.number(row, FirstMonth)));
+    dictionary::setText(asset, kvl::AMORTISMANAYIRMASEKLI, "D");
+    dictionary::setText(asset, kvl::HESAPSEKLI, "N");
+    dictionary::setText(asset, kvl::KORVELANGRUBU, "O");
+    dictionary::setReal(asset, kvl::KALANMIKTAR, dictionary::getReal(asset, kvl::MIKTAR));
+    registry::ratesFromLife(asset);
+    return {};
+}
+
+} // namespace
+
+ImportResult readOMaliyetWorkbook(dictionary::Thread& thread, const std::string& path,
+                                  app::Ui& ui) {
+    ImportResult result;
+    workbook::XlsReader sheet;
+    if (!openWorkbook(sheet, path, ui)) {
+        return result;
+    }
+    const OpenedFile assetFile(thread, FileId::Korvelan);
+    if (!assetFile.ok()) {
+        // The access layer has said why the file could not be opened.
+        return result;
+    }
+    result.opened = true;
+    store::RecordFile& assets = thread.file(FileId::Korvelan);
+    ui.progressOpen(std::string(ImportCaption));
+    ui.progressText(std::string(OMaliyetStage));
+    for (std::uint32_t row = OMaliyetFirstRow;; ++row) {
+        const std::string code = codeCell(sheet, row);
+        if (code.empty()) {
+            break;
+        }
+        assets.clear();
+        char* asset = assets.buffer();
+        const std::string refused = fill(asset, sheet, row, code);
+        result.shown = code + "/" + dictionary::getText(asset, kvl::KORVELANADI);
+        ui.progressText(result.shown);
+        if (!refused.empty()) {
+            result.skipped.push_back({row, code, refused});
+        } else if (const int added = assets.add(); added == store::err::Ok) {
+            ++result.taken;
+        } else if (added == store::err::DuplicateKey) {
+            result.skipped.push_back({row, code, "Bu kodla bir korvelan zaten kayıtlı."});
+        } else {
+            result.skipped.push_back(
+                {row, code, "Korvelan kaydı eklenemedi (" + store::errorText(added) + ")."});
+        }
+        ui.progressPercent(percentDone(row, OMaliyetFirstRow, sheet.rows()));
+        if (ui.cancelRequested()) {
+            result.cancelled = true;
+            break;
+        }
+    }
+    ui.progressClose();
+    showSummary(result, ui);
+    return result;
+}
+
+} // namespace korvelan::exchange
