@@ -6,8 +6,8 @@
 #include "app/windows/Main.h"
 #include "app/windows/MenuProcedures.h"
 #include "app/windows/Wallpaper.h"
-#include "ui/ListWindow.h"
 #include "settings/IlkVeriYukle.h"
+#include "ui/ListWindow.h"
 #include "ui/UiTestSupport.h"
 
 #include <QAction>
@@ -276,9 +276,10 @@ TEST_F(FrameTest, EveryItemWhoseProcedureExistsOpensItAsAChildWindow) {
         EXPECT_EQ(procedure->name(), e.procedure);
         opened.emplace_back(e.procedure);
     }
-    const std::vector<std::string> lists{"Yasal",           "DegerlemeListesi", "AmacListesi",
-                                         "GrubListesi",     "OzelSaha1Listesi", "OzelSaha2Listesi",
-                                         "OzelSaha3Listesi"};
+    const std::vector<std::string> lists{
+        "Yasal",       "ExcelKvlAlimTarihOku", "DegerlemeListesi", "AmacListesi",
+        "GrubListesi", "OzelSaha1Listesi",     "OzelSaha2Listesi", "OzelSaha3Listesi",
+        "ExcelTahOku"};
     EXPECT_EQ(opened, lists);
     frame.close();
     EXPECT_TRUE(frame.area()->subWindowList().isEmpty());

@@ -2,11 +2,12 @@
 // register gives by name. Adding a procedure to the menu is one line of the table.
 #include "app/windows/MenuProcedures.h"
 
-#include "runtime/Process.h"
 #include "app/windows/Main.h"
-#include "runtime/Thread.h"
+#include "exchange/windows/ExcelImportWindow.h"
 #include "register/windows/DegerlemeListesi.h"
 #include "register/windows/RegisterProcedures.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
 #include "settings/windows/PrinterSecimi.h"
 #include "settings/windows/Yasal.h"
 
@@ -31,6 +32,9 @@ struct NamedProcedure {
 const NamedProcedure Procedures[] = {
     {"DegerlemeListesi", [](std::string_view) { return window<registry::DegerlemeListesi>(); }},
     {"Yasal", [](std::string_view) { return window<settings::Yasal>(); }},
+    {"ExcelTahOku", [](std::string_view) { return window<exchange::ExcelTahOku>(); }},
+    {"ExcelKvlAlimTarihOku",
+     [](std::string_view) { return window<exchange::ExcelKvlAlimTarihOku>(); }},
 };
 
 } // namespace
