@@ -42,13 +42,14 @@ class PagePrinting : public DefinitionFixture {
 protected:
     void SetUp() override { testing::application(); }
     // A run of a definition of the given line width with n detail lines.
-    PageDocument pages(std::int16_t width, int n) {
-        addHeader("1", 5, "AMORTİSMAN LİSTESİ", "", "", "", width);
-        addLine("1", 5, {1, "Kvl:KorvelanKodu", 'S', 10, "Kod", "", "@s10", 'E', 'H'});
-        addLine("1", 5, {2, "1", 'D', 12, "Tutar", "TL", "@n12.2", 'E', 'E'});
+    PageDocument pages(std::int16_t width, int n, const std::string& printer = "PDF") {
+        const std::int16_t number = ++definitions_;
+        addHeader("1", number, "AMORTİSMAN LİSTESİ", "", "", "", width);
+        addLine("1", number, {1, "Kvl:KorvelanKodu", 'S', 10, "Kod", "", "@s10", 'E', 'H'});
+        addLine("1", number, {2, "1", 'D', 12, "Tutar", "TL", "@n12.2", 'E', 'E'});
         ReportRun r(thread);
-        r.RaporTanimYukle("1", "5");
-        ReportOutput out(thread, r, {"PDF", false, 8, false, false});
+        r.RaporTanimYukle("1", std::to_string(number));
+        ReportOutput out(thread, r, {printer, false, 8, false, false});
         ReportHeading h{
             "ÖRNEK A.Ş. ĞÜŞİÖÇ ğüşıöç", 2026, calendar::dayNumber(2026, 12, 20), {}, false};
         h.rangeLines = {RangeLine("Korvelan Kodu ", "", false, 10, "", false)};
@@ -62,6 +63,9 @@ protected:
         out.close(true);
         return out.pages();
     }
+
+private:
+    std::int16_t definitions_ = 0;
 };
 
 TEST_F(PagePrinting, APortraitA4ReportAsPdf) {
@@ -94,6 +98,25 @@ TEST_F(PagePrinting, AWideReportPrintsLandscape) {
     const std::string info = run("pdfinfo '" + pdf + "'");
     EXPECT_EQ(field(info, "Pages"), "1");
     EXPECT_EQ(field(info, "Page size"), "842 x 595 pts (A4)") << info;
+}
+
+TEST_F(PagePrinting, AWidePrinterTakesItsOwnPaper) {
+    struct Case {
+        std::int16_t width;
+        std::string size;
+    } cases[] = {{140, "2069 x 738 pts"}, {135, "1224 x 738 pts"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const PageDocument doc = pages(c.width, 3, "LPQ-1");
+        const std::string pdf = fx.dir.file("lpq" + std::to_string(c.width) + ".pdf");
+        ASSERT_TRUE(writePdf(doc, pdf));
+        const std::string info = run("pdfinfo '" + pdf + "'");
+        EXPECT_EQ(field(info, "Page size"), c.size) << info;
+        // The title line carries the wide printer's own bytes around the company title.
+        const std::string text = run("pdftotext -layout '" + pdf + "' -");
+        EXPECT_EQ(text.rfind("‚„ ÖRNEK A.Ş.", 0), 0u) << text;
+        EXPECT_NE(text.find("…"), std::string::npos) << text;
+    }
 }
 
 TEST_F(PagePrinting, ThePreviewShowsEveryPage) {
