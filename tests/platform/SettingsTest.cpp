@@ -1,6 +1,6 @@
 // The settings file: entries written and read back through the file, ASCII-folded names,
-// order and untouched lines kept, the Sectors index, several threads writing, atomic
-// replacement and Windows-1254 files.
+// order and untouched lines kept, the Sectors index, several threads and instances writing,
+// atomic replacement and Windows-1254 files.
 
 #include "platform/ini/Settings.h"
 
@@ -13,7 +13,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace korvelan::ini {
@@ -219,6 +221,69 @@ TEST(Settings, TwoThreadsWritingAtOnceLoseNothing) {
     }
     const std::string sectors = reloaded.get(IndexSection, SectorsKey);
     EXPECT_TRUE(sectors == "ThreadA,ThreadB" || sectors == "ThreadB,ThreadA") << sectors;
+    EXPECT_EQ(folderContents(dir.path()), std::vector<std::string>{"korvelan.INI"});
+}
+
+TEST(Settings, TwoInstancesSharingTheFileKeepEachOthersEntries) {
+    testing::TempDir dir;
+    const std::string path = dir.file("korvelan.INI");
+    writeFile(path, "[Main]\nXPos=1\n");
+    Settings first(path);
+    Settings second(path);
+    ASSERT_TRUE(second.set("User", "Name", "AHMET"));
+    ASSERT_TRUE(first.set("Printer", "Name", "BARKOD"));
+    ASSERT_TRUE(second.set("Main", "XPos", "2"));
+    // A removal and a change of an entry the other one wrote meanwhile.
+    ASSERT_TRUE(first.remove("User", "Name"));
+    ASSERT_TRUE(second.set("User", "Name", "CEM"));
+
+    Settings reloaded(path);
+    EXPECT_EQ(reloaded.get("User", "Name"), "CEM");
+    EXPECT_EQ(reloaded.get("Printer", "Name"), "BARKOD");
+    EXPECT_EQ(reloaded.get("Main", "XPos"), "2");
+    EXPECT_EQ(reloaded.get(IndexSection, SectorsKey), "Main,User,Printer");
+    // An instance holds the file as it last wrote it.
+    EXPECT_EQ(second.get("Printer", "Name"), "BARKOD");
+}
+
+TEST(Settings, TwoProcessesWritingAtOnceLoseNothing) {
+    testing::TempDir dir;
+    const std::string path = dir.file("korvelan.INI");
+    constexpr int perProcess = 80;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t children[2];
+    const char* sections[2] = {"StationA", "StationB"};
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            close(gate[1]);
+            char go = 0;
+            (void)!read(gate[0], &go, 1);
+            Settings s(path);
+            int failed = 0;
+            for (int i = 0; i < perProcess; ++i) {
+                failed += !s.set(sections[c], "Key" + std::to_string(i), std::to_string(i));
+                failed += !s.set("Shared", std::string(sections[c]) + std::to_string(i), "x");
+            }
+            _exit(failed == 0 ? 0 : 1);
+        }
+    }
+    close(gate[0]);
+    close(gate[1]); // both start at once
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Settings reloaded(path);
+    for (const char* section : sections) {
+        for (int i = 0; i < perProcess; ++i) {
+            EXPECT_EQ(reloaded.get(section, "Key" + std::to_string(i)), std::to_string(i));
+            EXPECT_EQ(reloaded.get("Shared", std::string(section) + std::to_string(i)), "x");
+        }
+    }
     EXPECT_EQ(folderContents(dir.path()), std::vector<std::string>{"korvelan.INI"});
 }
 

@@ -1,5 +1,6 @@
 // The settings file: parsing its lines, keeping the Sectors index, and replacing the
-// file atomically (new file beside it, fsync, rename, fsync of the folder).
+// file atomically (new file beside it, fsync, rename, fsync of the folder) under a lock
+// shared with the other instances, each change made to the file as it is on disk.
 
 #include "platform/ini/Settings.h"
 
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -183,23 +185,30 @@ std::string entryText(std::string_view key, std::string_view value) {
 } // namespace
 
 Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
+    loadError_ = read(file_, contents_);
+}
+
+std::string Settings::read(const std::filesystem::path& file, Contents& contents) {
+    contents = {};
     std::error_code ec;
-    const auto status = fs::status(file_, ec);
+    const auto status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found) {
-        return;
+        return {};
     }
     if (ec || status.type() != fs::file_type::regular) {
-        loadError_ = file_.string() + " exists but is not a readable file";
-        return;
+        return file.string() + " exists but is not a readable file";
     }
-    std::ifstream in(file_, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in.is_open()) {
-        loadError_ = "cannot read " + file_.string();
-        return;
+        return "cannot read " + file.string();
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return "cannot read " + file.string();
+    }
 
     const std::string content = decode(std::move(bytes));
+    std::vector<Section>& sections = contents.sections;
     std::size_t start = 0;
     while (start < content.size()) {
         auto end = content.find('\n', start);
@@ -215,22 +224,23 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
         const std::string_view t = trim(raw);
         const auto close = t.find(']');
         if (t.starts_with('[') && close != t.npos) {
-            sections_.push_back({std::string(trim(t.substr(1, close - 1))), std::string(raw), {}});
+            sections.push_back({std::string(trim(t.substr(1, close - 1))), std::string(raw), {}});
             continue;
         }
         Line line{Line::Kind::Other, std::string(raw), {}, {}};
         const auto eq = t.find('=');
-        if (!sections_.empty() && !t.starts_with(';') && eq != t.npos && eq > 0) {
+        if (!sections.empty() && !t.starts_with(';') && eq != t.npos && eq > 0) {
             line.kind = Line::Kind::Entry;
             line.key = trim(t.substr(0, eq));
             line.value = trim(t.substr(eq + 1));
         }
-        (sections_.empty() ? preamble_ : sections_.back().lines).push_back(std::move(line));
+        (sections.empty() ? contents.preamble : sections.back().lines).push_back(std::move(line));
     }
+    return {};
 }
 
-Settings::Section* Settings::findSection(std::string_view name) {
-    for (auto& s : sections_) {
+Settings::Section* Settings::findSection(std::vector<Section>& sections, std::string_view name) {
+    for (auto& s : sections) {
         if (sameName(s.name, name)) {
             return &s;
         }
@@ -238,8 +248,9 @@ Settings::Section* Settings::findSection(std::string_view name) {
     return nullptr;
 }
 
-const Settings::Section* Settings::findSection(std::string_view name) const {
-    return const_cast<Settings*>(this)->findSection(name);
+const Settings::Section* Settings::findSection(const std::vector<Section>& sections,
+                                               std::string_view name) {
+    return findSection(const_cast<std::vector<Section>&>(sections), name);
 }
 
 std::string Settings::get(std::string_view section, std::string_view key) const {
@@ -251,7 +262,7 @@ std::string Settings::get(std::string_view section, std::string_view key,
     section = trim(section);
     key = trim(key);
     std::lock_guard lock(mutex_);
-    if (const Section* s = findSection(section)) {
+    if (const Section* s = findSection(contents_.sections, section)) {
         for (const auto& line : s->lines) {
             if (line.kind == Line::Kind::Entry && sameName(line.key, key)) {
                 return line.value;
@@ -308,35 +319,28 @@ Outcome Settings::set(std::string_view section, std::string_view key, std::strin
     if (!error.empty()) {
         return {false, error};
     }
-
-    std::lock_guard lock(mutex_);
-    if (!loadError_.empty()) {
-        return {false, loadError_};
-    }
-    std::vector<Section> before = sections_;
-    Section* s = findSection(section);
-    if (s == nullptr) {
-        // At the end, but before the index when that is last, so it stays last.
-        auto at = sections_.end();
-        if (!sections_.empty() && sameName(sections_.back().name, IndexSection)) {
-            --at;
+    return apply([&](Contents& contents) {
+        std::vector<Section>& sections = contents.sections;
+        Section* s = findSection(sections, section);
+        if (s == nullptr) {
+            // At the end, but before the index when that is last, so it stays last.
+            auto at = sections.end();
+            if (!sections.empty() && sameName(sections.back().name, IndexSection)) {
+                --at;
+            }
+            s = &*sections.insert(
+                at, Section{std::string(section), "[" + std::string(section) + "]", {}});
         }
-        s = &*sections_.insert(at,
-                               Section{std::string(section), "[" + std::string(section) + "]", {}});
-    }
-    Line* found = nullptr;
-    for (auto& line : s->lines) {
-        if (line.kind == Line::Kind::Entry && sameName(line.key, key)) {
-            found = &line;
-            break;
+        for (auto& line : s->lines) {
+            if (line.kind == Line::Kind::Entry && sameName(line.key, key)) {
+                if (line.value == value) {
+                    return false;
+                }
+                line.value = value;
+                line.text = entryText(line.key, value);
+                return true;
+            }
         }
-    }
-    if (found != nullptr) {
-        if (found->value != value) {
-            found->value = value;
-            found->text = entryText(found->key, value);
-        }
-    } else {
         // After the section's last non-blank line, so blank lines that part it from the
         // next section stay where they are.
         auto at = s->lines.end();
@@ -345,8 +349,8 @@ Outcome Settings::set(std::string_view section, std::string_view key, std::strin
         }
         s->lines.insert(at, Line{Line::Kind::Entry, entryText(key, value), std::string(key),
                                  std::string(value)});
-    }
-    return commit(std::move(before));
+        return true;
+    });
 }
 
 Outcome Settings::remove(std::string_view section, std::string_view key) {
@@ -355,23 +359,13 @@ Outcome Settings::remove(std::string_view section, std::string_view key) {
     if (sameName(section, IndexSection) && sameName(key, SectorsKey)) {
         return {false, keyError(section, key)};
     }
-    std::lock_guard lock(mutex_);
-    if (!loadError_.empty()) {
-        return {false, loadError_};
-    }
-    Section* s = findSection(section);
-    if (s == nullptr) {
-        return {};
-    }
-    std::vector<Section> before = sections_;
-    // Every line of that key goes, so that a second copy of it cannot show through.
-    const auto erased = std::erase_if(s->lines, [&](const Line& line) {
-        return line.kind == Line::Kind::Entry && sameName(line.key, key);
+    return apply([&](Contents& contents) {
+        Section* s = findSection(contents.sections, section);
+        // Every line of that key goes, so that a second copy of it cannot show through.
+        return s != nullptr && std::erase_if(s->lines, [&](const Line& line) {
+                                   return line.kind == Line::Kind::Entry && sameName(line.key, key);
+                               }) > 0;
     });
-    if (erased == 0) {
-        return {};
-    }
-    return commit(std::move(before));
 }
 
 Outcome Settings::removeSection(std::string_view section) {
@@ -380,27 +374,94 @@ Outcome Settings::removeSection(std::string_view section) {
         return {false, "settings: the section " + std::string(IndexSection) +
                            " is kept by the settings file itself"};
     }
+    return apply([&](Contents& contents) {
+        return std::erase_if(contents.sections,
+                             [&](const Section& s) { return sameName(s.name, section); }) > 0;
+    });
+}
+
+namespace {
+
+// An exclusive lock on the settings file itself while it lives; the holder is the only
+// instance that changes the file. A change replaces the file, so the lock is taken on the
+// file the name leads to once it is held: a waiter that got the lock on a file replaced
+// meanwhile tries again on the new one. A missing file is made empty to carry the lock.
+class ChangeLock {
+public:
+    explicit ChangeLock(const fs::path& name) {
+        for (;;) {
+            fd_ = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+            if (fd_ < 0) {
+                error_ = "cannot open " + name.string() + ": " + errnoText(errno);
+                return;
+            }
+            int locked = 0;
+            while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+            }
+            if (locked != 0) {
+                error_ = "cannot lock " + name.string() + ": " + errnoText(errno);
+                return;
+            }
+            struct stat byName {};
+            struct stat byHandle {};
+            if (::stat(name.c_str(), &byName) == 0 && ::fstat(fd_, &byHandle) == 0 &&
+                byName.st_ino == byHandle.st_ino && byName.st_dev == byHandle.st_dev) {
+                return;
+            }
+            ::close(fd_);
+        }
+    }
+    ~ChangeLock() {
+        if (fd_ >= 0) {
+            ::close(fd_); // drops the lock
+        }
+    }
+    ChangeLock(const ChangeLock&) = delete;
+    ChangeLock& operator=(const ChangeLock&) = delete;
+
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::string error_;
+};
+
+} // namespace
+
+Outcome Settings::apply(const Change& change) {
     std::lock_guard lock(mutex_);
     if (!loadError_.empty()) {
         return {false, loadError_};
     }
-    std::vector<Section> before = sections_;
-    const auto erased =
-        std::erase_if(sections_, [&](const Section& s) { return sameName(s.name, section); });
-    if (erased == 0) {
+    ChangeLock changing(file_);
+    if (!changing.error().empty()) {
+        return {false, changing.error()};
+    }
+    // What the other instances wrote since this one last read the file is kept.
+    Contents contents;
+    if (std::string error = read(file_, contents); !error.empty()) {
+        return {false, error};
+    }
+    if (!change(contents)) {
+        contents_ = std::move(contents);
         return {};
     }
-    return commit(std::move(before));
+    updateIndex(contents.sections);
+    Outcome written = replaceFile(file_, render(contents));
+    if (written) {
+        contents_ = std::move(contents);
+    }
+    return written;
 }
 
-Outcome Settings::commit(std::vector<Section> before) {
+void Settings::updateIndex(std::vector<Section>& sections) {
     std::string sectors;
-    for (const auto& s : sections_) {
+    for (const auto& s : sections) {
         if (sameName(s.name, IndexSection)) {
             continue;
         }
         bool listed = false;
-        for (const auto& earlier : sections_) {
+        for (const auto& earlier : sections) {
             if (&earlier == &s) {
                 break;
             }
@@ -411,10 +472,10 @@ Outcome Settings::commit(std::vector<Section> before) {
         }
     }
 
-    Section* index = findSection(IndexSection);
+    Section* index = findSection(sections, IndexSection);
     if (index == nullptr) {
-        sections_.push_back({std::string(IndexSection), "[" + std::string(IndexSection) + "]", {}});
-        index = &sections_.back();
+        sections.push_back({std::string(IndexSection), "[" + std::string(IndexSection) + "]", {}});
+        index = &sections.back();
     }
     Line* entry = nullptr;
     for (auto& line : index->lines) {
@@ -431,21 +492,15 @@ Outcome Settings::commit(std::vector<Section> before) {
         entry->value = sectors;
         entry->text = entryText(entry->key, sectors);
     }
-
-    Outcome written = replaceFile(file_, render());
-    if (!written) {
-        sections_ = std::move(before);
-    }
-    return written;
 }
 
-std::string Settings::render() const {
+std::string Settings::render(const Contents& contents) {
     std::string out;
-    for (const auto& line : preamble_) {
+    for (const auto& line : contents.preamble) {
         out += line.text;
         out += '\n';
     }
-    for (const auto& s : sections_) {
+    for (const auto& s : contents.sections) {
         out += s.header;
         out += '\n';
         for (const auto& line : s.lines) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -30,9 +31,13 @@ struct Outcome {
     explicit operator bool() const { return ok; }
 };
 
-// The settings file, loaded once when the object is made and written whole after every
-// change: a new file is written beside it, flushed to disk and renamed over the old one,
-// so a crash leaves either the old file or the new one, never a mix.
+// The settings file, loaded when the object is made and written whole after every change:
+// a new file is written beside it, flushed to disk and renamed over the old one, so a
+// crash leaves either the old file or the new one, never a mix. Other instances of the
+// program in the same folder share the file: a change is made to the file as it is on
+// disk at that moment, under a lock on the file that every instance takes for its changes,
+// so it changes only the entry it is about and keeps what the others wrote meanwhile; the
+// object then holds the file as written.
 //
 // Sections and keys match without regard to ASCII case and keep the case they were first
 // written with; their order is kept, and so are comment and blank lines. Blanks around
@@ -79,19 +84,30 @@ private:
         std::vector<Line> lines; // entries, comments and blank lines, in order
     };
 
-    // The first section of that name; nullptr when there is none. Callers hold mutex_.
-    Section* findSection(std::string_view name);
-    const Section* findSection(std::string_view name) const;
-    // Brings the Sectors entry up to date and writes the file; when writing fails the
-    // sections go back to before. Callers hold mutex_.
-    Outcome commit(std::vector<Section> before);
-    std::string render() const;
+    struct Contents {
+        std::vector<Line> preamble; // lines before the first section
+        std::vector<Section> sections;
+    };
+    // A change to the contents; false when it found nothing to change.
+    using Change = std::function<bool(Contents&)>;
+
+    // Reads the file; an absent file reads as empty. Empty when read, else why not.
+    static std::string read(const std::filesystem::path& file, Contents& contents);
+    // The first section of that name; nullptr when there is none.
+    static Section* findSection(std::vector<Section>& sections, std::string_view name);
+    static const Section* findSection(const std::vector<Section>& sections, std::string_view name);
+    // Brings the Sectors entry up to date.
+    static void updateIndex(std::vector<Section>& sections);
+    static std::string render(const Contents& contents);
+    // Under the lock file: reads the file as it is now, makes the change on it and writes
+    // it when the change changed something; the object then holds what the file holds.
+    // When anything fails, neither the file nor the object changed.
+    Outcome apply(const Change& change);
 
     std::filesystem::path file_;
-    std::string loadError_;      // why an existing file could not be read; empty if read
-    mutable std::mutex mutex_;   // guards everything below
-    std::vector<Line> preamble_; // lines before the first section
-    std::vector<Section> sections_;
+    std::string loadError_;    // why an existing file could not be read; empty if read
+    mutable std::mutex mutex_; // guards everything below
+    Contents contents_;
 };
 
 } // namespace korvelan::ini
