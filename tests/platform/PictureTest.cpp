@@ -267,5 +267,52 @@ TEST(Picture, NumbersRoundTripThroughTheirPicture) {
     }
 }
 
+TEST(Picture, TypedNumbersTakeAMarkThatCannotGroupAsTheDecimalMark) {
+    const BackCase cases[] = {
+        // The picture's own notation.
+        {"1,234.5", "@n13.5", 1234.5},
+        {"1234.5", "@n13.5", 1234.5},
+        {"1,250", "@n13.5", 1250},
+        {"1,234,567.25", "@n15.2", 1234567.25},
+        {"-2.5", "@n-12.5", -2.5},
+        {"2.5-", "@n-12.5", -2.5},
+        {"(2.5)", "@n-12.5", -2.5},
+        {"", "@n13.5", 0},
+        {"  ", "@n13.5", 0},
+        // A comma not followed by three digits is the Turkish decimal mark.
+        {"1,25", "@n13.5", 1.25},
+        {"0,5", "@n11.7", 0.5},
+        {",5", "@n11.7", 0.5},
+        {"-1,25", "@n-12.5", -1.25},
+        {"1,2345", "@n13.5", 1.2345},
+        // Then the points before it are group marks.
+        {"1.234,5", "@n13.5", 1234.5},
+        {"1.234.567,89", "@n15.2", 1234567.89},
+        {"1.234.567", "@n15.2", 1234567},
+        // A picture with the decimal comma reads the other way round.
+        {"1.234,50", "@n15`2", 1234.5},
+        {"1.25", "@n15`2", 1.25},
+        // Texts that cannot be read.
+        {"1,2,3", "@n13.5", std::nullopt},
+        {"12,34.5", "@n13.5", std::nullopt},
+        {"1.2.3", "@n13.5", std::nullopt},
+        {"1,234,5", "@n13.5", std::nullopt},
+        {"1.234,5,6", "@n13.5", std::nullopt},
+        {"abc", "@n13.5", std::nullopt},
+        {"1-2", "@n13.5", std::nullopt},
+        {"-", "@n13.5", std::nullopt},
+        {"1e5", "@n13.5", std::nullopt},
+        {"12345,123", "@n13.5", 12345.123}, // no group of five digits
+        // Not a number picture: read as the picture reads its texts.
+        {"01.01.2005", "@d6", day(2005, 1, 1)},
+        {"  12345", "@n7v2", 123.45},
+    };
+    for (const BackCase& c : cases) {
+        const auto p = parsePicture(c.picture);
+        ASSERT_TRUE(p) << c.picture;
+        EXPECT_EQ(readTypedNumber(c.text, *p), c.expected) << c.text << " with " << c.picture;
+    }
+}
+
 } // namespace
 } // namespace korvelan::evaluator

@@ -437,6 +437,95 @@ std::optional<double> deformatNumber(std::string_view text, const Picture& p) {
     return negative ? -v : v;
 }
 
+// Whether the marks in digits (only digits and the two marks) at which stands mark are
+// all group marks: each after a first run of one to three digits or a group, followed by
+// exactly three digits, and all before the first of the other mark.
+bool groupsAt(std::string_view digits, char mark, char other) {
+    const std::size_t first = digits.find(mark);
+    if (first == std::string_view::npos)
+        return true;
+    if (first == 0 || first > 3)
+        return false;
+    const std::size_t end = std::min(digits.find(other), digits.size());
+    for (std::size_t at = first; at < digits.size(); at = digits.find(mark, at + 1)) {
+        if (at > end)
+            return false;
+        std::size_t run = 0;
+        while (at + 1 + run < digits.size() && isDigit(digits[at + 1 + run]))
+            ++run;
+        if (run != 3)
+            return false;
+        const std::size_t next = at + 4;
+        if (next < digits.size() && digits[next] != mark && digits[next] != other)
+            return false;
+    }
+    return true;
+}
+
+std::optional<double> readTypedNumberText(std::string_view text, const Picture& p) {
+    std::string t(text);
+    if (!p.currency.empty()) {
+        for (std::size_t at = t.find(p.currency); at != std::string::npos; at = t.find(p.currency))
+            t.erase(at, p.currency.size());
+    }
+    std::string body;
+    for (const char c : t) {
+        if (c != ' ' && c != '\t' && c != '*')
+            body += c;
+    }
+    // The sign stands before or after the number, or it is in parentheses.
+    bool negative = false;
+    if (body.size() >= 2 && body.front() == '(' && body.back() == ')') {
+        negative = true;
+        body = body.substr(1, body.size() - 2);
+    } else if (!body.empty() && body.front() == '-') {
+        negative = true;
+        body.erase(0, 1);
+    } else if (!body.empty() && body.back() == '-') {
+        negative = true;
+        body.pop_back();
+    }
+    if (body.empty())
+        return negative ? std::nullopt : std::optional<double>(0.0);
+    const char decimal = p.decimalMark;
+    // Without a group mark of its own a picture still reads the other usual mark as one.
+    const char group = p.groupMark != 0 && p.groupMark != decimal ? p.groupMark
+                       : decimal == ','                          ? '.'
+                                                                 : ',';
+    for (const char c : body) {
+        if (!isDigit(c) && c != decimal && c != group)
+            return std::nullopt;
+    }
+    const auto count = [&](char mark) {
+        return static_cast<std::size_t>(std::count(body.begin(), body.end(), mark));
+    };
+    char readDecimal = decimal;
+    char readGroup = group;
+    if (!(count(decimal) <= 1 && groupsAt(body, group, decimal))) {
+        if (count(group) == 1 && groupsAt(body, decimal, group)) {
+            readDecimal = group;
+            readGroup = decimal;
+        } else if (count(group) == 0 && groupsAt(body, decimal, group)) {
+            readDecimal = 0; // "1.234.567": only group marks
+            readGroup = decimal;
+        } else {
+            return std::nullopt;
+        }
+    }
+    std::string digits;
+    for (const char c : body) {
+        if (c == readGroup)
+            continue;
+        digits += c == readDecimal ? '.' : c;
+    }
+    if (digits == ".")
+        return std::nullopt;
+    auto n = parseNumber(digits);
+    if (!n)
+        return std::nullopt;
+    return negative ? -*n : *n;
+}
+
 // The numbers and month names of a date or time text, in their order.
 struct Parts {
     std::vector<int> numbers;
@@ -681,6 +770,12 @@ std::optional<double> deformatPicture(std::string_view text, const Picture& pict
     default:
         return parseNumber(text);
     }
+}
+
+std::optional<double> readTypedNumber(std::string_view text, const Picture& picture) {
+    if (picture.kind != Picture::Kind::Number || picture.decimalMark == 0)
+        return deformatPicture(text, picture);
+    return readTypedNumberText(text, picture);
 }
 
 } // namespace korvelan::evaluator

@@ -79,4 +79,14 @@ std::string formatPicture(std::string_view text, std::string_view picture);
 // A text picture reads the text as a number.
 std::optional<double> deformatPicture(std::string_view text, const Picture& picture);
 
+// Reads a number as a user types it into a field shown with a number picture, so that it
+// never changes by orders of magnitude unseen. Currency, fill, blanks and the sign are
+// taken as deformatPicture takes them, and the group marks must stand where groups of three
+// digits begin. A group mark that cannot be one (not followed by exactly three digits, or
+// standing after the decimal mark) is the decimal mark, as a Turkish user types it; the
+// picture's decimal marks before it are then group marks. Under "@n11.7": "1,25" is 1.25,
+// "1.234,5" is 1234.5, "1,250" is 1250, "1.234.567" is 1234567. None when the text still
+// cannot be read ("1,2,3", "12,34.5", "abc", "1-2"). Other pictures read as deformatPicture.
+std::optional<double> readTypedNumber(std::string_view text, const Picture& picture);
+
 } // namespace korvelan::evaluator
