@@ -1,23 +1,36 @@
-// The record form: bindings between controls and the buffer, the request's set-up, the
-// save at OK, the question at leaving, and the history key.
+// The record form: building and binding the declared controls, reading what is typed in
+// them, the request's set-up, the save at OK, the question at leaving, and the history key.
 #include "ui/Form.h"
 
-#include "runtime/Process.h"
 #include "dictionary/Field.h"
-#include "runtime/Thread.h"
+#include "dictionary/LinkValues.h"
+#include "dictionary/Messages.h"
 #include "platform/evaluator/Picture.h"
+#include "platform/money/Money.h"
 #include "platform/text/Text.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
 #include "ui/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace korvelan::ui {
 
@@ -45,6 +58,69 @@ double numericValue(const char* rec, const store::FieldDef& f, int index) {
     return 0;
 }
 
+bool isText(const store::FieldDef& f) {
+    return f.type == store::FieldType::String || f.type == store::FieldType::CString;
+}
+
+bool allDigits(std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether a whole number fits the field's type.
+bool fitsType(const store::FieldDef& f, double value) {
+    switch (f.type) {
+    case store::FieldType::Short:
+        return value == std::trunc(value) && value >= std::numeric_limits<std::int16_t>::min() &&
+               value <= std::numeric_limits<std::int16_t>::max();
+    case store::FieldType::Byte:
+        return value == std::trunc(value) && value >= 0 && value <= 255;
+    case store::FieldType::Real:
+        return std::isfinite(value);
+    default:
+        return true;
+    }
+}
+
+// The prompt as a message names the field: without its mnemonic mark and closing colon.
+std::string fieldName(std::string_view label) {
+    std::string name;
+    for (const char c : label) {
+        if (c != '&') {
+            name += c;
+        }
+    }
+    name = std::string(text::trimRight(name));
+    while (!name.empty() && (name.back() == ':' || name.back() == '?')) {
+        name.pop_back();
+    }
+    const auto first = name.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : name.substr(first);
+}
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+// The characters an entry shows its field's values in.
+int entryWidth(const store::FieldDef& field, const std::optional<evaluator::Picture>& picture) {
+    if (isText(field)) {
+        int length =
+            static_cast<int>(field.type == store::FieldType::CString ? field.size - 1 : field.size);
+        if (picture && picture->kind == evaluator::Picture::Kind::Text && picture->width > 0) {
+            length = std::min(length, picture->width);
+        }
+        return length;
+    }
+    if (picture && picture->kind == evaluator::Picture::Kind::Number && picture->width > 0) {
+        return picture->width;
+    }
+    if (picture && picture->kind == evaluator::Picture::Kind::Date) {
+        return 10;
+    }
+    return 12;
+}
+
 } // namespace
 
 quint32 historyScanCode() {
@@ -53,17 +129,27 @@ quint32 historyScanCode() {
 }
 
 bool isHistoryKey(const QKeyEvent& event) {
-    return (event.modifiers() & Qt::ControlModifier) && event.nativeScanCode() == historyScanCode();
+    return (event.modifiers() & Qt::ControlModifier) &&
+           (event.nativeScanCode() == historyScanCode() || event.key() == Qt::Key_H);
 }
 
 struct Form::Binding {
-    enum class Kind { Entry, Check, Options } kind;
-    QWidget* control; // the entry or check box; the first option
+    Binding(ControlKind k, QWidget* c, const store::FieldDef* f, int i = 1)
+        : kind(k), control(c), field(f), index(i) {}
+
+    ControlKind kind;
+    QWidget* control; // the entry, check box or custom control; the first option
     const store::FieldDef* field;
     int index = 1;
     std::string picture;
     bool required = false;
+    std::string name; // names the field in messages
+    EntryRule rule = EntryRule::None;
+    const FieldLookup* lookup = nullptr;
+    QPushButton* lookupButton = nullptr;
+    bool recalled = true;
     std::vector<std::pair<QAbstractButton*, char>> options;
+    CustomControl custom;
 };
 
 Form::Form(dictionary::Thread& thread, std::string name, dictionary::FileId file, QWidget* parent)
@@ -77,7 +163,9 @@ void Form::setCaptions(std::string insertCaption, std::string changeCaption) {
 }
 
 void Form::alsoOpen(dictionary::FileId file) {
-    alsoOpen_.push_back(file);
+    if (file != file_ && std::find(alsoOpen_.begin(), alsoOpen_.end(), file) == alsoOpen_.end()) {
+        alsoOpen_.push_back(file);
+    }
 }
 
 void Form::setServes(bool inserts, bool deletes) {
@@ -85,44 +173,81 @@ void Form::setServes(bool inserts, bool deletes) {
     deletes_ = deletes;
 }
 
+QWidget* Form::control(std::string_view name) const {
+    return findChild<QWidget*>(qs(name));
+}
+
+QLineEdit* Form::entry(std::string_view name) const {
+    return findChild<QLineEdit*>(qs(name));
+}
+
+QPushButton* Form::okButton() const {
+    return qobject_cast<QPushButton*>(ok_);
+}
+
+QPushButton* Form::cancelButton() const {
+    return qobject_cast<QPushButton*>(cancel_);
+}
+
+Form::Binding& Form::addBinding(std::unique_ptr<Binding> binding) {
+    Binding* raw = binding.get();
+    if (raw->name.empty()) {
+        raw->name = std::string(raw->field->name);
+    }
+    switch (raw->kind) {
+    case ControlKind::Entry:
+        connect(static_cast<QLineEdit*>(raw->control), &QLineEdit::editingFinished, this,
+                [this, raw] {
+                    if (!displaying_ && static_cast<QLineEdit*>(raw->control)->isModified()) {
+                        accept(*raw);
+                    }
+                });
+        break;
+    case ControlKind::Check:
+        connect(static_cast<QCheckBox*>(raw->control), &QCheckBox::toggled, this, [this, raw] {
+            if (!displaying_) {
+                accept(*raw);
+            }
+        });
+        break;
+    case ControlKind::Options:
+        for (auto& [button, letter] : raw->options) {
+            button->setCheckable(true);
+            button->setAutoExclusive(true);
+            connect(button, &QAbstractButton::toggled, this, [this, raw](bool on) {
+                if (!displaying_ && on) {
+                    accept(*raw);
+                }
+            });
+            button->installEventFilter(this);
+        }
+        break;
+    case ControlKind::Custom:
+        break;
+    }
+    raw->control->installEventFilter(this);
+    bindings_.push_back(std::move(binding));
+    return *raw;
+}
+
 void Form::bindEntry(QLineEdit* entry, const store::FieldDef& field, std::string picture,
                      bool required, int index) {
-    auto b = std::make_unique<Binding>(
-        Binding{Binding::Kind::Entry, entry, &field, index, std::move(picture), required, {}});
-    const auto parsed = evaluator::parsePicture(b->picture);
-    if (field.type == store::FieldType::String || field.type == store::FieldType::CString) {
-        int length =
-            static_cast<int>(field.type == store::FieldType::CString ? field.size - 1 : field.size);
-        if (parsed && parsed->kind == evaluator::Picture::Kind::Text && parsed->width > 0) {
-            length = std::min(length, parsed->width);
-        }
+    auto b = std::make_unique<Binding>(ControlKind::Entry, entry, &field, index);
+    b->picture = std::move(picture);
+    b->required = required;
+    if (isText(field)) {
+        const int length = entryWidth(field, evaluator::parsePicture(b->picture));
         entry->setMaxLength(length);
         // Wide enough to show a full value without scrolling it.
         const QFontMetrics metrics(entry->font());
         entry->setMinimumWidth(metrics.horizontalAdvance(QString(length, QLatin1Char('n'))) +
                                2 * metrics.averageCharWidth());
     }
-    Binding* raw = b.get();
-    connect(entry, &QLineEdit::editingFinished, this, [this, raw] {
-        if (!displaying_ && static_cast<QLineEdit*>(raw->control)->isModified()) {
-            accept(*raw);
-        }
-    });
-    entry->installEventFilter(this);
-    bindings_.push_back(std::move(b));
+    addBinding(std::move(b));
 }
 
 void Form::bindCheck(QCheckBox* box, const store::FieldDef& field) {
-    auto b =
-        std::make_unique<Binding>(Binding{Binding::Kind::Check, box, &field, 1, {}, false, {}});
-    Binding* raw = b.get();
-    connect(box, &QCheckBox::toggled, this, [this, raw] {
-        if (!displaying_) {
-            accept(*raw);
-        }
-    });
-    box->installEventFilter(this);
-    bindings_.push_back(std::move(b));
+    addBinding(std::make_unique<Binding>(ControlKind::Check, box, &field));
 }
 
 void Form::bindOptions(std::vector<std::pair<QAbstractButton*, char>> options,
@@ -130,20 +255,9 @@ void Form::bindOptions(std::vector<std::pair<QAbstractButton*, char>> options,
     if (options.empty()) {
         return;
     }
-    auto b = std::make_unique<Binding>(
-        Binding{Binding::Kind::Options, options.front().first, &field, 1, {}, false, options});
-    Binding* raw = b.get();
-    for (auto& [button, letter] : options) {
-        button->setCheckable(true);
-        button->setAutoExclusive(true);
-        connect(button, &QAbstractButton::toggled, this, [this, raw](bool on) {
-            if (!displaying_ && on) {
-                accept(*raw);
-            }
-        });
-        button->installEventFilter(this);
-    }
-    bindings_.push_back(std::move(b));
+    auto b = std::make_unique<Binding>(ControlKind::Options, options.front().first, &field);
+    b->options = std::move(options);
+    addBinding(std::move(b));
 }
 
 void Form::setButtons(QAbstractButton* ok, QAbstractButton* cancel) {
@@ -173,6 +287,193 @@ void Form::setButtons(QAbstractButton* ok, QAbstractButton* cancel) {
     }
 }
 
+// --- building a declaration -----------------------------------------------------------
+
+void Form::declare(const FormDeclaration& declaration) {
+    auto* body = new QVBoxLayout(this);
+    QTabWidget* pages = nullptr;
+    std::vector<std::pair<std::string_view, QVBoxLayout*>> pageLayouts;
+    for (const FormSection& section : declaration.sections) {
+        QWidget* host = this;
+        QBoxLayout* into = body;
+        if (!section.page.empty()) {
+            if (!pages) {
+                pages = new QTabWidget(this);
+                pages->setObjectName(QStringLiteral("pages"));
+                body->addWidget(pages);
+            }
+            auto it = std::find_if(pageLayouts.begin(), pageLayouts.end(),
+                                   [&](const auto& p) { return p.first == section.page; });
+            if (it == pageLayouts.end()) {
+                auto* page = new QWidget(pages);
+                pages->addTab(page, qs(section.page));
+                pageLayouts.emplace_back(section.page, new QVBoxLayout(page));
+                it = pageLayouts.end() - 1;
+            }
+            into = it->second;
+            host = into->parentWidget();
+        }
+        QWidget* parent = host;
+        QGridLayout* grid = nullptr;
+        if (!section.title.empty()) {
+            auto* box = new QGroupBox(qs(section.title), host);
+            grid = new QGridLayout(box);
+            into->addWidget(box);
+            parent = box;
+        } else {
+            grid = new QGridLayout;
+            into->addLayout(grid);
+        }
+        const int columns = std::max(1, section.columns);
+        int cell = 0;
+        for (const FormField& field : section.fields) {
+            buildField(field, grid, cell, columns, parent);
+        }
+        grid->setColumnStretch(2 * columns, 1);
+    }
+    for (auto& [name, layout] : pageLayouts) {
+        layout->addStretch(1);
+    }
+    auto* row = new QHBoxLayout;
+    buttonRow_ = row;
+    row->addStretch(1);
+    auto* ok = new QPushButton(qs(declaration.buttons.ok), this);
+    ok->setObjectName(QStringLiteral("okButton"));
+    auto* cancel = new QPushButton(qs(declaration.buttons.cancel), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    body->addLayout(row);
+    setButtons(ok, cancel);
+}
+
+QPushButton* Form::addButton(std::string_view text, std::string_view name) {
+    auto* button = new QPushButton(qs(text), this);
+    button->setObjectName(qs(name));
+    button->setAutoDefault(false);
+    // A click takes no focus, so the entry being edited is accepted before the action.
+    button->setFocusPolicy(Qt::TabFocus);
+    if (buttonRow_) {
+        buttonRow_->insertWidget(buttonRow_->count() - 2, button);
+    }
+    return button;
+}
+
+void Form::buildField(const FormField& declared, QGridLayout* grid, int& cell, int columns,
+                      QWidget* parent) {
+    const int count = std::max(1, declared.count);
+    for (int e = 0; e < count; ++e) {
+        const int index = declared.index + e;
+        std::string name(declared.name);
+        std::string prompt(declared.label);
+        std::string messageName = fieldName(declared.label);
+        if (count > 1) {
+            name += std::to_string(index);
+            prompt = static_cast<std::size_t>(e) < declared.elementLabels.size()
+                         ? std::string(declared.elementLabels[static_cast<std::size_t>(e)])
+                         : std::to_string(index);
+            messageName = messageName.empty() ? prompt : messageName + " " + prompt;
+        }
+        const int row = cell / columns;
+        const int column = 2 * (cell % columns);
+        ++cell;
+        std::unique_ptr<Binding> b;
+        switch (declared.kind) {
+        case ControlKind::Entry: {
+            auto* entry = new QLineEdit(parent);
+            entry->setObjectName(QString::fromStdString(name));
+            const auto picture = evaluator::parsePicture(declared.picture);
+            const int width = entryWidth(*declared.field, picture);
+            const QFontMetrics metrics(entry->font());
+            if (isText(*declared.field)) {
+                entry->setMaxLength(width);
+                entry->setFixedWidth(metrics.horizontalAdvance(QString(width, QLatin1Char('n'))) +
+                                     2 * metrics.averageCharWidth());
+            } else {
+                entry->setAlignment(Qt::AlignRight);
+                entry->setFixedWidth(metrics.horizontalAdvance(QString(width, QLatin1Char('9'))) +
+                                     3 * metrics.averageCharWidth());
+            }
+            b = std::make_unique<Binding>(ControlKind::Entry, entry, declared.field, index);
+            b->picture = std::string(declared.picture);
+            b->required = declared.required;
+            auto* label = new QLabel(QString::fromStdString(prompt), parent);
+            label->setBuddy(entry);
+            grid->addWidget(label, row, column);
+            if (declared.lookup) {
+                auto* line = new QHBoxLayout;
+                line->addWidget(entry);
+                auto* button = new QPushButton(QStringLiteral("..."), parent);
+                button->setObjectName(QString::fromStdString(name + "Lookup"));
+                button->setAutoDefault(false);
+                button->setFocusPolicy(Qt::TabFocus);
+                button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) +
+                                      3 * button->fontMetrics().averageCharWidth());
+                line->addWidget(button);
+                line->addStretch(1);
+                grid->addLayout(line, row, column + 1);
+                b->lookupButton = button;
+                alsoOpen(declared.lookup->target.file);
+            } else {
+                grid->addWidget(entry, row, column + 1);
+            }
+            break;
+        }
+        case ControlKind::Check: {
+            auto* box = new QCheckBox(QString::fromStdString(prompt), parent);
+            box->setObjectName(QString::fromStdString(name));
+            grid->addWidget(box, row, column, 1, 2);
+            b = std::make_unique<Binding>(ControlKind::Check, box, declared.field, index);
+            break;
+        }
+        case ControlKind::Options: {
+            auto* group = new QGroupBox(QString::fromStdString(prompt), parent);
+            group->setObjectName(QString::fromStdString(name));
+            auto* line = new QHBoxLayout(group);
+            std::vector<std::pair<QAbstractButton*, char>> options;
+            for (const OptionChoice& choice : declared.choices) {
+                auto* button = new QRadioButton(qs(choice.text), group);
+                button->setObjectName(qs(choice.name));
+                line->addWidget(button);
+                options.emplace_back(button, choice.letter);
+            }
+            line->addStretch(1);
+            grid->addWidget(group, row, column, 1, 2);
+            if (options.empty()) {
+                continue;
+            }
+            b = std::make_unique<Binding>(ControlKind::Options, options.front().first,
+                                          declared.field, index);
+            b->options = std::move(options);
+            break;
+        }
+        case ControlKind::Custom: {
+            QWidget* made = declared.custom.make(parent);
+            made->setObjectName(QString::fromStdString(name));
+            if (!prompt.empty()) {
+                auto* label = new QLabel(QString::fromStdString(prompt), parent);
+                label->setBuddy(made);
+                grid->addWidget(label, row, column);
+            }
+            grid->addWidget(made, row, column + 1);
+            b = std::make_unique<Binding>(ControlKind::Custom, made, declared.field, index);
+            b->custom = declared.custom;
+            break;
+        }
+        }
+        b->name = messageName;
+        b->rule = declared.rule;
+        b->lookup = declared.lookup;
+        b->recalled = declared.recalled;
+        Binding& bound = addBinding(std::move(b));
+        if (bound.lookupButton) {
+            Binding* raw = &bound;
+            connect(bound.lookupButton, &QPushButton::clicked, this,
+                    [this, raw] { chooseCode(*raw); });
+        }
+    }
+}
+
 Form::Binding* Form::bindingOf(const QObject* control) {
     for (auto& b : bindings_) {
         if (b->control == control) {
@@ -187,14 +488,16 @@ Form::Binding* Form::bindingOf(const QObject* control) {
     return nullptr;
 }
 
+// --- buffer and controls ----------------------------------------------------------------
+
 void Form::read(Binding& b) {
     const char* rec = thread().file(file_).buffer();
     switch (b.kind) {
-    case Binding::Kind::Entry: {
+    case ControlKind::Entry: {
         auto* entry = static_cast<QLineEdit*>(b.control);
         std::string shown;
         const store::FieldDef& f = *b.field;
-        if (f.type == store::FieldType::String || f.type == store::FieldType::CString) {
+        if (isText(f)) {
             shown = dictionary::getText(rec, f, b.index);
             if (!b.picture.empty()) {
                 shown = std::string(text::trimRight(evaluator::formatPicture(shown, b.picture)));
@@ -210,66 +513,138 @@ void Form::read(Binding& b) {
         entry->setModified(false);
         break;
     }
-    case Binding::Kind::Check:
+    case ControlKind::Check:
         static_cast<QCheckBox*>(b.control)->setChecked(dictionary::getByte(rec, *b.field) != 0);
         break;
-    case Binding::Kind::Options: {
+    case ControlKind::Options: {
         const std::string letter = dictionary::getText(rec, *b.field);
         for (auto& [button, value] : b.options) {
             button->setChecked(!letter.empty() && letter.front() == value);
         }
         break;
     }
+    case ControlKind::Custom:
+        if (b.custom.show) {
+            b.custom.show(b.control, rec);
+        }
+        break;
     }
 }
 
-bool Form::write(Binding& b) {
+bool Form::write(Binding& b, bool tellWhy) {
     char* rec = thread().file(file_).buffer();
     switch (b.kind) {
-    case Binding::Kind::Entry: {
+    case ControlKind::Entry: {
         const std::string typed = static_cast<QLineEdit*>(b.control)->text().toStdString();
+        const std::string trimmed = [&] {
+            const std::string right(text::trimRight(typed));
+            const auto first = right.find_first_not_of(' ');
+            return first == std::string::npos ? std::string() : right.substr(first);
+        }();
+        const auto refuse = [&](const EntryMessage& message) {
+            if (tellWhy) {
+                // The stored value comes back before the message, so the entry shows it.
+                displaying_ = true;
+                read(b);
+                displaying_ = false;
+                tell(b, message, trimmed);
+            }
+            return false;
+        };
         const store::FieldDef& f = *b.field;
-        if (f.type == store::FieldType::String || f.type == store::FieldType::CString) {
+        if (isText(f)) {
+            if (b.rule == EntryRule::Year && !trimmed.empty() &&
+                !(trimmed.size() == 4 && allDigits(trimmed))) {
+                return refuse(NotAYearMessage);
+            }
+            if (b.rule == EntryRule::Month && !trimmed.empty() &&
+                !(allDigits(trimmed) && std::stoi(trimmed) >= 1 && std::stoi(trimmed) <= 12)) {
+                return refuse(NotAMonthMessage);
+            }
             return dictionary::setText(rec, f, typed, b.index);
         }
-        const auto picture = evaluator::parsePicture(b.picture);
-        if (picture && picture->kind != evaluator::Picture::Kind::General &&
-            picture->kind != evaluator::Picture::Kind::Text) {
-            const auto value = evaluator::deformatPicture(typed, *picture);
-            if (!value) {
-                return false;
-            }
-            if (f.type == store::FieldType::Date) {
-                return dictionary::setDate(rec, f, static_cast<std::int32_t>(*value), b.index);
-            }
-            return dictionary::setFromText(rec, f, dictionary::formatReal(*value), b.index);
+        auto picture = evaluator::parsePicture(b.picture);
+        if (!picture || picture->kind == evaluator::Picture::Kind::General ||
+            picture->kind == evaluator::Picture::Kind::Text) {
+            picture = evaluator::Picture{};
+            picture->kind = evaluator::Picture::Kind::Number;
+            picture->decimals = f.type == store::FieldType::Real ? 20 : 0;
         }
-        return dictionary::setFromText(rec, f, typed, b.index);
+        const auto value = evaluator::readTypedNumber(trimmed, *picture);
+        if (!value) {
+            return refuse(picture->kind == evaluator::Picture::Kind::Date ? NotADateMessage
+                                                                          : NotANumberMessage);
+        }
+        double v = *value;
+        if (f.type == store::FieldType::Date) {
+            if (!dictionary::setDate(rec, f, static_cast<std::int32_t>(v), b.index)) {
+                return refuse(NotADateMessage);
+            }
+            return true;
+        }
+        if (picture->kind == evaluator::Picture::Kind::Number) {
+            // What is stored is what the picture shows.
+            if (picture->decimals < 20) {
+                v = money::roundTo(v, std::pow(10.0, -picture->decimals));
+            }
+            const std::string shown = evaluator::formatPicture(v, *picture);
+            if (picture->width > 0 && shown.find('#') != std::string::npos) {
+                return refuse(DoesNotFitMessage);
+            }
+        }
+        if (!fitsType(f, v)) {
+            return refuse(DoesNotFitMessage);
+        }
+        if (b.rule == EntryRule::Month && (v < 0 || v > 12)) {
+            return refuse(NotAMonthMessage);
+        }
+        if (b.rule == EntryRule::Year && v != 0 && (v < 1000 || v > 9999)) {
+            return refuse(NotAYearMessage);
+        }
+        return dictionary::setFromText(rec, f, dictionary::formatReal(v), b.index);
     }
-    case Binding::Kind::Check:
-        return dictionary::setByte(rec, *b.field,
-                                   static_cast<QCheckBox*>(b.control)->isChecked() ? 1 : 0);
-    case Binding::Kind::Options:
+    case ControlKind::Check:
+        return dictionary::setByte(
+            rec, *b.field, static_cast<QCheckBox*>(b.control)->isChecked() ? 1 : 0, b.index);
+    case ControlKind::Options:
         for (auto& [button, value] : b.options) {
             if (button->isChecked()) {
-                return dictionary::setText(rec, *b.field, std::string(1, value));
+                return dictionary::setText(rec, *b.field, std::string(1, value), b.index);
             }
         }
-        return dictionary::setText(rec, *b.field, "");
+        return dictionary::setText(rec, *b.field, "", b.index);
+    case ControlKind::Custom:
+        return !b.custom.take || b.custom.take(b.control, rec);
     }
     return false;
 }
 
+void Form::tell(const Binding& b, const EntryMessage& message, std::string_view typed) {
+    dictionary::MessageValues values;
+    values.field = b.name;
+    values.message = typed;
+    if (b.lookup) {
+        values.file = dictionary::layout(b.lookup->target.file).label;
+    }
+    thread().ui().message(std::string(message.title), dictionary::fill(message.text, values),
+                          app::Icon::Warning, standardButtons({StandardButton::Ok}), 1);
+}
+
 bool Form::accept(Binding& b) {
-    if (!write(b)) {
-        // A text the field cannot hold: the stored value comes back and the focus stays.
-        QApplication::beep();
-        read(b);
+    if (!write(b, true)) {
+        // The old value is shown again and the focus stays for another try.
         b.control->setFocus();
         return false;
     }
-    if (b.kind == Binding::Kind::Entry) {
-        static_cast<QLineEdit*>(b.control)->setModified(false);
+    if (b.kind == ControlKind::Entry) {
+        // Shown as stored, in the field's picture.
+        displaying_ = true;
+        read(b);
+        displaying_ = false;
+    }
+    if (b.lookup && !lookUpCode(b)) {
+        b.control->setFocus();
+        return false;
     }
     if (!fieldAccepted(b.control)) {
         b.control->setFocus();
@@ -278,10 +653,57 @@ bool Form::accept(Binding& b) {
     return true;
 }
 
+SelectList Form::listFor(const Binding& b) {
+    const FieldLookup* lookup = b.lookup;
+    return [this, lookup](dictionary::Thread& t) { return lookup->list(t, this); };
+}
+
+bool Form::lookUpCode(Binding& b) {
+    gather();
+    const auto outcome = ui::lookUp(thread(), thread().file(file_).buffer(), *b.field,
+                                    b.lookup->target, b.required, listFor(b));
+    display();
+    return outcome != LookupOutcome::NotChosen;
+}
+
+bool Form::codeInFile(Binding& b) {
+    const char* rec = thread().file(file_).buffer();
+    const std::string code(text::trimRight(dictionary::valueText(rec, *b.field, b.index)));
+    if (code.empty() && !b.required) {
+        return true;
+    }
+    // A code kept as it was stored is not looked up again: its record may have been deleted
+    // since, which leaves the code standing.
+    const std::uint32_t offset = b.field->offsetOf(b.index);
+    if (start_.size() == thread().file(file_).length() &&
+        std::memcmp(start_.data() + offset, rec + offset, b.field->size) == 0 &&
+        request() != dictionary::request::Insert) {
+        return true;
+    }
+    const LookupTarget& target = b.lookup->target;
+    dictionary::copyValue(rec, *b.field, thread().file(target.file).buffer(), *target.field);
+    if (thread().access(target.file).tryFetch(target.key) == dictionary::outcome::Done) {
+        return true;
+    }
+    tell(b, NotInFileMessage, code);
+    b.control->setFocus();
+    return false;
+}
+
+void Form::chooseCode(Binding& b) {
+    if (request() == dictionary::request::View) {
+        return;
+    }
+    gather();
+    chooseFromList(thread(), thread().file(file_).buffer(), *b.field, b.lookup->target, listFor(b));
+    display();
+    b.control->setFocus();
+}
+
 bool Form::acceptFocused() {
     QWidget* focused = QApplication::focusWidget();
     Binding* b = focused ? bindingOf(focused) : nullptr;
-    if (b && b->kind == Binding::Kind::Entry && static_cast<QLineEdit*>(b->control)->isModified()) {
+    if (b && b->kind == ControlKind::Entry && static_cast<QLineEdit*>(b->control)->isModified()) {
         return accept(*b);
     }
     return true;
@@ -298,7 +720,7 @@ void Form::display() {
 void Form::gather() {
     displaying_ = true;
     for (auto& b : bindings_) {
-        write(*b);
+        write(*b, false);
     }
     displaying_ = false;
 }
@@ -315,6 +737,14 @@ void Form::restoreStart() {
         std::memcpy(f.buffer(), start_.data(), start_.size());
     }
 }
+
+void Form::editingStarts() {
+    const store::RecordFile& f = thread().file(file_);
+    start_.assign(f.buffer(), f.buffer() + f.length());
+    display();
+}
+
+// --- the request ------------------------------------------------------------------------
 
 bool Form::setUp() {
     const int req = request();
@@ -357,7 +787,7 @@ bool Form::setUp() {
     case dictionary::request::View:
         setWindowTitle(QString::fromUtf8(ViewCaption.data(), static_cast<int>(ViewCaption.size())));
         for (auto& b : bindings_) {
-            if (b->kind == Binding::Kind::Entry) {
+            if (b->kind == ControlKind::Entry) {
                 static_cast<QLineEdit*>(b->control)->setReadOnly(true);
             } else {
                 for (auto& option : b->options) {
@@ -365,13 +795,15 @@ bool Form::setUp() {
                 }
                 b->control->setEnabled(false);
             }
+            if (b->lookupButton) {
+                b->lookupButton->setEnabled(false);
+            }
         }
         break;
     default:
         break;
     }
-    start_.assign(f.buffer(), f.buffer() + f.length());
-    display();
+    editingStarts();
     if (!bindings_.empty()) {
         bindings_.front()->control->setFocus();
     }
@@ -379,24 +811,29 @@ bool Form::setUp() {
 }
 
 bool Form::save() {
-    const int req = request();
-    if (req != dictionary::request::Insert && req != dictionary::request::Change) {
+    const int how = saveRequest();
+    if (how != dictionary::request::Insert && how != dictionary::request::Change) {
         return false;
     }
     if (!acceptFocused()) {
         return false;
     }
-    // The final pass: every control into the buffer, required entries filled in.
+    // The final pass: every control into the buffer, required entries filled in, looked-up
+    // codes in their files.
     for (auto& b : bindings_) {
-        if (!write(*b)) {
-            QApplication::beep();
+        if (!write(*b, true)) {
             b->control->setFocus();
             return false;
         }
-        if (b->required && b->kind == Binding::Kind::Entry &&
+        if (b->required && b->kind == ControlKind::Entry &&
             text::trimRight(static_cast<QLineEdit*>(b->control)->text().toStdString()).empty()) {
-            QApplication::beep();
+            tell(*b, RequiredMessage, "");
             b->control->setFocus();
+            return false;
+        }
+    }
+    for (auto& b : bindings_) {
+        if (b->lookup && b->lookup->checked && !codeInFile(*b)) {
             return false;
         }
     }
@@ -405,7 +842,7 @@ bool Form::save() {
     }
     store::RecordFile& f = thread().file(file_);
     const std::vector<char> attempted(f.buffer(), f.buffer() + f.length());
-    switch (saveRecord(thread(), file_, req)) {
+    switch (saveRecord(thread(), file_, how)) {
     case SaveOutcome::Saved:
         history_->image.assign(f.buffer(), f.buffer() + f.length());
         finish(dictionary::response::Completed);
@@ -414,8 +851,13 @@ bool Form::save() {
         // The other station's record is shown; the values given here stay recallable with
         // the history key, as the message says.
         history_->image = attempted;
-        start_.assign(f.buffer(), f.buffer() + f.length());
-        display();
+        editingStarts();
+        return false;
+    case SaveOutcome::Vanished:
+        // Another station deleted the record and the user did not add it again: there is
+        // nothing left to edit.
+        history_->image = attempted;
+        finish(dictionary::response::Cancelled);
         return false;
     case SaveOutcome::Refused:
     case SaveOutcome::Failed:
@@ -428,8 +870,8 @@ bool Form::save() {
 }
 
 bool Form::mayClose() {
-    const int req = request();
-    if (req != dictionary::request::Insert && req != dictionary::request::Change) {
+    const int how = saveRequest();
+    if (how != dictionary::request::Insert && how != dictionary::request::Change) {
         return true;
     }
     if (!changed() || discardWithoutAsking_) {
@@ -457,12 +899,12 @@ void Form::recall(Binding& b) {
     char* rec = thread().file(file_).buffer();
     const store::FieldDef& f = *b.field;
     const std::uint32_t offset = f.offsetOf(b.index);
-    const std::uint32_t bytes = b.kind == Binding::Kind::Entry ? f.size : f.bytes();
+    const std::uint32_t bytes = b.kind == ControlKind::Entry ? f.size : f.bytes();
     std::memcpy(rec + offset, history_->image.data() + offset, bytes);
     displaying_ = true;
     read(b);
     displaying_ = false;
-    if (b.kind == Binding::Kind::Entry) {
+    if (b.kind == ControlKind::Entry) {
         static_cast<QLineEdit*>(b.control)->setModified(true);
     }
 }
@@ -470,7 +912,7 @@ void Form::recall(Binding& b) {
 bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && isHistoryKey(*static_cast<QKeyEvent*>(event))) {
         if (Binding* b = bindingOf(watched)) {
-            if (request() != dictionary::request::View) {
+            if (request() != dictionary::request::View && b->recalled) {
                 recall(*b);
             }
             return true;

@@ -1,21 +1,46 @@
 // Saving and deleting the record of a form, the refused requests, and the look-up.
 #include "ui/RecordUpdate.h"
 
-#include "runtime/Process.h"
 #include "dictionary/Field.h"
 #include "dictionary/LinkValues.h"
 #include "dictionary/Messages.h"
-#include "runtime/Thread.h"
 #include "platform/text/Text.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
 
 #include <cstring>
 #include <vector>
 
 namespace korvelan::ui {
 
+namespace {
+
+// Whether the record at position is still in the file; the buffer stays as it is.
+bool stillStored(store::RecordFile& f, std::int64_t position) {
+    const std::vector<char> kept(f.buffer(), f.buffer() + f.length());
+    const bool stored = f.getByPosition(position) == 0;
+    std::memcpy(f.buffer(), kept.data(), kept.size());
+    return stored;
+}
+
+} // namespace
+
 SaveOutcome saveRecord(dictionary::Thread& thread, dictionary::FileId file, int request) {
     store::RecordFile& f = thread.file(file);
     auto& errors = thread.process().errors();
+    if (request == dictionary::request::Change && f.position() != 0 &&
+        !stillStored(f, f.position())) {
+        // Rewriting it would find no record and say so at every try; the user decides
+        // whether the record comes back.
+        const int answer =
+            thread.ui().message(std::string(VanishedCaption), std::string(VanishedQuestion),
+                                app::Icon::Question, "&Evet|&Hayır", 2);
+        if (answer != 1) {
+            return SaveOutcome::Vanished;
+        }
+        request = dictionary::request::Insert;
+    }
     for (;;) {
         const std::vector<char> attempted(f.buffer(), f.buffer() + f.length());
         const int result = request == dictionary::request::Insert

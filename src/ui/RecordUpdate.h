@@ -18,6 +18,10 @@ namespace korvelan::ui {
 // The question asked when a form with unsaved changes is left.
 inline constexpr std::string_view SaveQuestion = "Do you want to save the changes to this record?";
 inline constexpr std::string_view SaveQuestionCaption = "Update Cancelled";
+// The question asked when the record being changed was deleted by another station.
+inline constexpr std::string_view VanishedCaption = "Record Was Not Updated";
+inline constexpr std::string_view VanishedQuestion =
+    "This record was deleted by another station. Do you want to add it again?";
 // The form caption of the view request.
 inline constexpr std::string_view ViewCaption = "View Record";
 
@@ -27,12 +31,15 @@ enum class SaveOutcome {
     ChangedByAnother, // not written: another station changed the record; the buffer holds
                       // the stored record, for the form to show
     Failed,           // not written and the user declined to try again
+    Vanished,         // not written: another station deleted the record, and the user
+                      // declined to add it again
 };
 
 // Saves the buffer of file: insert adds it, change rewrites the current record through the
 // relation object (cascading a changed link into the children, refused with message 8 when
-// another station changed it since the form started editing). A write that fails for
-// another reason offers message 40 and tries again while the user says yes.
+// another station changed it since the form started editing). A change of a record another
+// station deleted meanwhile offers to add it again. A write that fails for another reason
+// offers message 40 and tries again while the user says yes.
 SaveOutcome saveRecord(dictionary::Thread& thread, dictionary::FileId file, int request);
 
 // Deletes the current record of file through its relation object after message 11; a

@@ -146,10 +146,15 @@ TEST_F(YasalWindow, TamamWritesTheFieldsBackAndIptalWritesNothing) {
         choose(form->firstMonthChoice(), "4");
         form->yearEntry()->selectAll();
         typeText(form->yearEntry(), "2025");
+        // "İptal" asks, as every form does, and "Hayır" closes without writing.
+        fx.ui.answer({2});
         QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
         EXPECT_TRUE(form.closed());
         EXPECT_EQ(t.response, dictionary::response::Cancelled);
     }
+    ASSERT_EQ(fx.ui.shown.size(), 1U);
+    EXPECT_EQ(fx.ui.shown[0].text, ui::SaveQuestion);
+    fx.ui.shown.clear();
     EXPECT_EQ(stored().title, "Eski Ünvan");
     EXPECT_EQ(stored().first, "1");
     {
@@ -238,6 +243,7 @@ TEST_F(YasalWindow, DonemiUygulaUsesTheMonthsShownAndIptalKeepsTheCompanyRecord)
     EXPECT_EQ(assetField("D-2", kvl::DONEMYILI), "2010");
     // The form still shows what was chosen; "İptal" writes nothing, the assets stay rewritten.
     EXPECT_EQ(form->lastMonthChoice()->currentText(), "6");
+    fx.ui.answer({2});
     QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
     EXPECT_TRUE(form.closed());
     EXPECT_EQ(stored().first, "1");

@@ -490,8 +490,8 @@ std::optional<double> readTypedNumberText(std::string_view text, const Picture& 
     const char decimal = p.decimalMark;
     // Without a group mark of its own a picture still reads the other usual mark as one.
     const char group = p.groupMark != 0 && p.groupMark != decimal ? p.groupMark
-                       : decimal == ','                          ? '.'
-                                                                 : ',';
+                       : decimal == ','                           ? '.'
+                                                                  : ',';
     for (const char c : body) {
         if (!isDigit(c) && c != decimal && c != group)
             return std::nullopt;

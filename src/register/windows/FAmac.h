@@ -3,9 +3,6 @@
 
 #include "ui/Form.h"
 
-class QLineEdit;
-class QPushButton;
-
 namespace korvelan::registry {
 
 class FAmac : public ui::Form {
@@ -13,16 +10,8 @@ class FAmac : public ui::Form {
 public:
     explicit FAmac(dictionary::Thread& thread, QWidget* parent = nullptr);
 
-    QLineEdit* codeEntry() const { return code_; }
-    QLineEdit* nameEntry() const { return name_; }
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-private:
-    QLineEdit* code_;
-    QLineEdit* name_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
+    QLineEdit* codeEntry() const { return entry("codeEntry"); }
+    QLineEdit* nameEntry() const { return entry("nameEntry"); }
 };
 
 } // namespace korvelan::registry

@@ -5,13 +5,13 @@
 
 #include "ui/Form.h"
 
-#include <array>
-#include <string_view>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include <array>
+#include <string>
+#include <string_view>
 
 namespace korvelan::registry {
 
@@ -25,38 +25,21 @@ class FDegerleme : public ui::Form {
 public:
     explicit FDegerleme(dictionary::Thread& thread, QWidget* parent = nullptr);
 
-    QLineEdit* yearEntry() const { return year_; }
-    QLineEdit* rateEntry() const { return rate_; }
+    QLineEdit* yearEntry() const { return entry("yearEntry"); }
+    QLineEdit* rateEntry() const { return entry("rateEntry"); }
     // Month m (1..12) of DEG:KATSAYIORANI and of DEG:TEFEORANI.
-    QLineEdit* coefficientEntry(int month) const { return coefficients_.at(month - 1); }
-    QLineEdit* indexEntry(int month) const { return indexes_.at(month - 1); }
-    QCheckBox* continueCheck() const { return continue_; }
-    QLineEdit* previousYearEntry() const { return previousYear_; }
-    QLineEdit* previousMonthEntry() const { return previousMonth_; }
-    QRadioButton* revaluationOption() const { return revaluation_; }
-    QRadioButton* inflationOption() const { return inflation_; }
-    QLineEdit* calculatedMonthEntry() const { return calculatedMonth_; }
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QLineEdit* numberEntry(const char* objectName, int width);
-
-    QLineEdit* year_;
-    QLineEdit* rate_;
-    std::array<QLineEdit*, 12> coefficients_{};
-    QCheckBox* continue_;
-    QLineEdit* previousYear_;
-    QLineEdit* previousMonth_;
-    std::array<QLineEdit*, 12> indexes_{};
-    QRadioButton* revaluation_;
-    QRadioButton* inflation_;
-    QLineEdit* calculatedMonth_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
+    QLineEdit* coefficientEntry(int month) const {
+        return entry("coefficientEntry" + std::to_string(month));
+    }
+    QLineEdit* indexEntry(int month) const { return entry("indexEntry" + std::to_string(month)); }
+    QCheckBox* continueCheck() const { return findChild<QCheckBox*>("continueCheck"); }
+    QLineEdit* previousYearEntry() const { return entry("previousYearEntry"); }
+    QLineEdit* previousMonthEntry() const { return entry("previousMonthEntry"); }
+    QRadioButton* revaluationOption() const {
+        return findChild<QRadioButton*>("revaluationOption");
+    }
+    QRadioButton* inflationOption() const { return findChild<QRadioButton*>("inflationOption"); }
+    QLineEdit* calculatedMonthEntry() const { return entry("calculatedMonthEntry"); }
 };
 
 } // namespace korvelan::registry

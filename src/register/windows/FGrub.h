@@ -4,8 +4,7 @@
 
 #include "ui/Form.h"
 
-class QLineEdit;
-class QPushButton;
+#include <QPushButton>
 
 namespace korvelan::registry {
 
@@ -14,26 +13,10 @@ class FGrub : public ui::Form {
 public:
     explicit FGrub(dictionary::Thread& thread, QWidget* parent = nullptr);
 
-    QLineEdit* codeEntry() const { return code_; }
-    QLineEdit* nameEntry() const { return name_; }
-    QLineEdit* purposeEntry() const { return purpose_; }
-    QPushButton* lookupButton() const { return lookup_; }
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-protected:
-    bool setUp() override;
-    bool fieldAccepted(QWidget* control) override;
-
-private:
-    void choosePurpose();
-
-    QLineEdit* code_;
-    QLineEdit* name_;
-    QLineEdit* purpose_;
-    QPushButton* lookup_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
+    QLineEdit* codeEntry() const { return entry("codeEntry"); }
+    QLineEdit* nameEntry() const { return entry("nameEntry"); }
+    QLineEdit* purposeEntry() const { return entry("purposeEntry"); }
+    QPushButton* lookupButton() const { return findChild<QPushButton*>("purposeEntryLookup"); }
 };
 
 } // namespace korvelan::registry

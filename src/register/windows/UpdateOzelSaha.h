@@ -6,9 +6,6 @@
 #include "ui/Form.h"
 #include "register/windows/OzelSahaListesi.h"
 
-class QLineEdit;
-class QPushButton;
-
 namespace korvelan::registry {
 
 class UpdateOzelSaha : public ui::Form {
@@ -16,14 +13,7 @@ class UpdateOzelSaha : public ui::Form {
 public:
     UpdateOzelSaha(dictionary::Thread& thread, const OzelSaha& copy, QWidget* parent = nullptr);
 
-    QLineEdit* valueEntry() const { return value_; }
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-private:
-    QLineEdit* value_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
+    QLineEdit* valueEntry() const { return entry("valueEntry"); }
 };
 
 class UpdateOzelSaha1 : public UpdateOzelSaha {

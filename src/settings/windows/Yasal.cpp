@@ -12,18 +12,13 @@
 #include "runtime/FiscalYear.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace korvelan::settings {
 
@@ -53,9 +48,8 @@ public:
     }
 };
 
-QComboBox* monthChoice(QWidget* parent, const char* objectName) {
+QComboBox* monthChoice(QWidget* parent) {
     auto* box = new MonthChoice(parent);
-    box->setObjectName(objectName);
     auto* months = new QStandardItemModel(0, 1, box);
     months->setHorizontalHeaderLabels({QStringLiteral("Ay")});
     for (int m = 1; m <= 12; ++m) {
@@ -92,67 +86,59 @@ Yasal::Yasal(dictionary::Thread& thread, QWidget* parent)
     alsoOpen(FileId::Korvelan);
     alsoOpen(FileId::Tahakkuk);
 
-    auto* layout = new QVBoxLayout(this);
-    auto* fields = new QFormLayout;
-    title_ = new QLineEdit(this);
-    title_->setObjectName("titleEntry");
-    fields->addRow(QStringLiteral("Şirket Ünvanı"), title_);
-    layout->addLayout(fields);
-
-    auto* period = new QGroupBox(QStringLiteral("Çalışılan Dönem"), this);
-    auto* periodRow = new QHBoxLayout(period);
-    firstMonth_ = monthChoice(period, "firstMonthChoice");
-    lastMonth_ = monthChoice(period, "lastMonthChoice");
-    auto* firstLabel = new QLabel(QStringLiteral("Başı"), period);
-    firstLabel->setBuddy(firstMonth_);
-    auto* lastLabel = new QLabel(QStringLiteral("Sonu"), period);
-    lastLabel->setBuddy(lastMonth_);
-    periodRow->addWidget(firstLabel);
-    periodRow->addWidget(firstMonth_);
-    periodRow->addSpacing(fontMetrics().averageCharWidth() * 3);
-    periodRow->addWidget(lastLabel);
-    periodRow->addWidget(lastMonth_);
-    periodRow->addStretch(1);
-    layout->addWidget(period);
-
-    auto* yearFields = new QFormLayout;
-    year_ = new QLineEdit(this);
-    year_->setObjectName("yearEntry");
-    yearFields->addRow(QStringLiteral("Çalısılan Yil"), year_);
-    layout->addLayout(yearFields);
-
-    auto* buttons = new QHBoxLayout;
-    apply_ = new QPushButton(
-        QString::fromUtf8(DonemiUygulaCaption.data(), static_cast<int>(DonemiUygulaCaption.size())),
-        this);
-    apply_->setObjectName("applyButton");
+    const auto month = [](const store::FieldDef& field) {
+        return ui::CustomControl{
+            .make = [](QWidget* host) -> QWidget* { return monthChoice(host); },
+            .show =
+                [&field](QWidget* control, const char* record) {
+                    static_cast<QComboBox*>(control)->setCurrentIndex(
+                        registry::periodMonth(dictionary::getText(record, field)) - 1);
+                },
+            .take =
+                [&field](QWidget* control, char* record) {
+                    auto* box = static_cast<QComboBox*>(control);
+                    return box->currentIndex() < 0 ||
+                           dictionary::setText(record, field, box->currentText().toStdString());
+                },
+        };
+    };
+    declare({.sections = {
+                 {.fields = {{.name = "titleEntry",
+                              .label = "Şirket Ünvanı",
+                              .field = &yas::SIRKETUNVANI,
+                              .picture = "@s40"}}},
+                 {.title = "Çalışılan Dönem",
+                  .columns = 2,
+                  .fields =
+                      {
+                          {.kind = ui::ControlKind::Custom,
+                           .name = "firstMonthChoice",
+                           .label = "Başı",
+                           .field = &yas::DONEMBASIAY,
+                           .custom = month(yas::DONEMBASIAY)},
+                          {.kind = ui::ControlKind::Custom,
+                           .name = "lastMonthChoice",
+                           .label = "Sonu",
+                           .field = &yas::DONEMSONUAY,
+                           .custom = month(yas::DONEMSONUAY)},
+                      }},
+                 // The working year is free text: what the company calls its year.
+                 {.fields = {{.name = "yearEntry",
+                              .label = "Çalısılan Yil",
+                              .field = &yas::CALISILANYIL,
+                              .picture = "@s4"}}},
+             }});
+    apply_ = addButton(DonemiUygulaCaption, "applyButton");
     // The caption changes with every asset: the button keeps its width whatever it shows.
     apply_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     apply_->setMinimumWidth(fontMetrics().averageCharWidth() * (CaptionCharacters + 4));
-    ok_ = new QPushButton(QStringLiteral("Tamam"), this);
-    ok_->setObjectName("okButton");
-    cancel_ = new QPushButton(QStringLiteral("İptal"), this);
-    cancel_->setObjectName("cancelButton");
-    for (QPushButton* b : {apply_, ok_, cancel_}) {
-        b->setAutoDefault(false);
-        // A click takes no focus, so the entry being edited is accepted before the action.
-        b->setFocusPolicy(Qt::TabFocus);
-        buttons->addWidget(b);
-    }
-    buttons->setStretch(0, 1);
-    layout->addLayout(buttons);
-    layout->addStretch(1);
-
-    bindEntry(title_, yas::SIRKETUNVANI, "@s40");
-    bindEntry(year_, yas::CALISILANYIL, "@s4");
-    year_->setFixedWidth(year_->minimumWidth());
+    firstMonth_ = findChild<QComboBox*>("firstMonthChoice");
+    lastMonth_ = findChild<QComboBox*>("lastMonthChoice");
 
     captionTimer_->setInterval(CaptionRefreshMs);
     connect(captionTimer_, &QTimer::timeout, this, &Yasal::showAppliedAsset);
     connect(firstMonth_, &QComboBox::activated, this, &Yasal::firstMonthChosen);
     connect(apply_, &QPushButton::clicked, this, &Yasal::applyPeriod);
-    connect(ok_, &QPushButton::clicked, this, &Yasal::save);
-    connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
 }
 
 Yasal::~Yasal() = default;
@@ -162,8 +148,7 @@ bool Yasal::setUp() {
         return false;
     }
     hasRecord_ = readCompany();
-    display();
-    showMonths();
+    editingStarts();
     const int req = request();
     if (req == dictionary::request::Change) {
         setWindowTitle(QStringLiteral("Record Will Be Changed  [") +
@@ -174,12 +159,23 @@ bool Yasal::setUp() {
         setWindowTitle(QString::fromUtf8(YasalCaption));
     }
     if (req == dictionary::request::View) {
-        firstMonth_->setEnabled(false);
-        lastMonth_->setEnabled(false);
         apply_->setEnabled(false);
     }
-    title_->setFocus();
+    titleEntry()->setFocus();
     return true;
+}
+
+int Yasal::saveRequest() const {
+    if (request() == dictionary::request::View) {
+        return 0;
+    }
+    // An empty company file gets the record; otherwise the one read at set-up is rewritten.
+    return hasRecord_ ? dictionary::request::Change : dictionary::request::Insert;
+}
+
+bool Yasal::validate() {
+    // The walk owns the thread's files until it ends.
+    return !applying_;
 }
 
 bool Yasal::readCompany() {
@@ -195,26 +191,6 @@ bool Yasal::readCompany() {
     return true;
 }
 
-void Yasal::showMonths() {
-    const char* rec = thread().file(FileId::Yasal).buffer();
-    firstMonth_->setCurrentIndex(registry::periodMonth(dictionary::getText(rec, yas::DONEMBASIAY)) -
-                                 1);
-    lastMonth_->setCurrentIndex(registry::periodMonth(dictionary::getText(rec, yas::DONEMSONUAY)) -
-                                1);
-}
-
-void Yasal::gatherAll() {
-    gather();
-    char* rec = thread().file(FileId::Yasal).buffer();
-    // A month shown blank (none stored, or not "1" to "12") keeps the stored value.
-    if (firstMonth_->currentIndex() >= 0) {
-        dictionary::setText(rec, yas::DONEMBASIAY, firstMonth_->currentText().toStdString());
-    }
-    if (lastMonth_->currentIndex() >= 0) {
-        dictionary::setText(rec, yas::DONEMSONUAY, lastMonth_->currentText().toStdString());
-    }
-}
-
 void Yasal::firstMonthChosen(int index) {
     if (index < 0) {
         return;
@@ -224,37 +200,11 @@ void Yasal::firstMonthChosen(int index) {
     lastMonth_->setCurrentIndex(last - 1);
 }
 
-void Yasal::save() {
-    if (applying_) {
-        return;
-    }
-    if (request() == dictionary::request::View) {
-        finish(dictionary::response::Cancelled);
-        return;
-    }
-    gatherAll();
-    // An empty company file gets the record; otherwise the one read at set-up is rewritten.
-    const int how = hasRecord_ ? dictionary::request::Change : dictionary::request::Insert;
-    switch (ui::saveRecord(thread(), FileId::Yasal, how)) {
-    case ui::SaveOutcome::Saved:
-        finish(dictionary::response::Completed);
-        return;
-    case ui::SaveOutcome::ChangedByAnother:
-        // The other station's record is in the buffer; it is shown, as the message says.
-        display();
-        showMonths();
-        return;
-    case ui::SaveOutcome::Refused:
-    case ui::SaveOutcome::Failed:
-        return;
-    }
-}
-
 void Yasal::applyPeriod() {
     if (applying_ || request() == dictionary::request::View) {
         return;
     }
-    gatherAll();
+    gather();
     const char* rec = thread().file(FileId::Yasal).buffer();
     const int first = registry::periodMonth(dictionary::getText(rec, yas::DONEMBASIAY));
     const int last = registry::periodMonth(dictionary::getText(rec, yas::DONEMSONUAY));

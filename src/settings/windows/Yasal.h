@@ -31,13 +31,11 @@ public:
     explicit Yasal(dictionary::Thread& thread, QWidget* parent = nullptr);
     ~Yasal() override;
 
-    QLineEdit* titleEntry() const { return title_; }
+    QLineEdit* titleEntry() const { return entry("titleEntry"); }
     QComboBox* firstMonthChoice() const { return firstMonth_; }
     QComboBox* lastMonthChoice() const { return lastMonth_; }
-    QLineEdit* yearEntry() const { return year_; }
+    QLineEdit* yearEntry() const { return entry("yearEntry"); }
     QPushButton* applyButton() const { return apply_; }
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
 
     // The outcome of the last "Dönemi Uygula" of this opening.
     const DonemiUygulaResult& lastApply() const { return lastApply_; }
@@ -45,26 +43,20 @@ public:
 protected:
     bool setUp() override;
     bool mayClose() override;
+    int saveRequest() const override;
+    bool validate() override;
 
 private:
     // The company record, the first record of the file, into the buffer; false when the
     // file holds none.
     bool readCompany();
-    void showMonths();
-    // The controls into the record buffer: the entries, and each month that is chosen.
-    void gatherAll();
     void firstMonthChosen(int index);
-    void save();
     void applyPeriod();
     void showAppliedAsset();
 
-    QLineEdit* title_;
     QComboBox* firstMonth_;
     QComboBox* lastMonth_;
-    QLineEdit* year_;
     QPushButton* apply_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
     QTimer* captionTimer_;
     bool hasRecord_ = false;
     bool applying_ = false;
