@@ -177,6 +177,90 @@ TEST_F(Degerleme, InsertThroughTheFormAddsTheYear) {
     EXPECT_EQ(list->browse()->cellText(list->browse()->highlightedRow(), 0).trimmed(), "2004");
 }
 
+// What a user types into a number, year or month entry of the form, what the entry shows
+// after it was accepted or refused, and the message a refusal gives.
+struct EntryCase {
+    const char* entry; // the entry's object name
+    const char* typed;
+    const char* shown;   // after Enter: the stored value in the picture, or the old value
+    const char* message; // empty when the entry is taken
+};
+
+TEST_F(Degerleme, TypedEntriesAreReadTheTurkishWayAndShownAsStored) {
+    const EntryCase cases[] = {
+        {"rateEntry", "1,25", "1.2500000", ""},
+        {"coefficientEntry1", "1,25", "1.25000", ""},
+        {"coefficientEntry2", "0,123456", "0.12346", ""},
+        {"coefficientEntry3", "1.234,5", "1,234.50000", ""},
+        {"coefficientEntry4", "1,250", "1,250.00000", ""},
+        {"coefficientEntry5", "2.5", "2.50000", ""},
+        {"indexEntry1", "-0,5", "-0.50000", ""},
+        {"calculatedMonthEntry", "12", "12", ""},
+        {"previousYearEntry", "2003", "2003", ""},
+        {"yearEntry", "2004", "2004", ""},
+        // Refused, the value stored before shown again.
+        {"rateEntry", "abc", "1.2500000", "Degerleme Orani: 'abc' is not a number."},
+        {"coefficientEntry2", "1,2,3", "0.12346",
+         "Düzeltme Katsayıları Şubat: '1,2,3' is not a number."},
+        {"rateEntry", "1e20", "1.2500000", "Degerleme Orani: '1e20' is not a number."},
+        {"rateEntry", "100000000000000000000", "1.2500000",
+         "Degerleme Orani cannot hold the value '100000000000000000000'."},
+        {"previousMonthEntry", "99999", "0",
+         "Önceki Dönem Hesaplanan Ay cannot hold the value '99999'."},
+        {"calculatedMonthEntry", "13", "12", "Hesaplanan Ay must be a month from 1 to 12."},
+        {"calculatedMonthEntry", "-7", "12", "Hesaplanan Ay must be a month from 1 to 12."},
+        {"yearEntry", "ab", "2004", "Degerleme Yili must be a year of four digits."},
+        {"yearEntry", "204", "2004", "Degerleme Yili must be a year of four digits."},
+        {"previousYearEntry", "ab-9", "2003",
+         "Önceki Dönem Hesaplanan Yıl must be a year of four digits."},
+    };
+    dictionary::Thread t(fx.process);
+    t.request = dictionary::request::Insert;
+    Shown<registry::FDegerleme> form(t);
+    ASSERT_TRUE(form.opened());
+    form->activateWindow();
+    for (const EntryCase& c : cases) {
+        QLineEdit* entry = form->entry(c.entry);
+        ASSERT_TRUE(entry) << c.entry;
+        fx.ui.shown.clear();
+        replaceText(entry, QString::fromUtf8(c.typed));
+        QTest::keyClick(entry, Qt::Key_Return);
+        EXPECT_EQ(entry->text().toStdString(), c.shown) << c.entry << " " << c.typed;
+        if (*c.message == 0) {
+            EXPECT_TRUE(fx.ui.shown.empty()) << c.entry << " " << c.typed;
+        } else {
+            ASSERT_EQ(fx.ui.shown.size(), 1U) << c.entry << " " << c.typed;
+            EXPECT_EQ(fx.ui.shown[0].caption, "Invalid Value");
+            EXPECT_EQ(fx.ui.shown[0].text, c.message);
+        }
+    }
+    const char* rec = t.file(FileId::Degerleme).buffer();
+    EXPECT_EQ(dictionary::getReal(rec, deg::DEGERLEMEORANI), 1.25);
+    EXPECT_EQ(dictionary::getReal(rec, deg::KATSAYIORANI, 1), 1.25);
+    EXPECT_EQ(dictionary::getReal(rec, deg::KATSAYIORANI, 2), 0.12346);
+    EXPECT_EQ(dictionary::getReal(rec, deg::KATSAYIORANI, 3), 1234.5);
+    EXPECT_EQ(dictionary::getReal(rec, deg::KATSAYIORANI, 4), 1250);
+    EXPECT_EQ(dictionary::getReal(rec, deg::TEFEORANI, 1), -0.5);
+    EXPECT_EQ(dictionary::getShort(rec, deg::HESAPLANANAY), 12);
+    EXPECT_EQ(dictionary::getShort(rec, deg::ONCEKIDONEMHESAPLANANAY), 0);
+    EXPECT_EQ(dictionary::getText(rec, deg::DEGERLEMEYILI), "2004");
+    fx.ui.answer({2});
+}
+
+TEST_F(Degerleme, BlankYearIsRefusedNamingTheField) {
+    dictionary::Thread t(fx.process);
+    t.request = dictionary::request::Insert;
+    Shown<registry::FDegerleme> form(t);
+    form->inflationOption()->click();
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    EXPECT_FALSE(form.closed());
+    ASSERT_EQ(fx.ui.shown.size(), 1U);
+    EXPECT_EQ(fx.ui.shown[0].caption, "Required Field");
+    EXPECT_EQ(fx.ui.shown[0].text, "A value is required for Degerleme Yili.");
+    EXPECT_EQ(recordCount(fx.process, FileId::Degerleme), 0);
+    fx.ui.answer({2});
+}
+
 TEST_F(Degerleme, KindOutsideItsListIsRefusedWithTheValueMessage) {
     // A blank kind on insert, and a lower-case one stored by an old file, changed.
     addYear("2003", "e", false);

@@ -2,19 +2,22 @@
 // new Thread as a frame child, the GUI staying live while a worker owns a Thread, check
 // boxes, option groups and number pictures bound to a record, the value-list message, and
 // focus highlighting.
+#include "register/windows/AmacListesi.h"
+#include "register/windows/GrubListesi.h"
+#include "register/windows/RegisterProcedures.h"
 #include "ui/FocusHighlighter.h"
 #include "ui/Form.h"
 #include "ui/QtUi.h"
-#include "ui/Worker.h"
-#include "register/windows/AmacListesi.h"
-#include "register/windows/RegisterProcedures.h"
 #include "ui/UiTestSupport.h"
+#include "ui/Worker.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -172,6 +175,111 @@ TEST_F(Framework, CheckBoxesOptionGroupsAndPicturesBindToTheRecord) {
     EXPECT_TRUE(inflationChecked);
     EXPECT_TRUE(flagChecked);
     EXPECT_EQ(afterBadNumber, "1,234.50"); // a text that is no number is not taken
+}
+
+// A form of the asset register's size declared as a table: two pages, the group looked up
+// in its file, a check box, a control of the form's own and the 75 yearly rates in a grid.
+class DeclaredAssetForm : public ui::Form {
+public:
+    explicit DeclaredAssetForm(dictionary::Thread& t)
+        : Form(t, "DeclaredAssetForm", FileId::Korvelan) {
+        namespace kvl = dictionary::kvl;
+        setCaptions("Yeni", "Değişiklik");
+        declare(
+            {.sections = {
+                 {.fields = {{.name = "codeEntry",
+                              .label = "Kodu",
+                              .field = &kvl::KORVELANKODU,
+                              .picture = "@s15",
+                              .required = true}}},
+                 {.page = "Genel",
+                  .fields =
+                      {
+                          {.name = "nameEntry",
+                           .label = "Adı",
+                           .field = &kvl::KORVELANADI,
+                           .picture = "@s35"},
+                          {.name = "groupEntry",
+                           .label = "Grubu",
+                           .field = &kvl::KORVELANGRUBU,
+                           .picture = "@s3",
+                           .lookup = &groupLookup},
+                          {.kind = ui::ControlKind::Check,
+                           .name = "revaluationCheck",
+                           .label = "Değerleme Yapılmaz",
+                           .field = &kvl::DEGERLEME},
+                          {.kind = ui::ControlKind::Custom,
+                           .name = "nameShown",
+                           .label = "Görünen",
+                           .field = &kvl::KORVELANADI,
+                           .custom = {.make = [](QWidget* p) -> QWidget* { return new QLabel(p); },
+                                      .show =
+                                          [](QWidget* c, const char* rec) {
+                                              static_cast<QLabel*>(c)->setText(
+                                                  QString::fromStdString(dictionary::getText(
+                                                      rec, dictionary::kvl::KORVELANADI)));
+                                          }}},
+                      }},
+                 {.title = "Amortisman Oranları",
+                  .page = "Oranlar",
+                  .columns = 5,
+                  .fields = {{.name = "rateEntry",
+                              .label = "Oran",
+                              .field = &kvl::AMORTISMANAYIRMAORANI,
+                              .picture = "@n7.2",
+                              .count = 75}}},
+             }});
+    }
+
+    static inline const ui::FieldLookup groupLookup{
+        {FileId::Grub, dictionary::grb::KeyKod, &dictionary::grb::GRUBKODU},
+        ui::selectFrom<registry::GrubListesi>};
+};
+
+TEST_F(Framework, DeclaredFormBuildsPagesGridsAndLookupsAndBindsThem) {
+    dictionary::Thread t(fx.process);
+    addGroup(t, "G01", "Makineler", "");
+    t.request = dictionary::request::Insert;
+    Shown<DeclaredAssetForm> form(t);
+    ASSERT_TRUE(form.opened());
+    auto* pages = form->findChild<QTabWidget*>("pages");
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->tabText(0), "Genel");
+    EXPECT_EQ(pages->tabText(1), "Oranlar");
+    // Each element of the run has its entry, its number as prompt, in rows of five.
+    for (int year = 1; year <= 75; ++year) {
+        QLineEdit* rate = form->entry("rateEntry" + std::to_string(year));
+        ASSERT_TRUE(rate) << year;
+        EXPECT_TRUE(pages->widget(1)->isAncestorOf(rate));
+        const auto labels = form->findChildren<QLabel*>();
+        const bool prompted = std::any_of(labels.begin(), labels.end(), [&](QLabel* l) {
+            return l->buddy() == rate && l->text() == QString::number(year);
+        });
+        EXPECT_TRUE(prompted) << year;
+    }
+    EXPECT_TRUE(form->findChild<QPushButton*>("groupEntryLookup"));
+    EXPECT_TRUE(pages->widget(0)->isAncestorOf(form->entry("groupEntry")));
+
+    typeText(form->entry("codeEntry"), "D-1");
+    typeText(form->entry("nameEntry"), "Torna");
+    QTest::keyClick(form->entry("nameEntry"), Qt::Key_Return);
+    typeText(form->entry("groupEntry"), "G01");
+    QTest::keyClick(form->entry("groupEntry"), Qt::Key_Return);
+    QLineEdit* last = form->entry("rateEntry75");
+    last->selectAll();
+    typeText(last, "12,5");
+    QTest::keyClick(last, Qt::Key_Return);
+    EXPECT_EQ(last->text(), "12.50");
+    form->findChild<QCheckBox*>("revaluationCheck")->click();
+    EXPECT_EQ(form->findChild<QLabel*>("nameShown")->text(), "Torna");
+    const char* rec = t.file(FileId::Korvelan).buffer();
+    EXPECT_EQ(dictionary::getReal(rec, dictionary::kvl::AMORTISMANAYIRMAORANI, 75), 12.5);
+    EXPECT_EQ(dictionary::getReal(rec, dictionary::kvl::AMORTISMANAYIRMAORANI, 74), 0);
+    EXPECT_EQ(dictionary::getByte(rec, dictionary::kvl::DEGERLEME), 1);
+    EXPECT_EQ(dictionary::getText(rec, dictionary::kvl::KORVELANGRUBU), "G01");
+    EXPECT_TRUE(fx.ui.shown.empty());
+    fx.ui.answer({2});
 }
 
 TEST_F(Framework, FocusedControlIsHighlightedAndGetsItsLookBack) {

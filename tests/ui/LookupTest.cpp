@@ -131,6 +131,54 @@ TEST_F(PurposeLookup, CancelledListKeepsTheFocusInTheField) {
     EXPECT_EQ(recordCount(fx.process, FileId::Grub), 0);
 }
 
+TEST_F(PurposeLookup, UnknownPurposeIsRefusedAtSave) {
+    dictionary::Thread t(fx.process);
+    registry::FGrub form(t);
+    onNextWindow<registry::AmacListesi>([](registry::AmacListesi* list) {
+        QTest::mouseClick(list->closeButton(), Qt::LeftButton);
+    });
+    bool stayedOpen = false;
+    onNextWindow<registry::FGrub>([&](registry::FGrub* f) {
+        f->activateWindow();
+        typeText(f->codeEntry(), "G14");
+        typeText(f->purposeEntry(), "qq");
+        QTest::keyClick(f->purposeEntry(), Qt::Key_Return);
+        // The list was closed without a choice; Tamam does not take the code either.
+        QTest::mouseClick(f->okButton(), Qt::LeftButton);
+        stayedOpen = f->isVisible();
+        f->purposeEntry()->selectAll();
+        typeText(f->purposeEntry(), "05");
+        QTest::mouseClick(f->okButton(), Qt::LeftButton);
+    });
+    t.request = dictionary::request::Insert;
+    EXPECT_EQ(form.run(), dictionary::response::Completed);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(fx.ui.shown.size(), 1U);
+    EXPECT_EQ(fx.ui.shown[0].caption, "Invalid Value");
+    EXPECT_EQ(fx.ui.shown[0].text, "Kullanım Amaç Kodu: 'qq' is not in the Amac file.");
+    EXPECT_EQ(groupPurpose("G14"), "05");
+}
+
+TEST_F(PurposeLookup, PurposeDeletedSinceIsKeptWhenTheGroupIsSaved) {
+    dictionary::Thread t(fx.process);
+    addGroup(t, "G15", "Eski", "77");
+    t.relation(FileId::Grub).open();
+    t.file(FileId::Grub).clear();
+    dictionary::setText(t.file(FileId::Grub).buffer(), dictionary::grb::GRUBKODU, "G15");
+    t.access(FileId::Grub).fetch(dictionary::grb::KeyKod);
+    registry::FGrub form(t);
+    onNextWindow<registry::FGrub>([&](registry::FGrub* f) {
+        f->nameEntry()->selectAll();
+        typeText(f->nameEntry(), "Yeni");
+        QTest::mouseClick(f->okButton(), Qt::LeftButton);
+    });
+    t.request = dictionary::request::Change;
+    EXPECT_EQ(form.run(), dictionary::response::Completed);
+    EXPECT_TRUE(fx.ui.shown.empty());
+    EXPECT_EQ(groupPurpose("G15"), "77");
+    t.relation(FileId::Grub).close();
+}
+
 TEST_F(PurposeLookup, LookupButtonOpensTheListAtTheTypedCode) {
     dictionary::Thread t(fx.process);
     registry::FGrub form(t);

@@ -2,13 +2,13 @@
 // by request, the duplicate-key refusal, the record changed by another station, the save
 // question, required entries, the history key, delete without a window, and the refusals
 // of a form that does not insert or delete.
-#include "ui/Form.h"
-#include "ui/MessageBox.h"
 #include "register/windows/AmacListesi.h"
 #include "register/windows/FAmac.h"
 #include "register/windows/FGrub.h"
 #include "register/windows/OzelSahaListesi.h"
 #include "register/windows/UpdateOzelSaha.h"
+#include "ui/Form.h"
+#include "ui/MessageBox.h"
 #include "ui/UiTestSupport.h"
 
 #include <QKeyEvent>
@@ -332,6 +332,81 @@ TEST_F(RecordForms, ViewModeOkClosesAndWritesNothing) {
     EXPECT_TRUE(readOnly);
     EXPECT_TRUE(fx.ui.shown.empty());
     EXPECT_EQ(purposeName("01"), "Üretim");
+}
+
+TEST_F(RecordForms, BlankRequiredEntryIsNamedInTheMessage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"FAmac", "A value is required for Kullanım Amaç Kodu."},
+        {"FGrub", "A value is required for Grub Kodu."},
+        {"UpdateOzelSaha1", "A value is required for Departman."},
+        {"UpdateOzelSaha3", "A value is required for Ürün Adı."},
+    };
+    for (const auto& [name, text] : cases) {
+        fx.ui.shown.clear();
+        dictionary::Thread t(fx.process);
+        std::unique_ptr<ui::Form> form = makeForm(name, t);
+        bool stayedOpen = false;
+        onNextWindow<ui::Form>([&](ui::Form* f) {
+            QTest::mouseClick(f->okButton(), Qt::LeftButton);
+            stayedOpen = f->isVisible();
+            QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
+        });
+        t.request = dictionary::request::Insert;
+        EXPECT_EQ(form->run(), dictionary::response::Cancelled) << name;
+        EXPECT_TRUE(stayedOpen) << name;
+        ASSERT_EQ(fx.ui.shown.size(), 1U) << name;
+        EXPECT_EQ(fx.ui.shown[0].caption, "Required Field");
+        EXPECT_EQ(fx.ui.shown[0].text, text);
+    }
+}
+
+// Another station deletes the record this form is changing; the answer to the offer to add
+// it again decides.
+TEST_F(RecordForms, RecordDeletedByAnotherStationEndsTheEditOrComesBack) {
+    for (const int answer : {2, 1}) {
+        fx.ui.shown.clear();
+        dictionary::Thread t(fx.process);
+        addPurpose(t, "01", "Eski Ad");
+        load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
+        registry::FAmac form(t);
+        int tamamPresses = 0;
+        onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
+            f->nameEntry()->selectAll();
+            typeText(f->nameEntry(), "Yeni Ad");
+            {
+                dictionary::Thread other(fx.process);
+                other.relation(FileId::Amac).open();
+                dictionary::setText(other.file(FileId::Amac).buffer(), dictionary::ama::AMACKODU,
+                                    "01");
+                other.access(FileId::Amac).fetch(dictionary::ama::KeyKod);
+                EXPECT_EQ(other.relation(FileId::Amac).remove(false), dictionary::outcome::Done);
+                other.relation(FileId::Amac).close();
+            }
+            fx.ui.answer({answer});
+            // The form closes at the first Tamam either way.
+            while (f->isVisible() && tamamPresses < 3) {
+                ++tamamPresses;
+                QTest::mouseClick(f->okButton(), Qt::LeftButton);
+            }
+        });
+        t.request = dictionary::request::Change;
+        const int response = form.run();
+        EXPECT_EQ(tamamPresses, 1);
+        ASSERT_EQ(fx.ui.shown.size(), 1U);
+        EXPECT_EQ(fx.ui.shown[0].caption, "Record Was Not Updated");
+        EXPECT_EQ(fx.ui.shown[0].text,
+                  "This record was deleted by another station. Do you want to add it again?");
+        bool found = false;
+        const std::string name = purposeName("01", &found);
+        if (answer == 2) {
+            EXPECT_EQ(response, dictionary::response::Cancelled);
+            EXPECT_FALSE(found);
+        } else {
+            EXPECT_EQ(response, dictionary::response::Completed);
+            EXPECT_EQ(name, "Yeni Ad");
+        }
+        t.relation(FileId::Amac).close();
+    }
 }
 
 // A form that serves neither insert nor delete.

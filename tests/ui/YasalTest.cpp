@@ -227,6 +227,34 @@ TEST_F(YasalWindow, TamamRefusedWhenAnotherStationChangedTheRecordFirst) {
     EXPECT_EQ(stored().title, "Benim Ünvanım");
 }
 
+TEST_F(YasalWindow, EscapeAsksTheSaveQuestionOnlyAfterAChange) {
+    addCompany({"Şirket", "1", "12", "2024", ""});
+    {
+        dictionary::Thread t(fx.process);
+        Shown<settings::Yasal> form(t);
+        QTest::keyClick(form->titleEntry(), Qt::Key_Escape);
+        EXPECT_TRUE(form.closed());
+        EXPECT_TRUE(fx.ui.shown.empty());
+    }
+    for (const int answer : {3, 2}) {
+        fx.ui.shown.clear();
+        dictionary::Thread t(fx.process);
+        Shown<settings::Yasal> form(t);
+        choose(form->firstMonthChoice(), "4");
+        fx.ui.answer({answer});
+        QTest::keyClick(form->titleEntry(), Qt::Key_Escape);
+        ASSERT_EQ(fx.ui.shown.size(), 1U);
+        EXPECT_EQ(fx.ui.shown[0].text, "Do you want to save the changes to this record?");
+        // "İptal" keeps the form open with its changes; "Hayır" closes without writing.
+        EXPECT_EQ(form.closed(), answer == 2);
+        if (answer == 3) {
+            EXPECT_EQ(form->firstMonthChoice()->currentText(), "4");
+            fx.ui.answer({2});
+        }
+    }
+    EXPECT_EQ(stored().first, "1");
+}
+
 TEST_F(YasalWindow, DonemiUygulaUsesTheMonthsShownAndIptalKeepsTheCompanyRecord) {
     addCompany({"Şirket", "1", "12", "2024", ""});
     addAsset("D-1", "Masa", calendar::dayNumber(2010, 3, 15));
