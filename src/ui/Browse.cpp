@@ -3,8 +3,8 @@
 #include "ui/Browse.h"
 
 #include "dictionary/Field.h"
-#include "runtime/Thread.h"
 #include "platform/evaluator/Picture.h"
+#include "runtime/Thread.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -151,6 +151,9 @@ ColumnValue BrowseModel::cellValue(const BrowseColumn& column, const char* recor
 }
 
 QString BrowseModel::cellText(const BrowseColumn& column, const char* record) {
+    if (column.check) {
+        return {};
+    }
     const ColumnValue v = cellValue(column, record);
     const std::string shown = v.number ? evaluator::formatPicture(v.value, column.picture)
                                        : evaluator::formatPicture(v.text, column.picture);
@@ -197,6 +200,15 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return c.texts[col];
+    case Qt::CheckStateRole:
+        if (!(*columns_)[col].check) {
+            return {};
+        }
+        return cellValue((*columns_)[col],
+                         rows_[static_cast<std::size_t>(index.row())].image.data())
+                           .value != 0
+                   ? Qt::Checked
+                   : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return isNumberPicture((*columns_)[col].picture)
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)

@@ -50,6 +50,7 @@ struct BrowseColumn {
     std::string picture;                    // display picture: "@s20", "@n7", "@d6"
     std::string group;                      // heading shared with neighbouring columns
     bool resizable = false;                 // the user may drag its width
+    bool check = false;                     // a check box, ticked when the value is not 0
     std::function<ColumnValue(const char* record)> value; // a computed column
 };
 

@@ -148,6 +148,7 @@ struct Form::Binding {
     const FieldLookup* lookup = nullptr;
     QPushButton* lookupButton = nullptr;
     bool recalled = true;
+    bool insertOnly = false;
     std::vector<std::pair<QAbstractButton*, char>> options;
     CustomControl custom;
 };
@@ -394,6 +395,10 @@ void Form::buildField(const FormField& declared, QGridLayout* grid, int& cell, i
                 entry->setFixedWidth(metrics.horizontalAdvance(QString(width, QLatin1Char('9'))) +
                                      3 * metrics.averageCharWidth());
             }
+            if (declared.readOnly) {
+                entry->setReadOnly(true);
+                entry->setFocusPolicy(Qt::NoFocus);
+            }
             b = std::make_unique<Binding>(ControlKind::Entry, entry, declared.field, index);
             b->picture = std::string(declared.picture);
             b->required = declared.required;
@@ -464,7 +469,8 @@ void Form::buildField(const FormField& declared, QGridLayout* grid, int& cell, i
         b->name = messageName;
         b->rule = declared.rule;
         b->lookup = declared.lookup;
-        b->recalled = declared.recalled;
+        b->recalled = declared.recalled && !declared.readOnly;
+        b->insertOnly = declared.insertOnly;
         Binding& bound = addBinding(std::move(b));
         if (bound.lookupButton) {
             Binding* raw = &bound;
@@ -662,14 +668,27 @@ bool Form::lookUpCode(Binding& b) {
     gather();
     const auto outcome = ui::lookUp(thread(), thread().file(file_).buffer(), *b.field,
                                     b.lookup->target, b.required, listFor(b));
+    copyLookedUp(b, outcome);
     display();
     return outcome != LookupOutcome::NotChosen;
+}
+
+void Form::copyLookedUp(const Binding& b, LookupOutcome outcome) {
+    char* rec = thread().file(file_).buffer();
+    const char* found = thread().file(b.lookup->target.file).buffer();
+    for (const FieldLookup::Copy& copy : b.lookup->copies) {
+        if (outcome == LookupOutcome::Found || outcome == LookupOutcome::Chosen) {
+            dictionary::copyValue(found, *copy.from, rec, *copy.to);
+        } else if (outcome == LookupOutcome::NotChosen) {
+            dictionary::setFromText(rec, *copy.to, "");
+        }
+    }
 }
 
 bool Form::codeInFile(Binding& b) {
     const char* rec = thread().file(file_).buffer();
     const std::string code(text::trimRight(dictionary::valueText(rec, *b.field, b.index)));
-    if (code.empty() && !b.required) {
+    if (blankCode(rec, *b.field) && !b.required) {
         return true;
     }
     // A code kept as it was stored is not looked up again: its record may have been deleted
@@ -695,7 +714,11 @@ void Form::chooseCode(Binding& b) {
         return;
     }
     gather();
-    chooseFromList(thread(), thread().file(file_).buffer(), *b.field, b.lookup->target, listFor(b));
+    const auto outcome = chooseFromList(thread(), thread().file(file_).buffer(), *b.field,
+                                        b.lookup->target, listFor(b));
+    if (outcome == LookupOutcome::Chosen) {
+        copyLookedUp(b, outcome);
+    }
     display();
     b.control->setFocus();
 }
@@ -803,9 +826,26 @@ bool Form::setUp() {
     default:
         break;
     }
+    if (req != dictionary::request::Insert) {
+        for (auto& b : bindings_) {
+            if (b->insertOnly && b->kind == ControlKind::Entry) {
+                static_cast<QLineEdit*>(b->control)->setReadOnly(true);
+                b->control->setFocusPolicy(Qt::NoFocus);
+            } else if (b->insertOnly) {
+                b->control->setEnabled(false);
+            }
+            if (b->insertOnly && b->lookupButton) {
+                b->lookupButton->setEnabled(false);
+            }
+        }
+    }
     editingStarts();
-    if (!bindings_.empty()) {
-        bindings_.front()->control->setFocus();
+    // The focus starts on the first control that can be typed into.
+    for (auto& b : bindings_) {
+        if (b->control->focusPolicy() != Qt::NoFocus && b->control->isEnabled()) {
+            b->control->setFocus();
+            break;
+        }
     }
     return true;
 }

@@ -65,8 +65,16 @@ template <class List> int selectFrom(dictionary::Thread& thread, QWidget* parent
 // A code looked up in another file: when it is accepted the code is fetched there and the
 // list offered when it is absent; a "..." button beside the entry opens the list at once.
 struct FieldLookup {
+    // A field of the looked-up record copied into the form's record (a name shown beside
+    // the code) when the code is found or chosen, and cleared when nothing was chosen.
+    struct Copy {
+        const store::FieldDef* from = nullptr; // in the looked-up file
+        const store::FieldDef* to = nullptr;   // in the form's file
+    };
+
     LookupTarget target = {};
     SelectListIn list = {};
+    std::vector<Copy> copies = {};
     // A code typed or changed must be in the file at save (a blank one too, when the field
     // is required); a code kept as stored is not looked up again.
     bool checked = true;
@@ -93,9 +101,11 @@ struct FormField {
     bool required = false;         // a blank entry is refused at save
     EntryRule rule = EntryRule::None;
     const FieldLookup* lookup = nullptr;
-    bool recalled = true; // the history key puts its value back
-    int index = 1;        // the (first) element of an array field
-    int count = 1;        // elements shown from index on
+    bool recalled = true;    // the history key puts its value back
+    bool insertOnly = false; // typed only when a record is inserted, else only shown
+    bool readOnly = false;   // only shown, never typed (a name a look-up copies)
+    int index = 1;           // the (first) element of an array field
+    int count = 1;           // elements shown from index on
     // The prompts of the elements of a run; the element numbers when there are none.
     std::vector<std::string_view> elementLabels = {};
     std::vector<OptionChoice> choices = {}; // Options
@@ -241,6 +251,8 @@ private:
     bool lookUpCode(Binding& b);       // the typed code's look-up; false when not chosen
     bool codeInFile(Binding& b);       // the final check of a looked-up code
     void chooseCode(Binding& b);       // the "..." button
+    // The look-up's copies into the form's record, by how the look-up went.
+    void copyLookedUp(const Binding& b, LookupOutcome outcome);
     void tell(const Binding& b, const EntryMessage& message, std::string_view typed);
     bool acceptFocused();
     void recall(Binding& b); // the history key

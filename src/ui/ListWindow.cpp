@@ -4,6 +4,7 @@
 #include "runtime/Thread.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
@@ -23,6 +24,75 @@ ListWindow::ListWindow(dictionary::Thread& thread, std::string name, dictionary:
     layout->addLayout(buttonRow_);
     keepZoom(browse_, std::string(BrowseZoom1));
     connect(browse_, &Browse::selected, this, [this] { finish(dictionary::response::Completed); });
+    connect(browse_, &Browse::highlightChanged, this, [this] {
+        const char* record = highlightedRecord();
+        const std::vector<char> now =
+            record ? std::vector<char>(record, record + this->thread().file(file_).length())
+                   : std::vector<char>();
+        if (now != followed_) {
+            followHighlight();
+        }
+    });
+}
+
+Browse* ListWindow::addDetailList(dictionary::FileId file, const std::string& title,
+                                  std::string zoomKey, int components,
+                                  std::function<void(const char*, char*)> range) {
+    if (!detailRow_) {
+        detailRow_ = new QHBoxLayout;
+        static_cast<QVBoxLayout*>(layout())->addLayout(detailRow_, 1);
+    }
+    auto* box = new QGroupBox(QString::fromStdString(title), this);
+    auto* boxLayout = new QVBoxLayout(box);
+    auto* detail = new Browse(thread(), file, box);
+    boxLayout->addWidget(detail, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    boxLayout->addLayout(buttons);
+    detailRow_->addWidget(box, 1);
+    keepZoom(detail, std::move(zoomKey));
+    details_.push_back({file, detail, buttons, components, std::move(range)});
+    return detail;
+}
+
+QPushButton* ListWindow::addDetailButton(Browse* detail, const std::string& text,
+                                         const char* objectName) {
+    for (const Detail& d : details_) {
+        if (d.browse == detail) {
+            auto* button = new QPushButton(QString::fromStdString(text), detail->parentWidget());
+            button->setObjectName(objectName);
+            button->setAutoDefault(false);
+            d.buttons->addWidget(button);
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+const char* ListWindow::highlightedRecord() const {
+    const ViewRow* row = browse_->highlighted();
+    return row ? row->image.data() : nullptr;
+}
+
+void ListWindow::followHighlight() {
+    if (!detailsOpen_) {
+        return;
+    }
+    const char* record = highlightedRecord();
+    followed_ = record ? std::vector<char>(record, record + this->thread().file(file_).length())
+                       : std::vector<char>();
+    for (Detail& d : details_) {
+        if (record) {
+            std::vector<char> image(thread().file(d.file).length(), ' ');
+            d.range(record, image.data());
+            d.browse->setRange(d.components, image.data());
+            d.browse->setFilter({});
+        } else {
+            d.browse->setFilter([](const char*) { return false; });
+        }
+        d.browse->view().reset();
+        d.browse->home();
+    }
 }
 
 QPushButton* ListWindow::addButton(const std::string& text, const char* objectName) {
@@ -54,7 +124,20 @@ bool ListWindow::setUp() {
         browse_->setMode(BrowseMode::Browse);
         break;
     }
+    for (const Detail& d : details_) {
+        if (!openFile(d.file)) {
+            setResponse(dictionary::response::Cancelled);
+            return false;
+        }
+        d.browse->setMode(browse_->mode() == BrowseMode::Browse ? BrowseMode::Browse
+                                                                : BrowseMode::View);
+    }
     browse_->open();
+    for (const Detail& d : details_) {
+        d.browse->open();
+    }
+    detailsOpen_ = true;
+    followHighlight();
     browse_->table()->setFocus();
     return true;
 }

@@ -114,11 +114,18 @@ LookupOutcome runList(dictionary::Thread& thread, char* callerRecord,
 
 } // namespace
 
+bool blankCode(const char* record, const store::FieldDef& field) {
+    const std::string code = dictionary::valueText(record, field);
+    const bool text =
+        field.type == store::FieldType::String || field.type == store::FieldType::CString;
+    // A number code of 0 is no code, as a blank text is.
+    return text ? text::trimRight(code).empty() : code == "0";
+}
+
 LookupOutcome lookUp(dictionary::Thread& thread, char* callerRecord,
                      const store::FieldDef& callerField, const LookupTarget& target, bool required,
                      const SelectList& list) {
-    const std::string code = dictionary::valueText(callerRecord, callerField);
-    if (text::trimRight(code).empty() && !required) {
+    if (blankCode(callerRecord, callerField) && !required) {
         return LookupOutcome::Blank;
     }
     store::RecordFile& f = thread.file(target.file);

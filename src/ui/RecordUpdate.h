@@ -69,6 +69,9 @@ enum class LookupOutcome {
 // list's response.
 using SelectList = std::function<int(dictionary::Thread&)>;
 
+// Whether a code field holds no code: a blank text, or a number that is 0.
+bool blankCode(const char* record, const store::FieldDef& field);
+
 // The look-up of a typed code: blank and not required, nothing; otherwise the code is put
 // in the target file's buffer and fetched by key; when absent the list runs in select mode
 // (starting at the typed code) and on completed the code is copied from the target file's

@@ -377,7 +377,13 @@ std::vector<ViewRow> View::locate(const store::FieldDef& field, std::string_view
     char* buffer = file_.buffer();
     for (const auto& part : keyDef().parts) {
         if (part.offset == field.offset) {
-            dictionary::setText(buffer, part, text);
+            // A number is located as the number typed so far; what does not read as one
+            // (a lone minus sign) locates from the lowest value.
+            if (part.type == store::FieldType::String || part.type == store::FieldType::CString) {
+                dictionary::setText(buffer, part, text);
+            } else if (!dictionary::setFromText(buffer, part, text)) {
+                dictionary::setLowest(buffer, part);
+            }
         } else {
             dictionary::setLowest(buffer, part);
         }

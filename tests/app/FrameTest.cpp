@@ -279,7 +279,7 @@ TEST_F(FrameTest, EveryItemWhoseProcedureExistsOpensItAsAChildWindow) {
     const std::vector<std::string> lists{
         "Yasal",       "ExcelKvlAlimTarihOku", "DegerlemeListesi", "AmacListesi",
         "GrubListesi", "OzelSaha1Listesi",     "OzelSaha2Listesi", "OzelSaha3Listesi",
-        "ExcelTahOku"};
+        "KulUserList", "KulGrupList",          "ExcelTahOku"};
     EXPECT_EQ(opened, lists);
     frame.close();
     EXPECT_TRUE(frame.area()->subWindowList().isEmpty());
@@ -290,7 +290,7 @@ TEST_F(FrameTest, ItemsWhoseProcedureIsNotThereDoNothing) {
     logIn("KORVELAN", true);
     MainFrame frame(thread, QImage());
     frame.show();
-    for (int id : {-1100, -1300, -2010, -3900, -3917}) {
+    for (int id : {-1100, -1300, -2010, -3917}) {
         frame.action(id)->trigger();
     }
     QApplication::processEvents();

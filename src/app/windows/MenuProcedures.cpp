@@ -2,6 +2,8 @@
 // register gives by name. Adding a procedure to the menu is one line of the table.
 #include "app/windows/MenuProcedures.h"
 
+#include "access/windows/KulGrupList.h"
+#include "access/windows/KulUserList.h"
 #include "app/windows/Main.h"
 #include "exchange/windows/ExcelImportWindow.h"
 #include "register/windows/DegerlemeListesi.h"
@@ -31,6 +33,8 @@ struct NamedProcedure {
 
 const NamedProcedure Procedures[] = {
     {"DegerlemeListesi", [](std::string_view) { return window<registry::DegerlemeListesi>(); }},
+    {"KulGrupList", [](std::string_view) { return window<access::KulGrupList>(); }},
+    {"KulUserList", [](std::string_view) { return window<access::KulUserList>(); }},
     {"Yasal", [](std::string_view) { return window<settings::Yasal>(); }},
     {"ExcelTahOku", [](std::string_view) { return window<exchange::ExcelTahOku>(); }},
     {"ExcelKvlAlimTarihOku",

@@ -1,0 +1,47 @@
+// KulMenuList: the entries in menu-number order with a locator on the number. The "Excel"
+// button stands where the list export will be; until then it does nothing.
+#include "access/windows/KulMenuList.h"
+
+#include "access/windows/KulFMenuList.h"
+#include "access/windows/UserAdministration.h"
+#include "runtime/Thread.h"
+
+#include <QPushButton>
+
+namespace korvelan::access {
+
+KulMenuList::KulMenuList(dictionary::Thread& thread, QWidget* parent)
+    : ListWindow(thread, "KulMenuList", dictionary::FileId::KulMenuList, parent) {
+    namespace men = dictionary::men;
+    setWindowTitle(QStringLiteral("Menü Listesi"));
+    ui::Browse* list = browse();
+    list->addOrder({men::KyMenu, ui::LocatorKind::TypeAhead, &men::MENUNO});
+    list->addColumn({"M.No", &men::MENUNO, "@n-_7"});
+    list->addColumn({"Menu Adı", &men::MENUADI, "@s50"});
+
+    select_ = addButton("Seç", "selectButton");
+    insert_ = addButton("YeniGir", "insertButton");
+    change_ = addButton("Değiştir", "changeButton");
+    delete_ = addButton("Sil", "deleteButton");
+    close_ = addButton("Çıkış", "closeButton");
+    excel_ = addButton("Excel", "excelButton");
+    list->setSelectButton(select_);
+    list->setUpdateButtons(insert_, change_, delete_);
+    list->setUpdateProcedure([this](dictionary::Thread& t) {
+        KulFMenuList form(t, this);
+        form.setHistory(formHistory());
+        return form.run();
+    });
+    setCloseButton(close_);
+    resize(480, 420);
+}
+
+bool KulMenuList::setUp() {
+    if (!masterUserOnly(thread())) {
+        setResponse(dictionary::response::Cancelled);
+        return false;
+    }
+    return ListWindow::setUp();
+}
+
+} // namespace korvelan::access

@@ -1,0 +1,26 @@
+// The master-user gate and the report of a failed set of rights rows.
+#include "access/windows/UserAdministration.h"
+
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
+#include "ui/MessageBox.h"
+
+namespace korvelan::access {
+
+bool masterUserOnly(dictionary::Thread& thread) {
+    if (mayAdministerUsers(thread.process())) {
+        return true;
+    }
+    ui::warn(thread.ui(), std::string(MasterOnly));
+    return false;
+}
+
+bool reportRows(dictionary::Thread& thread, std::string_view failed, const RowsWritten& written) {
+    if (written.ok()) {
+        return true;
+    }
+    ui::warn(thread.ui(), failureText(failed, written));
+    return false;
+}
+
+} // namespace korvelan::access

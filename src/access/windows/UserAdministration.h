@@ -1,0 +1,21 @@
+// What the windows of the user administration share: they open for master users only,
+// however they are reached, and they report a failed set of rights rows in a warning box.
+#pragma once
+
+#include "access/RightsRows.h"
+
+#include <string_view>
+
+namespace korvelan::dictionary {
+class Thread;
+}
+
+namespace korvelan::access {
+
+// True when the logged-in user may administer users; otherwise says so in a warning box.
+bool masterUserOnly(dictionary::Thread& thread);
+
+// Shows the failure of a set in a warning box; true when the set was written.
+bool reportRows(dictionary::Thread& thread, std::string_view failed, const RowsWritten& written);
+
+} // namespace korvelan::access
