@@ -5,6 +5,7 @@
 
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
+#include "runtime/Process.h"
 #include "runtime/Thread.h"
 
 #include <gtest/gtest.h>
