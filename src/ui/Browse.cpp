@@ -1054,8 +1054,12 @@ void Browse::sizeColumns() {
         } else if (c.field) {
             chars = static_cast<int>(c.field->size);
         }
-        const int textWidth = sample.isEmpty() ? metrics.averageCharWidth() * chars
-                                               : metrics.horizontalAdvance(sample);
+        // A short text is a code, mostly capitals, which the average width would clip.
+        const bool code = picture && picture->kind == evaluator::Picture::Kind::Text && chars <= 12;
+        const int charWidth =
+            code ? metrics.horizontalAdvance(QLatin1Char('N')) : metrics.averageCharWidth();
+        const int textWidth =
+            sample.isEmpty() ? charWidth * chars : metrics.horizontalAdvance(sample);
         const int headerWidth = metrics.horizontalAdvance(QString::fromStdString(c.header)) +
                                 2 * metrics.averageCharWidth();
         const int width = std::max(textWidth + metrics.averageCharWidth(), headerWidth) + 6;

@@ -17,7 +17,11 @@ ListWindow::ListWindow(dictionary::Thread& thread, std::string name, dictionary:
     : Procedure(thread, std::move(name), parent), file_(file),
       browse_(new Browse(thread, file, this)), topRow_(new QHBoxLayout),
       buttonRow_(new QHBoxLayout) {
-    auto* layout = new QVBoxLayout(this);
+    // The list with its rows above and below on the left; the detail lists, when there
+    // are any, stacked on the right.
+    auto* columns = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout;
+    columns->addLayout(layout, 1);
     layout->addLayout(topRow_);
     layout->addWidget(browse_, 1);
     buttonRow_->addStretch(1);
@@ -38,9 +42,11 @@ ListWindow::ListWindow(dictionary::Thread& thread, std::string name, dictionary:
 Browse* ListWindow::addDetailList(dictionary::FileId file, const std::string& title,
                                   std::string zoomKey, int components,
                                   std::function<void(const char*, char*)> range) {
-    if (!detailRow_) {
-        detailRow_ = new QHBoxLayout;
-        static_cast<QVBoxLayout*>(layout())->addLayout(detailRow_, 1);
+    if (!detailColumn_) {
+        detailColumn_ = new QVBoxLayout;
+        // The details hold more columns than the list they follow.
+        static_cast<QHBoxLayout*>(layout())->addLayout(detailColumn_, 3);
+        static_cast<QHBoxLayout*>(layout())->setStretch(0, 2);
     }
     auto* box = new QGroupBox(QString::fromStdString(title), this);
     auto* boxLayout = new QVBoxLayout(box);
@@ -49,7 +55,7 @@ Browse* ListWindow::addDetailList(dictionary::FileId file, const std::string& ti
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     boxLayout->addLayout(buttons);
-    detailRow_->addWidget(box, 1);
+    detailColumn_->addWidget(box, 1);
     keepZoom(detail, std::move(zoomKey));
     details_.push_back({file, detail, buttons, components, std::move(range)});
     return detail;

@@ -17,6 +17,7 @@ class QAbstractButton;
 class QGroupBox;
 class QHBoxLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace korvelan::ui {
 
@@ -40,7 +41,7 @@ protected:
     FormHistory* formHistory() { return &history_; }
 
     // A list of the records of another file that belong to the highlighted record: in a
-    // box titled title below the window's list, beside the lists added before it, with its
+    // box titled title beside the window's list, below the lists added before it, with its
     // own row of buttons and its zoom kept under zoomKey. Whenever the highlight moves it
     // is refilled from its start with the first components of its current key fixed to the
     // values range writes into its key image from the highlighted record; it is empty
@@ -72,7 +73,7 @@ private:
     Browse* browse_;
     QHBoxLayout* topRow_;
     QHBoxLayout* buttonRow_;
-    QHBoxLayout* detailRow_ = nullptr;
+    QVBoxLayout* detailColumn_ = nullptr;
     std::vector<Detail> details_;
     bool detailsOpen_ = false;
     FormHistory history_;

@@ -478,6 +478,29 @@ TEST_F(Memberships, GroupListShowsRightsWithoutTheViewLetterAndTheMembersNames) 
     EXPECT_TRUE(fx.ui.shown.empty());
 }
 
+TEST_F(UserAdministration, MenuListLocatesTheNumberTypedSoFar) {
+    addMenu(setup, -5, "Eksi");
+    addMenu(setup, 302, "Üç yüz iki");
+    dictionary::Thread t(fx.process);
+    Shown<access::KulMenuList> list(t);
+    ui::Browse* menus = list->browse();
+    const auto highlighted = [&] {
+        return menus->cellText(menus->highlightedRow(), 0).trimmed().toStdString();
+    };
+    struct Case {
+        const char* typed;
+        const char* highlighted;
+    };
+    // Each text is the number typed so far: the first entry not below it is highlighted.
+    for (const Case& c : {Case{"3", "302"}, Case{"30", "302"}, Case{"3025", "3030"},
+                          Case{"1100", "1100"}, Case{"-", "-5"}, Case{"99999", "3030"}}) {
+        menus->locate(c.typed);
+        EXPECT_EQ(highlighted(), c.highlighted) << c.typed;
+    }
+    typeText(menus->table(), "3020");
+    EXPECT_EQ(highlighted(), "3020");
+}
+
 TEST_F(UserAdministration, WindowsRefuseAUserWhoIsNotMaster) {
     fx.process.GloKullaniciId = "AHMET";
     fx.process.GloMasterUser = false;

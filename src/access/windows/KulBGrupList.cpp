@@ -35,12 +35,12 @@ KulBGrupList::KulBGrupList(dictionary::Thread& thread, QWidget* parent)
     rights_->setObjectName("rightsList");
     rights_->addOrder({dgrp::GrpKey, ui::LocatorKind::None});
     rights_->addColumn({"M. No", &dgrp::MENUNO, "@n-_7"});
-    rights_->addColumn({"Menu Adi", &dgrp::MENUADI, "@s50"});
+    rights_->addColumn({"Menu Adi", &dgrp::MENUADI, "@s36"});
     rights_->addColumn({"G", &dgrp::GOSTER, "@s1"});
     rights_->addColumn({"Y", &dgrp::YENIGIR, "@s1"});
     rights_->addColumn({"D", &dgrp::DEGISTIR, "@s1"});
     rights_->addColumn({"S", &dgrp::SIL, "@s1"});
-    resize(560, 520);
+    resize(820, 480);
 }
 
 bool KulBGrupList::setUp() {

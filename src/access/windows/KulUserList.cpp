@@ -56,7 +56,7 @@ KulUserList::KulUserList(dictionary::Thread& thread, QWidget* parent)
     rights_->setObjectName("rightsList");
     rights_->addOrder({dusr::IdKey, ui::LocatorKind::None});
     rights_->addColumn({"No", &dusr::MENUNO, "@n-_7", std::string(MenuHeading)});
-    rights_->addColumn({"Adı", &dusr::MENUADI, "@s50", std::string(MenuHeading)});
+    rights_->addColumn({"Adı", &dusr::MENUADI, "@s36", std::string(MenuHeading)});
     rights_->addColumn({"G", &dusr::GOSTER, "@s1"});
     rights_->addColumn({"I", &dusr::IZLE, "@s1"});
     rights_->addColumn({"Y", &dusr::YENIGIR, "@s1"});
@@ -92,7 +92,7 @@ KulUserList::KulUserList(dictionary::Thread& thread, QWidget* parent)
     groupDelete_ = addDetailButton(groups_, "Sil", "groupDeleteButton");
     groups_->setUpdateButtons(groupInsert_, groupChange_, groupDelete_);
     groups_->setUpdateProcedure([this](dictionary::Thread& t) { return updateMembership(t); });
-    resize(820, 600);
+    resize(880, 620);
 }
 
 bool KulUserList::setUp() {
