@@ -3,13 +3,13 @@
 // files, and the cascades on change and delete.
 #include "runtime/AccessObject.h"
 
-#include "runtime/ErrorManager.h"
-#include "runtime/Process.h"
 #include "dictionary/LinkValues.h"
 #include "dictionary/Messages.h"
 #include "dictionary/Relations.h"
-#include "runtime/Thread.h"
 #include "dictionary/ValueLists.h"
+#include "runtime/ErrorManager.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -289,6 +289,10 @@ int AccessObject::updateImpl(bool withMessages, bool fromForm) {
     if (own && result != UpdateResult::Written) {
         f.rollbackTransaction();
     }
+    return reportUpdate(result, withMessages, fromForm);
+}
+
+int AccessObject::reportUpdate(UpdateResult result, bool withMessages, bool fromForm) {
     switch (result) {
     case UpdateResult::Written:
         return outcome::Done;
@@ -584,6 +588,14 @@ int RelationObject::update(bool fromForm) {
     if (!a.useFile()) {
         return outcome::EndsOperation;
     }
+    if (a.refusedByValueList(true)) {
+        return outcome::Notice;
+    }
+    // The stored image, the check and the writes all inside the one transaction.
+    Cascade cascade(thread_);
+    if (!cascade.enlist(a.id())) {
+        return outcome::EndsOperation;
+    }
     store::RecordFile& f = a.file();
     // The stored image before the change: what the children hold now.
     std::vector<char> after(f.buffer(), f.buffer() + f.length());
@@ -594,14 +606,11 @@ int RelationObject::update(bool fromForm) {
     }
     std::memcpy(f.buffer(), after.data(), after.size());
 
-    Cascade cascade(thread_);
-    if (!cascade.enlist(a.id())) {
-        return outcome::EndsOperation;
-    }
-    const int result = a.updateImpl(true, fromForm);
-    if (result != outcome::Done) {
+    const AccessObject::UpdateResult result = a.checkedUpdate(fromForm);
+    if (result != AccessObject::UpdateResult::Written) {
+        // Its message waits until the transaction has ended.
         cascade.rollback();
-        return result;
+        return a.reportUpdate(result, true, fromForm);
     }
     if (!before.empty() &&
         !cascadeChange(thread_, cascade, a.id(), before.data(), after.data(), 0)) {

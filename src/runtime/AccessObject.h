@@ -74,6 +74,8 @@ private:
     enum class UpdateResult { Written, Changed, Duplicate, Failed };
     // The changed-by-another-station check and the write, inside a transaction.
     UpdateResult checkedUpdate(bool fromForm);
+    // The outcome of an update, with its message (once no transaction is open).
+    int reportUpdate(UpdateResult result, bool withMessages, bool fromForm);
     // True when a field of the buffer is outside its list of letters (message 19 shown
     // when withMessages is set).
     bool refusedByValueList(bool withMessages);

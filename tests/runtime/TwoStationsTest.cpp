@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +179,62 @@ TEST(TwoStations, BothStationsFindingAFileMissingOpenTheOneFile) {
         EXPECT_EQ(thread.file(FileId::Amac).records(), 2) << "trial " << trial;
     }
     EXPECT_EQ(failures, 0);
+}
+
+// A Ui that, while a message box is open, has another station try to write the file at
+// once, without waiting for the write lock.
+class WritingWhileAsked : public testing::ScriptedUi {
+public:
+    std::function<int()> write;
+    std::vector<int> answers;
+    int message(const std::string& caption, const std::string& text, app::Icon icon,
+                const std::string& buttons, int defaultButton = 1) override {
+        answers.push_back(write());
+        return ScriptedUi::message(caption, text, icon, buttons, defaultButton);
+    }
+};
+
+TEST(TwoStations, NoWriteLockIsHeldWhileAConflictIsShown) {
+    testing::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Dat");
+    WritingWhileAsked ui;
+    app::Process process(ui, std::make_unique<ini::Settings>(dir.path() / "korvelan.INI"));
+    process.setDataFolder((dir.path() / "Dat").string());
+    Thread mine(process);
+    Thread other(process);
+    for (Thread* t : {&mine, &other}) {
+        ASSERT_TRUE(t->relation(FileId::Amac).open());
+    }
+    store::RecordFile& theirs = other.file(FileId::Amac);
+    ASSERT_EQ(theirs.send("Recover=0"), 0);
+    ui.write = [&] {
+        theirs.clear();
+        setText(theirs.buffer(), ama::AMACKODU, std::to_string(10 + ui.answers.size()));
+        return theirs.add();
+    };
+    store::RecordFile& f = mine.file(FileId::Amac);
+    f.clear();
+    setText(f.buffer(), ama::AMACKODU, "01");
+    ASSERT_EQ(f.add(), 0);
+    for (Thread* t : {&mine, &other}) {
+        setText(t->file(FileId::Amac).buffer(), ama::AMACKODU, "01");
+        ASSERT_EQ(t->access(FileId::Amac).fetch(ama::KeyKod), outcome::Done);
+    }
+    setText(theirs.buffer(), ama::AMACADI, "Yönetim");
+    ASSERT_EQ(other.access(FileId::Amac).update(), outcome::Done);
+
+    // Through the access object and through the relation object.
+    setText(f.buffer(), ama::AMACADI, "Satış");
+    EXPECT_EQ(mine.access(FileId::Amac).update(), outcome::Notice);
+    // The other station changes the record once more.
+    theirs.clear();
+    setText(theirs.buffer(), ama::AMACKODU, "01");
+    ASSERT_EQ(other.access(FileId::Amac).fetch(ama::KeyKod), outcome::Done);
+    setText(theirs.buffer(), ama::AMACADI, "Muhasebe");
+    ASSERT_EQ(other.access(FileId::Amac).update(), outcome::Done);
+    setText(f.buffer(), ama::AMACADI, "Satış");
+    EXPECT_EQ(mine.relation(FileId::Amac).update(), outcome::Notice);
+    EXPECT_EQ(ui.answers, (std::vector<int>{0, 0}));
 }
 
 } // namespace
