@@ -9,6 +9,8 @@
 #include "dictionary/Layouts.h"
 #include "platform/store/RecordFile.h"
 #include "platform/text/Text.h"
+#include "runtime/FileTransactions.h"
+#include "runtime/FilesInUse.h"
 #include "runtime/Thread.h"
 
 #include <array>
@@ -47,37 +49,6 @@ constexpr std::array<Part, 4> Parts = {
     Part{FileId::Korvelan, &kvl::KORVELANKODU, kvl::keykod, false},
 };
 
-// The files of the transfer, opened through their relation objects for its duration.
-class OpenFiles {
-public:
-    explicit OpenFiles(dictionary::Thread& thread) : thread_(thread) {
-        for (const Part& part : Parts) {
-            if (!thread_.relation(part.file).open()) {
-                failed_ = part.file;
-                ok_ = false;
-                return;
-            }
-            opened_.push_back(part.file);
-        }
-    }
-    ~OpenFiles() {
-        for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
-            thread_.relation(*it).close();
-        }
-    }
-    OpenFiles(const OpenFiles&) = delete;
-    OpenFiles& operator=(const OpenFiles&) = delete;
-
-    bool ok() const { return ok_; }
-    FileId failed() const { return failed_; }
-
-private:
-    dictionary::Thread& thread_;
-    std::vector<FileId> opened_;
-    bool ok_ = true;
-    FileId failed_ = FileId::Korvelan;
-};
-
 // The positions of the records of `code` in one file; false (with the file's error) when
 // the file could not say.
 bool findRecords(store::RecordFile& f, const Part& part, std::string_view code,
@@ -110,15 +81,9 @@ bool findRecords(store::RecordFile& f, const Part& part, std::string_view code,
     }
 }
 
-// Gives the records at positions the code `to`, in one transaction of the file.
+// Gives the records at positions the code `to`.
 int rewrite(store::RecordFile& f, const Part& part, const std::vector<std::int64_t>& positions,
-            std::string_view to, bool commit) {
-    if (positions.empty()) {
-        return store::err::Ok;
-    }
-    if (const int began = f.beginTransaction(); began != store::err::Ok) {
-        return began;
-    }
+            std::string_view to) {
     for (const std::int64_t position : positions) {
         int code = f.getByPosition(position);
         if (code == store::err::Ok) {
@@ -126,11 +91,10 @@ int rewrite(store::RecordFile& f, const Part& part, const std::vector<std::int64
             code = f.put();
         }
         if (code != store::err::Ok) {
-            f.rollbackTransaction();
             return code;
         }
     }
-    return commit ? f.commitTransaction() : store::err::Ok;
+    return store::err::Ok;
 }
 
 } // namespace
@@ -162,7 +126,8 @@ TransferResult KorvelanTransfer(dictionary::Thread& thread, std::string_view old
         result.outcome = TransferOutcome::BlankCode;
         return result;
     }
-    OpenFiles files(thread);
+    runtime::FilesInUse files(thread, {FileId::Tahakkuk, FileId::OTahakkuk, FileId::SatKvl,
+                                       FileId::Korvelan});
     const auto fail = [&](FileId id, int error) {
         result.outcome = TransferOutcome::Failed;
         result.file = std::string(dictionary::layout(id).label);
@@ -186,36 +151,29 @@ TransferResult KorvelanTransfer(dictionary::Thread& thread, std::string_view old
     }
 
     // Every file's writes first, uncommitted; any refusal rolls them all back.
-    std::size_t written = 0;
-    for (; written < Parts.size(); ++written) {
-        store::RecordFile& f = thread.file(Parts[written].file);
-        if (const int code = rewrite(f, Parts[written], moved[written], newCode, false);
-            code != store::err::Ok) {
-            for (std::size_t j = 0; j < written; ++j) {
-                if (!moved[j].empty()) {
-                    thread.file(Parts[j].file).rollbackTransaction();
-                }
-            }
-            return fail(Parts[written].file, code);
-        }
-    }
+    runtime::FileTransactions transactions;
+    std::vector<std::size_t> joined; // the parts whose files are in the transactions
     for (std::size_t i = 0; i < Parts.size(); ++i) {
         if (moved[i].empty()) {
             continue;
         }
         store::RecordFile& f = thread.file(Parts[i].file);
-        if (const int code = f.commitTransaction(); code != store::err::Ok) {
-            f.rollbackTransaction();
-            for (std::size_t j = i + 1; j < Parts.size(); ++j) {
-                if (!moved[j].empty()) {
-                    thread.file(Parts[j].file).rollbackTransaction();
-                }
-            }
-            for (std::size_t j = 0; j < i; ++j) {
-                rewrite(thread.file(Parts[j].file), Parts[j], moved[j], oldCode, true);
-            }
+        int code = transactions.join(f);
+        if (code == store::err::Ok) {
+            code = rewrite(f, Parts[i], moved[i], newCode);
+        }
+        if (code != store::err::Ok) {
             return fail(Parts[i].file, code);
         }
+        joined.push_back(i);
+    }
+    if (const int at = transactions.commit(); at >= 0) {
+        // The files committed before the one that failed go back to the old code.
+        for (int j = 0; j < at; ++j) {
+            const std::size_t i = joined[static_cast<std::size_t>(j)];
+            rewrite(thread.file(Parts[i].file), Parts[i], moved[i], oldCode);
+        }
+        return fail(Parts[joined[static_cast<std::size_t>(at)]].file, transactions.error());
     }
     result.exitsMoved = static_cast<int>(moved[2].size());
     for (const Part& part : Parts) {

@@ -11,6 +11,8 @@
 #include "runtime/Thread.h"
 #include "engine/DovizKvlHesabi.h"
 #include "engine/KvlHesabi.h"
+#include "register/KorvelanSatisi.h"
+#include "runtime/FiscalYear.h"
 #include "platform/calendar/Calendar.h"
 #include "platform/ini/Settings.h"
 #include "platform/money/Money.h"
@@ -70,6 +72,10 @@ const std::set<std::string> StepKeys{
 const std::set<std::string> CurrencyStepKeys{
     "run",       "note",    "mode", "code",  "codeFrom", "codeTo", "purposeFrom", "purposeTo",
     "groupFrom", "groupTo", "year", "month", "answers",  "expect", "messages"};
+// An asset's exit: its date, quantity, unit price and reason, valued and recorded as the exit
+// window records it.
+const std::set<std::string> ExitStepKeys{"run",    "note",   "code",   "date",   "quantity",
+                                         "price",  "reason", "expect", "messages"};
 const std::set<std::string> OptionKeys{"notExpensed", "buildingContinue", "TASMORA",
                                        "previousPeriod", "RUVEL"};
 
@@ -402,11 +408,18 @@ private:
 
     void runStep(int number, const json& step) {
         const std::string run = step.is_object() ? text(step, "run", "") : std::string();
-        if (run != "accrual" && run != "currency") {
+        if (run != "accrual" && run != "currency" && run != "exit") {
             throw CaseError("step " + std::to_string(number) + ": no run \"" + run + "\"");
         }
-        checkKeys(step, run == "accrual" ? StepKeys : CurrencyStepKeys,
+        checkKeys(step,
+                  run == "accrual"    ? StepKeys
+                  : run == "currency" ? CurrencyStepKeys
+                                      : ExitStepKeys,
                   "step " + std::to_string(number));
+        if (run == "exit") {
+            runExit(number, step);
+            return;
+        }
         const std::string mode = text(step, "mode", "H");
         const bool range = mode == "E";
         const StepTarget target{range ? text(step, "codeFrom", text(step, "code"))
@@ -429,6 +442,65 @@ private:
         } catch (const app::FatalStop& stop) {
             fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
         }
+        checkStep(number, step, target);
+    }
+
+    // An exit step: the asset's exit valued from its accruals and recorded; its expectations
+    // name the exit record of the asset in the exit's fiscal year as SDE:X.
+    void runExit(int number, const json& step) {
+        dictionary::Thread& t = *thread_;
+        const std::string code = text(step, "code");
+        const std::int32_t day = isoDay(step.value("date", json("")), "date");
+        if (!t.relation(FileId::Yasal).open()) {
+            throw CaseError("cannot open the company file");
+        }
+        store::RecordFile& company = t.file(FileId::Yasal);
+        int firstMonth = 1;
+        if (company.set() == 0 && company.next() == 0) {
+            firstMonth = registry::periodMonth(
+                dictionary::getText(company.buffer(), dictionary::yas::DONEMBASIAY));
+        }
+        t.relation(FileId::Yasal).close();
+        const std::string fiscalYear = registry::exitFiscalYear(day, firstMonth);
+        const StepTarget target{code, fiscalYear.empty() ? 0 : std::stoi(fiscalYear)};
+
+        std::vector<char> asset, accrual;
+        if (readRecord(FileId::Korvelan, code, target)) {
+            const char* b = t.file(FileId::Korvelan).buffer();
+            asset.assign(b, b + t.file(FileId::Korvelan).length());
+        } else {
+            throw CaseError("step " + std::to_string(number) + ": no asset \"" + code + "\"");
+        }
+        if (readRecord(FileId::Tahakkuk, code, target)) {
+            const char* b = t.file(FileId::Tahakkuk).buffer();
+            accrual.assign(b, b + t.file(FileId::Tahakkuk).length());
+        }
+        const double quantity = step.value("quantity", 0.0);
+        const double price = step.value("price", 0.0);
+        std::vector<char> exit(dictionary::layout(FileId::SatKvl).length, ' ');
+        store::RecordFile& exits = t.file(FileId::SatKvl);
+        exits.clear();
+        std::copy(exits.buffer(), exits.buffer() + exits.length(), exit.begin());
+        dictionary::setDate(exit.data(), dictionary::sde::SATISTARIH, day);
+        dictionary::setText(exit.data(), dictionary::sde::SATISYIL, fiscalYear);
+        dictionary::setReal(exit.data(), dictionary::sde::SATISMIKTAR, quantity);
+        dictionary::setReal(exit.data(), dictionary::sde::BIRIMTUTAR, price);
+        dictionary::setReal(exit.data(), dictionary::sde::TUTAR, quantity * price);
+        dictionary::setText(exit.data(), dictionary::sde::CIKISSEBEBI, text(step, "reason", "S"));
+        registry::setExitValues(exit.data(), registry::valueExit(asset.data(),
+                                                                 accrual.empty() ? nullptr
+                                                                                 : accrual.data(),
+                                                                 quantity));
+        ui_.startStep(json::array());
+        const registry::ExitWrite written = registry::recordExit(t, code, exit.data());
+        if (written.outcome != registry::ExitOutcome::Done) {
+            fail(number, "(run)", "the exit recorded", "not written: " + written.file);
+        }
+        checkStep(number, step, target);
+    }
+
+    // What every step checks after it ran: the answers, the messages and the stored fields.
+    void checkStep(int number, const json& step, const StepTarget& target) {
         if (!ui_.badAnswer.empty()) {
             fail(number, "answers", "an answer the box offers", ui_.badAnswer);
         }
@@ -533,6 +605,12 @@ private:
             dictionary::setText(f.buffer(), dictionary::deg::DEGERLEMEYILI,
                                 owner.empty() ? std::to_string(p.year) : owner);
             rc = f.get(dictionary::deg::KeyYil);
+            break;
+        case FileId::SatKvl:
+            dictionary::setText(f.buffer(), dictionary::sde::KORVELANKODU,
+                                owner.empty() ? p.code : owner);
+            dictionary::setText(f.buffer(), dictionary::sde::SATISYIL, std::to_string(p.year));
+            rc = f.get(dictionary::sde::keykod);
             break;
         case FileId::Grub:
             dictionary::setText(f.buffer(), dictionary::grb::GRUBKODU, owner);
