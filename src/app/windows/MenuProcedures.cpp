@@ -10,6 +10,7 @@
 #include "register/windows/RegisterProcedures.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
+#include "register/windows/SatilanKorvelanListesi.h"
 #include "settings/windows/PrinterSecimi.h"
 #include "settings/windows/Yasal.h"
 
@@ -39,6 +40,8 @@ const NamedProcedure Procedures[] = {
     {"ExcelTahOku", [](std::string_view) { return window<exchange::ExcelTahOku>(); }},
     {"ExcelKvlAlimTarihOku",
      [](std::string_view) { return window<exchange::ExcelKvlAlimTarihOku>(); }},
+    {"SatilanKorvelanListesi",
+     [](std::string_view) { return window<registry::SatilanKorvelanListesi>(); }},
 };
 
 } // namespace
