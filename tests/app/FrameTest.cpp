@@ -277,7 +277,7 @@ TEST_F(FrameTest, EveryItemWhoseProcedureExistsOpensItAsAChildWindow) {
         opened.emplace_back(e.procedure);
     }
     const std::vector<std::string> lists{
-        "Yasal",       "ExcelKvlAlimTarihOku", "DegerlemeListesi", "AmacListesi",
+        "SatilanKorvelanListesi", "Yasal", "ExcelKvlAlimTarihOku", "DegerlemeListesi", "AmacListesi",
         "GrubListesi", "OzelSaha1Listesi",     "OzelSaha2Listesi", "OzelSaha3Listesi",
         "KulUserList", "KulGrupList",          "ExcelTahOku"};
     EXPECT_EQ(opened, lists);
