@@ -4,13 +4,14 @@
 // processes killed in the middle of a step whose folder still starts and converts.
 #include "settings/VersiyonKontrol.h"
 
-#include "runtime/Process.h"
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
-#include "runtime/Thread.h"
 #include "platform/calendar/Calendar.h"
 #include "platform/ini/Settings.h"
+#include "platform/store/DiskFault.h"
 #include "platform/store/RecordFile.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
 #include "settings/IlkVeriYukle.h"
 #include "settings/OldLayouts.h"
 #include "support/ProcessFixture.h"
@@ -490,6 +491,32 @@ TEST_F(VersiyonKontrolTest, FileHeldOpenByAnotherStationFailsTheStepAndKeepsItsV
     EXPECT_FALSE(std::filesystem::exists(fx.dataFile("Tahakkuk.Tmp")));
 
     // The next start takes the conversion up again.
+    fx.ui.answer({versiyon::ConvertButton});
+    ASSERT_TRUE(run());
+    Folder resumed = folder;
+    resumed.version = "301001";
+    expectFolderAt301007(fx, resumed);
+}
+
+TEST_F(VersiyonKontrolTest, ADiskThatFillsUpSaysHowManyRecordsWereNotConvertedAndKeepsTheStep) {
+    store::faults::freeDisk(); // the files below write through the seam
+    const Folder folder = buildFolder(fx, "206001");
+    fx.ui.answer({versiyon::ConvertButton});
+    // Room for the new file, not for its records.
+    store::faults::fillDiskAfter(50'000);
+    EXPECT_FALSE(run());
+    store::faults::freeDisk();
+
+    EXPECT_EQ(fx.ui.texts(),
+              (std::vector<std::string>{
+                  std::string(versiyon::ConfirmText),
+                  "3 kayıt yazılamadı (Tahakkuk.Tmp: Disk Full, 18). İşlem tamamlanamadı.",
+                  std::string(versiyon::StepFailed)}));
+    EXPECT_EQ(storedVersion(fx), "301001");
+    const std::string data = fx.process.fileName(FileId::Tahakkuk);
+    EXPECT_EQ(readFile(data, old::tahakkuk()), folder.images.at(FileId::Tahakkuk));
+    EXPECT_FALSE(std::filesystem::exists(fx.dataFile("Tahakkuk.Tmp")));
+
     fx.ui.answer({versiyon::ConvertButton});
     ASSERT_TRUE(run());
     Folder resumed = folder;
