@@ -1022,6 +1022,26 @@ TEST_F(RecordFileTest, AFileThatReusedPositionsOpensWithItsRecordsAndStopsReusin
     EXPECT_GT(file.position(), k4);
 }
 
+TEST_F(RecordFileTest, AGroupItsTimeEndedOnAFullDiskCountsItsWritesLost) {
+    const std::string name = createFile(AssetLayout, "asset-aged.db");
+    faults::freeDisk();
+    RecordFile batch(AssetLayout);
+    ASSERT_EQ(batch.open(name), err::Ok);
+    ASSERT_EQ(batch.send("QUICKSCAN=on"), err::Ok);
+    faults::fillDiskAfter(0);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(addAsset(batch, "B" + std::to_string(i)), err::Ok);
+    }
+    // The group's time runs out while its owner does nothing; its commit fails.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(addAsset(batch, "B5"), err::DiskFull);
+    faults::freeDisk();
+    EXPECT_EQ(batch.send("QUICKSCAN=off"), err::Ok);
+    EXPECT_EQ(batch.lostWrites(), 5);
+    EXPECT_EQ(batch.lostWritesCode(), err::DiskFull);
+    EXPECT_EQ(batch.records(), 0);
+}
+
 // Every write of a batch either answered an error, or was counted lost with its group,
 // or is in the file: a full disk loses nothing unannounced.
 TEST_F(RecordFileTest, AFullDiskInABatchLeavesNoWriteAcknowledgedThatIsNotInTheFile) {
