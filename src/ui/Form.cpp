@@ -751,7 +751,15 @@ void Form::gather() {
 bool Form::changed() {
     gather();
     const store::RecordFile& f = thread().file(file_);
-    return start_.size() != f.length() || std::memcmp(start_.data(), f.buffer(), f.length()) != 0;
+    if (start_.size() != f.length() || std::memcmp(start_.data(), f.buffer(), f.length()) != 0) {
+        return true;
+    }
+    for (const auto& b : bindings_) {
+        if (b->kind == ControlKind::Custom && b->custom.edited && b->custom.edited(b->control)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Form::restoreStart() {

@@ -85,6 +85,9 @@ struct CustomControl {
     std::function<QWidget*(QWidget* parent)> make = {};
     std::function<void(QWidget* control, const char* record)> show = {}; // buffer -> control
     std::function<bool(QWidget* control, char* record)> take = {};       // control -> buffer
+    // Whether the control holds something typed that its record does not show (a new
+    // password, hashed only at save); leaving then asks about unsaved changes too.
+    std::function<bool(QWidget* control)> edited = {};
 };
 
 // One field of a form, or a run of elements of an array field (count > 1), one control each.

@@ -193,6 +193,25 @@ TEST_F(UserAdministration, UserFormStoresThePasswordHashedAndKeepsItWhenNothingI
     EXPECT_TRUE(fx.ui.shown.empty());
 }
 
+TEST_F(UserAdministration, LeavingWithOnlyANewPasswordTypedAsksWhetherToSaveIt) {
+    dictionary::Thread t(fx.process);
+    Shown<access::KulUserList> list(t);
+    const std::string before = storedPasswordOf("AHMET");
+    for (const int answer : {2, 1}) { // "&Hayır" discards it, "&Evet" saves it
+        onNextWindow<access::KulFUser>([&](access::KulFUser* form) {
+            typeText(form->passwordEntry(), "yeni");
+            fx.ui.answer({answer});
+            click(form->cancelButton());
+        });
+        click(list->changeButton()); // AHMET
+        EXPECT_EQ(storedPasswordOf("AHMET") == before, answer == 2) << answer;
+    }
+    ASSERT_EQ(fx.ui.shown.size(), 2u);
+    EXPECT_EQ(fx.ui.shown[0].text, "Do you want to save the changes to this record?");
+    EXPECT_NE(storedPasswordOf("AHMET"), before);
+    EXPECT_TRUE(access::passwordMatches(storedPasswordOf("AHMET"), "YENİ"));
+}
+
 TEST_F(UserAdministration, LastMasterUserIsNeitherDeletedNorStrippedOfTheFlag) {
     dictionary::Thread t(fx.process);
     Shown<access::KulUserList> list(t);

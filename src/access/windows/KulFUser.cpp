@@ -23,14 +23,16 @@ namespace usr = dictionary::usr;
 // The password entry is bound to no field: the field holds the stored form, which is
 // neither shown nor typed.
 ui::CustomControl passwordControl() {
-    return {.make = [](QWidget* parent) -> QWidget* {
-                auto* entry = new QLineEdit(parent);
-                entry->setEchoMode(QLineEdit::Password);
-                entry->setMaxLength(static_cast<int>(StoredSize));
-                return entry;
-            },
-            .show = [](QWidget*, const char*) {},
-            .take = [](QWidget*, char*) { return true; }};
+    return {
+        .make = [](QWidget* parent) -> QWidget* {
+            auto* entry = new QLineEdit(parent);
+            entry->setEchoMode(QLineEdit::Password);
+            entry->setMaxLength(static_cast<int>(StoredSize));
+            return entry;
+        },
+        .show = [](QWidget*, const char*) {},
+        .take = [](QWidget*, char*) { return true; },
+        .edited = [](QWidget* entry) { return !static_cast<QLineEdit*>(entry)->text().isEmpty(); }};
 }
 
 bool isMaster(const char* user) {
