@@ -347,8 +347,8 @@ struct StepTarget {
 
 class CaseRun {
 public:
-    CaseRun(CaseResult& result)
-        : result_(result),
+    CaseRun(CaseResult& result, WindowRunner window = {})
+        : result_(result), window_(std::move(window)),
           process_(ui_, std::make_unique<ini::Settings>(dir_.path() / "korvelan.INI")),
           thread_(nullptr) {
         std::filesystem::create_directories(dir_.path() / "Dat");
@@ -430,7 +430,12 @@ private:
             throw CaseError("\"answers\" must be a list");
         }
         const auto runCalculation = [&] {
-            if (run == "accrual") {
+            if (run == "accrual" && window_ && mode != "E") {
+                const engine::KvlHesabiParams p = accrualParams(step, mode, target);
+                window_(*thread_, WindowStep{p.codeFrom, p.year, p.month, p.revaluation,
+                                             p.currencyYear, p.notExpensed, p.buildingContinue,
+                                             p.TASMORA, p.previousPeriod, p.RUVEL});
+            } else if (run == "accrual") {
                 engine::KvlHesabi(*thread_, accrualParams(step, mode, target));
             } else {
                 engine::DovizKvlHesabi(*thread_, currencyParams(step, mode, target));
@@ -688,6 +693,7 @@ private:
     }
 
     CaseResult& result_;
+    WindowRunner window_;
     testing::TempDir dir_;
     CaseUi ui_;
     app::Process process_;
@@ -696,12 +702,15 @@ private:
 
 } // namespace
 
-CaseResult runCaseText(const std::string& jsonText, const std::string& label) {
+namespace {
+
+CaseResult runText(const std::string& jsonText, const std::string& label,
+                   const WindowRunner& window) {
     CaseResult result;
     result.file = label;
     try {
         const json c = json::parse(jsonText);
-        CaseRun run(result);
+        CaseRun run(result, window);
         run.run(c);
     } catch (const json::exception& e) {
         result.failures.push_back({0, "(case)", "a valid case file", e.what()});
@@ -716,7 +725,7 @@ CaseResult runCaseText(const std::string& jsonText, const std::string& label) {
     return result;
 }
 
-CaseResult runCaseFile(const std::filesystem::path& file) {
+CaseResult runFile(const std::filesystem::path& file, const WindowRunner& window) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         CaseResult result;
@@ -726,7 +735,21 @@ CaseResult runCaseFile(const std::filesystem::path& file) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return runCaseText(text.str(), file.filename().string());
+    return runText(text.str(), file.filename().string(), window);
+}
+
+} // namespace
+
+CaseResult runCaseText(const std::string& jsonText, const std::string& label) {
+    return runText(jsonText, label, {});
+}
+
+CaseResult runCaseFile(const std::filesystem::path& file) {
+    return runFile(file, {});
+}
+
+CaseResult runCaseFile(const std::filesystem::path& file, const WindowRunner& window) {
+    return runFile(file, window);
 }
 
 std::vector<std::filesystem::path> caseFiles(const std::filesystem::path& folder) {

@@ -3,9 +3,15 @@
 // states what the stored records and the shown messages must be afterwards.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace korvelan::dictionary {
+class Thread;
+}
 
 namespace korvelan::golden {
 
@@ -27,6 +33,24 @@ struct CaseResult {
 
 // Runs one case file in a temporary data folder of its own.
 CaseResult runCaseFile(const std::filesystem::path& file);
+
+// A one-asset accrual step as the per-asset window takes it.
+struct WindowStep {
+    std::string code;
+    int year = 0;
+    int month = 12;
+    std::string revaluation;
+    std::string currencyYear;
+    std::uint8_t notExpensed = 0;
+    std::uint8_t buildingContinue = 0;
+    std::uint8_t TASMORA = 0;
+    std::uint8_t previousPeriod = 0;
+    std::uint8_t RUVEL = 0;
+};
+// Runs a case whose one-asset accrual steps go through `window` (on the case's Thread)
+// instead of the run itself; every other step and every expectation as usual.
+using WindowRunner = std::function<void(dictionary::Thread&, const WindowStep&)>;
+CaseResult runCaseFile(const std::filesystem::path& file, const WindowRunner& window);
 // Runs a case given as JSON text; label stands for the file name in the result.
 CaseResult runCaseText(const std::string& json, const std::string& label);
 

@@ -1,0 +1,253 @@
+// The per-asset depreciation window: the asset and its last calculated year, the year, month
+// and options of the next calculation, and the buttons that calculate, show and delete.
+#include "engine/windows/AmortismanHesabiWindow.h"
+
+#include "dictionary/Field.h"
+#include "dictionary/Layouts.h"
+#include "platform/calendar/Calendar.h"
+#include "platform/store/RecordFile.h"
+#include "platform/text/Text.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+#include "ui/Worker.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace korvelan::engine {
+
+namespace {
+
+using dictionary::FileId;
+namespace kvl = dictionary::kvl;
+namespace deg = dictionary::deg;
+namespace yas = dictionary::yas;
+
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size())).trimmed();
+}
+
+QString dateText(std::int32_t day) {
+    if (day == 0) {
+        return {};
+    }
+    const calendar::Ymd d = calendar::fromDayNumber(day);
+    char out[16];
+    std::snprintf(out, sizeof out, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return out;
+}
+
+QCheckBox* check(const char* text, const char* name, QWidget* parent) {
+    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    box->setObjectName(name);
+    return box;
+}
+
+} // namespace
+
+AmortismanHesabiWindow::AmortismanHesabiWindow(
+    dictionary::Thread& thread, std::string code,
+    std::function<void(dictionary::Thread&, const std::string&, QWidget*)> show, QWidget* parent)
+    : Procedure(thread, std::string(AmortismanHesabiName), parent), code_(std::move(code)),
+      showAccruals_(std::move(show)) {
+    setWindowTitle(qt(AmortismanHesabiCaption));
+    auto* layout = new QVBoxLayout(this);
+    auto* shown = new QFormLayout;
+    code_label_ = new QLabel(this);
+    code_label_->setObjectName("code");
+    name_ = new QLabel(this);
+    name_->setObjectName("name");
+    bought_ = new QLabel(this);
+    bought_->setObjectName("bought");
+    lastYear_ = new QLabel(this);
+    lastYear_->setObjectName("lastYear");
+    previousPeriod_ = new QLabel(this);
+    previousPeriod_->setObjectName("previousPeriod");
+    shown->addRow(QStringLiteral("Korvelan Kodu :"), code_label_);
+    shown->addRow(QStringLiteral("Korvelan Adı :"), name_);
+    shown->addRow(QStringLiteral("Alım Tarihi :"), bought_);
+    shown->addRow(QStringLiteral("Hesaplanan Son Yıl : "), lastYear_);
+    shown->addRow(QStringLiteral("Önceki Hesaplanan Dönem Yılı Ve Ayı"), previousPeriod_);
+    layout->addLayout(shown);
+
+    auto* choices = new QFormLayout;
+    year_ = new QLineEdit(this);
+    year_->setObjectName("yearEntry");
+    year_->setMaxLength(4);
+    year_->setMaximumWidth(year_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    month_ = new QComboBox(this);
+    month_->setObjectName("monthList");
+    for (int m = 1; m <= 12; ++m) {
+        month_->addItem(QString::number(m));
+    }
+    auto* revaluation = new QWidget(this);
+    auto* revaluationRow = new QHBoxLayout(revaluation);
+    revaluationRow->setContentsMargins(0, 0, 0, 0);
+    revalueYes_ = new QRadioButton(QStringLiteral("Evet"), revaluation);
+    revalueYes_->setObjectName("revaluationYes");
+    revalueNo_ = new QRadioButton(QStringLiteral("Hayır"), revaluation);
+    revalueNo_->setObjectName("revaluationNo");
+    revaluationRow->addWidget(revalueYes_);
+    revaluationRow->addWidget(revalueNo_);
+    revaluationRow->addStretch(1);
+    currencyYear_ = new QLineEdit(this);
+    currencyYear_->setObjectName("currencyYearEntry");
+    currencyYear_->setMaxLength(4);
+    currencyYear_->setMaximumWidth(year_->maximumWidth());
+    choices->addRow(QStringLiteral("Hesaplama Yılı"), year_);
+    choices->addRow(QStringLiteral("Dönemi"), month_);
+    choices->addRow(QStringLiteral("Değerleme YapılsınMı ?"), revaluation);
+    choices->addRow(QStringLiteral("TL->YTL Yılı"), currencyYear_);
+    layout->addLayout(choices);
+
+    ruvel_ = check(" Ruvel", "RUVEL", this);
+    tasmora_ = check(" Tasmora", "TASMORA", this);
+    buildingContinue_ =
+        check(" Bina Son Yıl Olmaksızın Amortisman Ayırmaya Devam et", "BINASONYILYOK", this);
+    previousPeriodOption_ = check(" Önceki Dönemden Hesapla", "ODNMHSPL", this);
+    notExpensed_ = check(" Amortisman Gidere Atılmasın", "GIDEREATILMAYAN", this);
+    for (QCheckBox* box : {ruvel_, tasmora_, buildingContinue_, previousPeriodOption_, notExpensed_}) {
+        layout->addWidget(box);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    calculate_ = new QPushButton(QStringLiteral("Amortisman Hesapla"), this);
+    calculate_->setObjectName("calculateButton");
+    show_ = new QPushButton(QStringLiteral("Göster"), this);
+    show_->setObjectName("showButton");
+    delete_ = new QPushButton(QStringLiteral("Amortisman Sil"), this);
+    delete_->setObjectName("deleteButton");
+    close_ = new QPushButton(QStringLiteral("Çıkış"), this);
+    close_->setObjectName("closeButton");
+    for (QPushButton* b : {calculate_, show_, delete_, close_}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+
+    connect(calculate_, &QPushButton::clicked, this, &AmortismanHesabiWindow::calculate);
+    connect(show_, &QPushButton::clicked, this, &AmortismanHesabiWindow::showAccruals);
+    connect(delete_, &QPushButton::clicked, this, &AmortismanHesabiWindow::remove);
+    connect(close_, &QPushButton::clicked, this, [this] {
+        finish(request() == dictionary::request::Select ? dictionary::response::Cancelled
+                                                        : dictionary::response::Completed);
+    });
+}
+
+QCheckBox* AmortismanHesabiWindow::option(std::string_view name) const {
+    return findChild<QCheckBox*>(qt(name));
+}
+
+bool AmortismanHesabiWindow::setUp() {
+    for (const FileId id : {FileId::Degerleme, FileId::Korvelan, FileId::OTahakkuk, FileId::SatKvl,
+                            FileId::Yasal}) {
+        if (!openFile(id)) {
+            return false;
+        }
+    }
+    dictionary::Thread& t = thread();
+    store::RecordFile& company = t.file(FileId::Yasal);
+    std::string workingYear;
+    if (company.set() == store::err::Ok && company.next() == store::err::Ok) {
+        workingYear = dictionary::getText(company.buffer(), yas::CALISILANYIL);
+    }
+    store::RecordFile& coefficients = t.file(FileId::Degerleme);
+    coefficients.clear();
+    dictionary::setText(coefficients.buffer(), deg::DEGERLEMEYILI, workingYear);
+    if (coefficients.get(deg::KeyYil) != store::err::Ok) {
+        coefficients.clear();
+    }
+    if (!readAsset(t, code_)) {
+        t.ui().message("Uyarı Ekranı", std::string(text::trimRight(code_)) + std::string(NotFoundSuffix),
+                       app::Icon::Information, "&Tamam");
+        setResponse(dictionary::response::Cancelled);
+        return false;
+    }
+    yearText_ = proposedYear(t);
+    revalueYes_->setChecked(true);
+    month_->setCurrentIndex(11);
+    currencyYear_->setText(QStringLiteral("2005"));
+    display();
+    year_->setFocus();
+    return true;
+}
+
+void AmortismanHesabiWindow::display() {
+    dictionary::Thread& t = thread();
+    const char* asset = t.file(FileId::Korvelan).buffer();
+    const char* coefficients = t.file(FileId::Degerleme).buffer();
+    code_label_->setText(qt(code_));
+    name_->setText(qt(dictionary::getText(asset, kvl::KORVELANADI)));
+    bought_->setText(dateText(dictionary::getDate(asset, kvl::ALIMTARIH)));
+    year_->setText(qt(yearText_));
+    lastYear_->setText(qt(yearText_));
+    const std::string previousYear = dictionary::getText(coefficients, deg::ONCEKIDONEMHESAPLANANYIL);
+    const int previousMonth = dictionary::getShort(coefficients, deg::ONCEKIDONEMHESAPLANANAY);
+    previousPeriod_->setText(qt(previousYear) + QStringLiteral("  ") +
+                             (previousMonth ? QString::number(previousMonth) : QString()));
+}
+
+CalculationOptions AmortismanHesabiWindow::options() const {
+    CalculationOptions o;
+    o.revaluation = revalueYes_->isChecked() ? "E" : "H";
+    o.currencyYear = currencyYear_->text().toStdString();
+    o.month = static_cast<std::int16_t>(month_->currentIndex() + 1);
+    o.notExpensed = notExpensed_->isChecked();
+    o.buildingContinue = buildingContinue_->isChecked();
+    o.TASMORA = tasmora_->isChecked();
+    o.previousPeriod = previousPeriodOption_->isChecked();
+    o.RUVEL = ruvel_->isChecked();
+    return o;
+}
+
+void AmortismanHesabiWindow::setBusy(bool busy) {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w != this && w->parentWidget() == this) {
+            w->setEnabled(!busy);
+        }
+    }
+}
+
+void AmortismanHesabiWindow::calculate() {
+    yearText_ = year_->text().toStdString();
+    const CalculationOptions o = options();
+    setBusy(true);
+    ui::runOnWorker(this, [&] { calculateYear(thread(), yearText_, o); });
+    setBusy(false);
+    display();
+}
+
+void AmortismanHesabiWindow::showAccruals() {
+    yearText_ = year_->text().toStdString();
+    if (showAccruals_) {
+        showAccruals_(thread(), code_, this);
+        readAsset(thread(), code_);
+    }
+    display();
+}
+
+void AmortismanHesabiWindow::remove() {
+    yearText_ = year_->text().toStdString();
+    deleteYear(thread(), yearText_);
+    display();
+}
+
+int runAmortismanHesabi(dictionary::Thread& thread, const std::string& code,
+                        std::function<void(dictionary::Thread&, const std::string&, QWidget*)> show,
+                        QWidget* parent) {
+    return ui::call<AmortismanHesabiWindow>(thread, parent, code, std::move(show));
+}
+
+} // namespace korvelan::engine
