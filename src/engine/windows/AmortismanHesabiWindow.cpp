@@ -2,6 +2,8 @@
 // and options of the next calculation, and the buttons that calculate, show and delete.
 #include "engine/windows/AmortismanHesabiWindow.h"
 
+#include "engine/windows/VKorvelanWindow.h"
+
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
 #include "platform/calendar/Calendar.h"
@@ -63,6 +65,11 @@ AmortismanHesabiWindow::AmortismanHesabiWindow(
     : Procedure(thread, std::string(AmortismanHesabiName), parent), code_(std::move(code)),
       showAccruals_(std::move(show)) {
     setWindowTitle(qt(AmortismanHesabiCaption));
+    if (!showAccruals_) {
+        showAccruals_ = [](dictionary::Thread& t, const std::string& c, QWidget* p) {
+            runVKorvelan(t, c, p);
+        };
+    }
     auto* layout = new QVBoxLayout(this);
     auto* shown = new QFormLayout;
     code_label_ = new QLabel(this);

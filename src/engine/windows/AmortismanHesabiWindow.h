@@ -21,7 +21,7 @@ namespace korvelan::engine {
 class AmortismanHesabiWindow : public ui::Procedure {
     Q_OBJECT
 public:
-    // show opens the accrual view of the asset ("Göster"); none leaves the button without use.
+    // show opens the accrual view of the asset ("Göster"); by default the accrual view.
     AmortismanHesabiWindow(dictionary::Thread& thread, std::string code,
                            std::function<void(dictionary::Thread&, const std::string&, QWidget*)> show = {},
                            QWidget* parent = nullptr);

@@ -1,0 +1,351 @@
+// The accrual view. The block holds the values at full precision; a cell is read back only
+// when the user edited it, so a whole-number picture never rounds a value nobody touched.
+#include "engine/windows/VKorvelanWindow.h"
+
+#include "dictionary/Field.h"
+#include "dictionary/Layouts.h"
+#include "platform/calendar/Calendar.h"
+#include "platform/evaluator/Picture.h"
+#include "platform/store/RecordFile.h"
+#include "platform/text/Text.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace korvelan::engine {
+
+namespace {
+
+using dictionary::FileId;
+namespace kvl = dictionary::kvl;
+namespace tah = dictionary::tah;
+namespace otah = dictionary::otah;
+namespace deg = dictionary::deg;
+
+constexpr std::size_t CurrencyRows = 3;
+constexpr const char* SaveQuestion = "Tahakkuk Değerlerini Değiştiriyorsunuz. Eminmisiniz?";
+
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size())).trimmed();
+}
+
+int number(std::string_view text) {
+    const std::string t(text::trimRight(text));
+    return t.empty() ? 0 : std::atoi(t.c_str());
+}
+
+QString shown(double value, const std::string& picture) {
+    return qt(evaluator::formatPicture(value, picture));
+}
+
+} // namespace
+
+// The year field: typed years are taken when the field is left; its arrows move the block
+// by a year within its bounds.
+class YearBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    std::function<void(int)> stepped;
+
+    void stepBy(int steps) override {
+        if (stepped) {
+            stepped(value() + steps);
+        }
+    }
+};
+
+VKorvelanWindow::VKorvelanWindow(dictionary::Thread& thread, std::string code, QWidget* parent)
+    : Procedure(thread, "VKorvelan", parent), code_(std::move(code)) {
+    setWindowTitle(QStringLiteral("Amortisman Değerleri"));
+    auto* layout = new QVBoxLayout(this);
+    auto* views = new QHBoxLayout;
+    current_ = new QPushButton(QStringLiteral("Tahakkuk Dönemi"), this);
+    current_->setObjectName("currentButton");
+    previous_ = new QPushButton(QStringLiteral("Önceki Dönem"), this);
+    previous_->setObjectName("previousButton");
+    difference_ = new QPushButton(QStringLiteral("Dönem Farkı"), this);
+    difference_->setObjectName("differenceButton");
+    for (QPushButton* b : {current_, previous_, difference_}) {
+        b->setAutoDefault(false);
+        views->addWidget(b);
+    }
+    kind_ = new QLabel(this);
+    kind_->setObjectName("kind");
+    views->addStretch(1);
+    views->addWidget(kind_);
+    layout->addLayout(views);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Yıl"), this), 0, 0);
+    yearBox_ = new YearBox(this);
+    yearBox_->setObjectName("yearBox");
+    yearBox_->setRange(0, 9999);
+    yearBox_->setKeyboardTracking(false);
+    grid->addWidget(yearBox_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Değ.Oranı"), this), 1, 0);
+    for (int c = 0; c < BlockYears; ++c) {
+        auto* year = new QLabel(this);
+        year->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        years_[static_cast<std::size_t>(c)] = year;
+        grid->addWidget(year, 0, 2 + c);
+        auto* rate = new QLabel(this);
+        rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rates_[static_cast<std::size_t>(c)] = rate;
+        grid->addWidget(rate, 1, 2 + c);
+    }
+    const auto& rows = accrualRows();
+    const int cellWidth = fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999.999,99")) + 12;
+    int gridRow = 2;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r == rows.size() - CurrencyRows) {
+            auto* panel = new QLabel(QStringLiteral("Döviz Değerleri"), this);
+            panel->setStyleSheet(QStringLiteral("font-weight: bold"));
+            grid->addWidget(panel, gridRow++, 0);
+        }
+        grid->addWidget(new QLabel(qt(rows[r].label), this), gridRow, 0, 1, 2);
+        std::array<QLineEdit*, BlockYears> line{};
+        for (int c = 0; c < BlockYears; ++c) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QStringLiteral("cell_%1_%2").arg(r).arg(c));
+            e->setAlignment(Qt::AlignRight);
+            e->setMinimumWidth(cellWidth);
+            connect(e, &QLineEdit::textEdited, this, [this, r, c] {
+                edited_[r][static_cast<std::size_t>(c)] = true;
+            });
+            line[static_cast<std::size_t>(c)] = e;
+            grid->addWidget(e, gridRow, 2 + c);
+        }
+        cells_.push_back(line);
+        ++gridRow;
+    }
+    edited_.assign(rows.size(), {});
+    const char* singleLabels[] = {"Düzeltilmiş Korvelan Değeri", "Düzeltilmiş Birikmiş Amortisman"};
+    for (std::size_t s = 0; s < 2; ++s) {
+        grid->addWidget(new QLabel(QString::fromUtf8(singleLabels[s]), this), gridRow, 0, 1, 2);
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("single_%1").arg(s));
+        e->setAlignment(Qt::AlignRight);
+        e->setMinimumWidth(cellWidth);
+        connect(e, &QLineEdit::textEdited, this, [this, s] { editedSingles_[s] = true; });
+        singles_[s] = e;
+        grid->addWidget(e, gridRow++, 2);
+    }
+    layout->addLayout(grid);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    save_ = new QPushButton(QStringLiteral("Kaydet"), this);
+    save_->setObjectName("saveButton");
+    close_ = new QPushButton(QStringLiteral("Çıkış"), this);
+    close_->setObjectName("closeButton");
+    save_->setAutoDefault(false);
+    close_->setAutoDefault(false);
+    buttons->addWidget(save_);
+    buttons->addWidget(close_);
+    layout->addLayout(buttons);
+
+    connect(current_, &QPushButton::clicked, this, [this] { showView(AccrualViewKind::Current); });
+    connect(previous_, &QPushButton::clicked, this, [this] { showView(AccrualViewKind::Previous); });
+    connect(difference_, &QPushButton::clicked, this,
+            [this] { showView(AccrualViewKind::Difference); });
+    connect(save_, &QPushButton::clicked, this, &VKorvelanWindow::save);
+    connect(close_, &QPushButton::clicked, this, [this] { finish(dictionary::response::Cancelled); });
+    connect(yearBox_, &QSpinBox::editingFinished, this, [this] {
+        if (!filling_) {
+            typeYear(yearBox_->value());
+        }
+    });
+    yearBox_->stepped = [this](int year) {
+        const int target = clampStepped(year, firstYear_);
+        if (target != block_.startYear) {
+            moveTo(target);
+        }
+    };
+}
+
+QSpinBox* VKorvelanWindow::yearBox() const {
+    return yearBox_;
+}
+
+void VKorvelanWindow::typeYear(int year) {
+    moveTo(snapToBlock(year, firstYear_));
+}
+
+bool VKorvelanWindow::setUp() {
+    for (const FileId id : {FileId::Degerleme, FileId::Korvelan, FileId::OTahakkuk, FileId::Tahakkuk}) {
+        if (!openFile(id)) {
+            return false;
+        }
+    }
+    dictionary::Thread& t = thread();
+    store::RecordFile& assets = t.file(FileId::Korvelan);
+    assets.clear();
+    dictionary::setText(assets.buffer(), kvl::KORVELANKODU, code_);
+    store::RecordFile& accruals = t.file(FileId::Tahakkuk);
+    accruals.clear();
+    dictionary::setText(accruals.buffer(), tah::KORVELANKODU, code_);
+    if (assets.get(kvl::keykod) != store::err::Ok || accruals.get(tah::keykod) != store::err::Ok) {
+        setResponse(dictionary::response::Cancelled);
+        return false; // nothing to show, and nothing said
+    }
+    accrual_.assign(accruals.buffer(), accruals.buffer() + accruals.length());
+    store::RecordFile& previous = t.file(FileId::OTahakkuk);
+    previous.clear();
+    dictionary::setText(previous.buffer(), otah::KORVELANKODU, code_);
+    previousStored_ = previous.get(otah::keykod) == store::err::Ok;
+    if (!previousStored_) {
+        previous.clear();
+        dictionary::setText(previous.buffer(), otah::KORVELANKODU, code_);
+    }
+    previousRecord_.assign(previous.buffer(), previous.buffer() + previous.length());
+
+    const char* asset = assets.buffer();
+    firstYear_ = number(dictionary::getText(asset, kvl::DONEMYILI));
+    kind_->setText(qt(kindText(dictionary::getText(asset, kvl::AMORTISMANAYIRMASEKLI),
+                               dictionary::getText(asset, kvl::HESAPSEKLI))));
+    fill(firstYear_);
+    return true;
+}
+
+char* VKorvelanWindow::recordOf(AccrualViewKind view) {
+    return view == AccrualViewKind::Previous ? previousRecord_.data() : accrual_.data();
+}
+
+void VKorvelanWindow::fill(int startYear) {
+    block_ = fillBlock(view_, accrual_.data(), previousRecord_.data(), firstYear_, startYear);
+    edited_.assign(accrualRows().size(), {});
+    editedSingles_ = {};
+    display();
+}
+
+void VKorvelanWindow::display() {
+    filling_ = true;
+    yearBox_->setValue(block_.startYear);
+    store::RecordFile& coefficients = thread().file(FileId::Degerleme);
+    const auto& rows = accrualRows();
+    for (int c = 0; c < BlockYears; ++c) {
+        const int year = block_.startYear + c;
+        years_[static_cast<std::size_t>(c)]->setText(QString::number(year));
+        double rate = 0;
+        coefficients.clear();
+        dictionary::setText(coefficients.buffer(), deg::DEGERLEMEYILI, std::to_string(year));
+        if (coefficients.get(deg::KeyYil) == store::err::Ok) {
+            rate = dictionary::getReal(coefficients.buffer(), deg::DEGERLEMEORANI);
+        }
+        if (c == 0 && year == firstYear_) {
+            rate = 0; // the first fiscal year is not revalued
+        }
+        rates_[static_cast<std::size_t>(c)]->setText(shown(rate, "@n11.7"));
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            cells_[r][static_cast<std::size_t>(c)]->setText(
+                shown(block_.rows[r][static_cast<std::size_t>(c)], rowPicture(rows[r], year)));
+        }
+    }
+    for (std::size_t s = 0; s < 2; ++s) {
+        singles_[s]->setText(shown(block_.singles[s], "@n-18.2"));
+        singles_[s]->setEnabled(view_ == AccrualViewKind::Current);
+    }
+    filling_ = false;
+}
+
+void VKorvelanWindow::takeBack() {
+    const auto& rows = accrualRows();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < BlockYears; ++c) {
+            const auto cc = static_cast<std::size_t>(c);
+            if (!edited_[r][cc]) {
+                continue;
+            }
+            const auto picture = evaluator::parsePicture(rowPicture(rows[r], block_.startYear + c));
+            const auto value = picture ? evaluator::readTypedNumber(
+                                             cells_[r][cc]->text().toStdString(), *picture)
+                                       : std::nullopt;
+            if (value) {
+                block_.rows[r][cc] = *value;
+            } else {
+                edited_[r][cc] = false; // unreadable: the stored value stays
+            }
+        }
+    }
+    for (std::size_t s = 0; s < 2; ++s) {
+        if (!editedSingles_[s]) {
+            continue;
+        }
+        const auto value = evaluator::readTypedNumber(singles_[s]->text().toStdString(),
+                                                      *evaluator::parsePicture("@n-18.2"));
+        if (value) {
+            block_.singles[s] = *value;
+        } else {
+            editedSingles_[s] = false;
+        }
+    }
+    writeBack(block_, view_, recordOf(view_), firstYear_, edited_, editedSingles_);
+}
+
+void VKorvelanWindow::moveTo(int startYear) {
+    takeBack();
+    fill(startYear);
+}
+
+void VKorvelanWindow::showView(AccrualViewKind view) {
+    // Edits not yet taken back are dropped, as a fresh view of the records is shown.
+    view_ = view;
+    fill(block_.startYear);
+    setWindowTitle(view == AccrualViewKind::Current    ? QStringLiteral("Amortisman Değerleri")
+                   : view == AccrualViewKind::Previous ? QStringLiteral("Önceki Amortisman Değerleri")
+                                                       : QStringLiteral("Fark Amortisman Değerleri"));
+}
+
+void VKorvelanWindow::save() {
+    dictionary::Thread& t = thread();
+    if (t.ui().message("Onay Ekranı", SaveQuestion, app::Icon::Warning, "&Evet|&Hayır", 2) != 1) {
+        finish(dictionary::response::Cancelled);
+        return;
+    }
+    if (view_ == AccrualViewKind::Difference) {
+        finish(dictionary::response::Cancelled);
+        return;
+    }
+    takeBack();
+    const bool current = view_ == AccrualViewKind::Current;
+    store::RecordFile& f = t.file(current ? FileId::Tahakkuk : FileId::OTahakkuk);
+    int code = store::err::Ok;
+    if (current || previousStored_) {
+        // The stored record is read again, so the put rewrites that record and no other.
+        f.clear();
+        dictionary::setText(f.buffer(), current ? tah::KORVELANKODU : otah::KORVELANKODU, code_);
+        code = f.get(current ? tah::keykod : otah::keykod);
+        if (code == store::err::Ok) {
+            const std::vector<char>& image = current ? accrual_ : previousRecord_;
+            std::copy(image.begin(), image.end(), f.buffer());
+            code = f.put();
+        }
+    } else {
+        std::copy(previousRecord_.begin(), previousRecord_.end(), f.buffer());
+        code = f.add();
+        previousStored_ = code == store::err::Ok;
+    }
+    if (code != store::err::Ok) {
+        t.ui().message({}, std::to_string(code) + " " + store::errorText(code), app::Icon::None,
+                       "&Tamam");
+        return; // the window stays: nothing was saved
+    }
+    finish(dictionary::response::Completed);
+}
+
+int runVKorvelan(dictionary::Thread& thread, const std::string& code, QWidget* parent) {
+    return ui::call<VKorvelanWindow>(thread, parent, code);
+}
+
+} // namespace korvelan::engine

@@ -1,0 +1,190 @@
+// The accrual view as a user meets it: the first block with its years, rates and pictures,
+// the blocks a typed or stepped year shows, an edit saved into the element it came from at
+// full precision with every untouched value kept bit for bit, and the views that store
+// nothing; a previous-period edit of an asset without a copy adds one.
+#include "engine/windows/VKorvelanWindow.h"
+
+#include "dictionary/Field.h"
+#include "ui/UiTestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace korvelan::engine {
+namespace {
+
+using dictionary::FileId;
+namespace kvl = dictionary::kvl;
+namespace tah = dictionary::tah;
+namespace otah = dictionary::otah;
+namespace deg = dictionary::deg;
+
+constexpr std::size_t ChargeRow = 9; // "Bu Yıl Ayrılan Amortisman"
+
+class AccrualViewWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::application();
+        testing::addRecord(thread, FileId::Korvelan, [](char* r) {
+            dictionary::setText(r, kvl::KORVELANKODU, "A1");
+            dictionary::setText(r, kvl::DONEMYILI, "2003");
+            dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "D");
+            dictionary::setText(r, kvl::HESAPSEKLI, "N");
+        });
+        testing::addRecord(thread, FileId::Tahakkuk, [](char* r) {
+            dictionary::setText(r, tah::KORVELANKODU, "A1");
+            dictionary::setReal(r, tah::BUYILAYRILANAMORTISMAN, 1234.56, 1);
+            dictionary::setReal(r, tah::BUYILAYRILANAMORTISMAN, 999.4, 2);
+            dictionary::setReal(r, tah::BUYILAYRILANAMORTISMAN, 1000.25, 3);
+            dictionary::setReal(r, tah::BUYILAYRILANAMORTISMAN, 7.77, 14);
+            dictionary::setReal(r, tah::DUZELTMEYEESASTUTAR, 5000.123456);
+        });
+        for (const auto& [year, rate] : {std::pair{"2003", 5.0}, std::pair{"2004", 12.3456789}}) {
+            testing::addRecord(thread, FileId::Degerleme, [&](char* r) {
+                dictionary::setText(r, deg::DEGERLEMEYILI, year);
+                dictionary::setText(r, deg::HESAPSEKLI, "D");
+                dictionary::setReal(r, deg::DEGERLEMEORANI, rate);
+            });
+        }
+    }
+
+    std::vector<char> stored(FileId id) {
+        thread.relation(id).open();
+        store::RecordFile& f = thread.file(id);
+        f.clear();
+        dictionary::setText(f.buffer(), id == FileId::Tahakkuk ? tah::KORVELANKODU : otah::KORVELANKODU,
+                            "A1");
+        std::vector<char> image;
+        if (f.get(0) == 0) {
+            image.assign(f.buffer(), f.buffer() + f.length());
+        }
+        thread.relation(id).close();
+        return image;
+    }
+
+    void inWindow(const std::function<void(VKorvelanWindow*)>& act) {
+        testing::onNextWindow<VKorvelanWindow>([&](VKorvelanWindow* w) {
+            act(w);
+            if (w->running()) {
+                QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+            }
+        });
+        runVKorvelan(thread, "A1");
+    }
+
+    static void edit(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        testing::typeText(e, text);
+    }
+
+    testing::ProcessFixture fx;
+    dictionary::Thread thread{fx.process};
+};
+
+TEST_F(AccrualViewWindow, TheFirstBlockShowsItsYearsRatesAndPictures) {
+    inWindow([&](VKorvelanWindow* w) {
+        EXPECT_EQ(w->windowTitle(), "Amortisman Değerleri");
+        EXPECT_EQ(w->findChild<QLabel*>("kind")->text(), "Normal Korvelan");
+        EXPECT_EQ(w->yearLabel(0)->text(), "2003");
+        EXPECT_EQ(w->yearLabel(4)->text(), "2007");
+        EXPECT_EQ(w->rateLabel(0)->text(), "0.0000000"); // the first fiscal year
+        EXPECT_EQ(w->rateLabel(1)->text(), "12.3456789");
+        EXPECT_EQ(w->cell(ChargeRow, 0)->text(), "1,235"); // whole numbers up to 2004
+        EXPECT_EQ(w->cell(ChargeRow, 1)->text(), "999");
+        EXPECT_EQ(w->cell(ChargeRow, 2)->text(), "1,000.25"); // two decimals after
+        EXPECT_EQ(w->single(0)->text(), "5,000.12");
+    });
+}
+
+TEST_F(AccrualViewWindow, TypedAndSteppedYearsMoveTheBlockWithinItsBounds) {
+    struct Case {
+        int typed;
+        int start;
+    };
+    inWindow([&](VKorvelanWindow* w) {
+        for (const Case c : {Case{2016, 2013}, Case{2077, 2073}, Case{2000, 2003},
+                             Case{2078, 2003}, Case{2004, 2003}}) {
+            w->typeYear(c.typed);
+            EXPECT_EQ(w->yearLabel(0)->text(), QString::number(c.start)) << c.typed;
+        }
+        w->yearBox()->stepUp();
+        EXPECT_EQ(w->yearLabel(0)->text(), "2004");
+        w->yearBox()->stepDown();
+        w->yearBox()->stepDown();
+        EXPECT_EQ(w->yearLabel(0)->text(), "2003"); // not before the first year
+        w->typeYear(2073);
+        w->yearBox()->stepUp();
+        EXPECT_EQ(w->yearLabel(0)->text(), "2073"); // not past the last block
+        EXPECT_EQ(w->yearLabel(4)->text(), "2077"); // the 75th year
+    });
+}
+
+TEST_F(AccrualViewWindow, AnEditLandsInItsElementAtFullPrecisionAndNothingElseMoves) {
+    const std::vector<char> before = stored(FileId::Tahakkuk);
+    fx.ui.answer({1});
+    inWindow([&](VKorvelanWindow* w) {
+        edit(w->cell(ChargeRow, 1), "2500,75"); // 2004, a whole-number column
+        w->typeYear(2013);                     // the block moves: the edit is taken back
+        EXPECT_EQ(w->cell(ChargeRow, 3)->text(), "7.77"); // 2016, element 14
+        QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+    });
+    const std::vector<char> after = stored(FileId::Tahakkuk);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(dictionary::getReal(after.data(), tah::BUYILAYRILANAMORTISMAN, 2), 2500.75);
+    // Every other byte as it was: 1,234.56 shown as 1,235 was not rounded on the way back.
+    std::vector<char> expected = before;
+    dictionary::setReal(expected.data(), tah::BUYILAYRILANAMORTISMAN, 2500.75, 2);
+    EXPECT_TRUE(after == expected);
+    EXPECT_EQ(fx.ui.texts(),
+              std::vector<std::string>{"Tahakkuk Değerlerini Değiştiriyorsunuz. Eminmisiniz?"});
+}
+
+TEST_F(AccrualViewWindow, NoAndTheDifferenceViewStoreNothing) {
+    const std::vector<char> before = stored(FileId::Tahakkuk);
+    fx.ui.answer({2});
+    inWindow([&](VKorvelanWindow* w) {
+        edit(w->cell(ChargeRow, 0), "1");
+        QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(stored(FileId::Tahakkuk) == before);
+    fx.ui.answer({1});
+    inWindow([&](VKorvelanWindow* w) {
+        QTest::mouseClick(w->differenceButton(), Qt::LeftButton);
+        EXPECT_EQ(w->windowTitle(), "Fark Amortisman Değerleri");
+        // No previous-period copy: the difference is the current value.
+        EXPECT_EQ(w->cell(ChargeRow, 0)->text(), "1,235");
+        edit(w->cell(ChargeRow, 0), "1");
+        QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(stored(FileId::Tahakkuk) == before);
+    EXPECT_TRUE(stored(FileId::OTahakkuk).empty());
+}
+
+TEST_F(AccrualViewWindow, APreviousPeriodEditOfAnAssetWithoutACopyAddsOne) {
+    fx.ui.answer({1});
+    inWindow([&](VKorvelanWindow* w) {
+        QTest::mouseClick(w->previousButton(), Qt::LeftButton);
+        EXPECT_EQ(w->windowTitle(), "Önceki Amortisman Değerleri");
+        EXPECT_EQ(w->cell(ChargeRow, 0)->text(), "0");
+        edit(w->cell(ChargeRow, 2), "321,5");
+        QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+    });
+    const std::vector<char> copy = stored(FileId::OTahakkuk);
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(dictionary::getReal(copy.data(), otah::BUYILAYRILANAMORTISMAN, 3), 321.5);
+    EXPECT_EQ(dictionary::getReal(copy.data(), otah::BUYILAYRILANAMORTISMAN, 1), 0);
+    EXPECT_EQ(dictionary::getReal(stored(FileId::Tahakkuk).data(), tah::BUYILAYRILANAMORTISMAN, 3),
+              1000.25);
+}
+
+} // namespace
+} // namespace korvelan::engine
