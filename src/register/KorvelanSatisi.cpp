@@ -11,7 +11,6 @@
 #include "platform/text/Text.h"
 #include "runtime/Accruals.h"
 #include "runtime/FileTransactions.h"
-#include "runtime/FilesInUse.h"
 #include "runtime/FiscalYear.h"
 #include "runtime/Thread.h"
 
@@ -138,7 +137,7 @@ void setExitValues(char* exitRecord, const ExitValues& v) {
 }
 
 ExitWrite recordExit(dictionary::Thread& thread, std::string_view code, const char* exitRecord) {
-    runtime::FilesInUse files(thread, {FileId::Korvelan, FileId::SatKvl});
+    dictionary::OpenedFiles files(thread, {FileId::Korvelan, FileId::SatKvl});
     if (!files.ok()) {
         return failed(files.failed(), thread.file(files.failed()).error());
     }
@@ -198,12 +197,12 @@ Check checkCancellation(dictionary::Thread& thread, std::int64_t exitPosition) {
 } // namespace
 
 bool cancellationAllowed(dictionary::Thread& thread, std::int64_t exitPosition) {
-    runtime::FilesInUse files(thread, {FileId::Korvelan, FileId::SatKvl, FileId::Tahakkuk});
+    dictionary::OpenedFiles files(thread, {FileId::Korvelan, FileId::SatKvl, FileId::Tahakkuk});
     return files.ok() && checkCancellation(thread, exitPosition) == Check::Allowed;
 }
 
 ExitWrite cancelExit(dictionary::Thread& thread, std::int64_t exitPosition) {
-    runtime::FilesInUse files(thread, {FileId::Korvelan, FileId::SatKvl, FileId::Tahakkuk});
+    dictionary::OpenedFiles files(thread, {FileId::Korvelan, FileId::SatKvl, FileId::Tahakkuk});
     if (!files.ok()) {
         return failed(files.failed(), thread.file(files.failed()).error());
     }

@@ -10,7 +10,6 @@
 #include "platform/store/RecordFile.h"
 #include "platform/text/Text.h"
 #include "runtime/FileTransactions.h"
-#include "runtime/FilesInUse.h"
 #include "runtime/Thread.h"
 
 #include <array>
@@ -126,7 +125,7 @@ TransferResult KorvelanTransfer(dictionary::Thread& thread, std::string_view old
         result.outcome = TransferOutcome::BlankCode;
         return result;
     }
-    runtime::FilesInUse files(thread, {FileId::Tahakkuk, FileId::OTahakkuk, FileId::SatKvl,
+    dictionary::OpenedFiles files(thread, {FileId::Tahakkuk, FileId::OTahakkuk, FileId::SatKvl,
                                        FileId::Korvelan});
     const auto fail = [&](FileId id, int error) {
         result.outcome = TransferOutcome::Failed;

@@ -67,8 +67,17 @@ OpenedFiles::~OpenedFiles() {
     }
 }
 
+OpenedFiles::OpenedFiles(Thread& thread, std::initializer_list<FileId> files) : thread_(thread) {
+    for (const FileId id : files) {
+        if (!open(id)) {
+            return;
+        }
+    }
+}
+
 bool OpenedFiles::open(FileId id) {
     if (!thread_.relation(id).open()) {
+        failed_ = id;
         return false;
     }
     opened_.push_back(id);

@@ -9,7 +9,9 @@
 #include "runtime/AccessObject.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +124,9 @@ private:
 class OpenedFiles {
 public:
     explicit OpenedFiles(Thread& thread) : thread_(thread) {}
+    // Opens the files in order and stops at the first that cannot be opened; ok() and
+    // failed() tell how it went.
+    OpenedFiles(Thread& thread, std::initializer_list<FileId> files);
     ~OpenedFiles();
     OpenedFiles(const OpenedFiles&) = delete;
     OpenedFiles& operator=(const OpenedFiles&) = delete;
@@ -129,9 +134,15 @@ public:
     // False when the file cannot be opened (the access layer has said why).
     bool open(FileId id);
 
+    // Whether every file asked for so far is open.
+    bool ok() const { return !failed_; }
+    // The file that could not be opened.
+    FileId failed() const { return failed_.value_or(FileId::Korvelan); }
+
 private:
     Thread& thread_;
     std::vector<FileId> opened_;
+    std::optional<FileId> failed_;
 };
 
 } // namespace korvelan::dictionary

@@ -28,32 +28,6 @@ void warn(app::Ui& ui, const std::string& text) {
     ui.message(WarningCaption, text, app::Icon::Information, WarningButton);
 }
 
-// The files of the walk, opened through their relation objects for its duration.
-class OpenFiles {
-public:
-    explicit OpenFiles(dictionary::Thread& thread) : thread_(thread) {
-        assets_ = thread_.relation(FileId::Korvelan).open();
-        accruals_ = assets_ && thread_.relation(FileId::Tahakkuk).open();
-    }
-    ~OpenFiles() {
-        if (accruals_) {
-            thread_.relation(FileId::Tahakkuk).close();
-        }
-        if (assets_) {
-            thread_.relation(FileId::Korvelan).close();
-        }
-    }
-    OpenFiles(const OpenFiles&) = delete;
-    OpenFiles& operator=(const OpenFiles&) = delete;
-
-    bool ok() const { return assets_ && accruals_; }
-
-private:
-    dictionary::Thread& thread_;
-    bool assets_ = false;
-    bool accruals_ = false;
-};
-
 class Progress {
 public:
     explicit Progress(app::Ui& ui) : ui_(ui) {
@@ -118,7 +92,7 @@ DonemiUygulaResult DonemiUygula(dictionary::Thread& thread, int firstMonth, int 
         warn(ui, std::string(MonthsRefused));
         return result;
     }
-    OpenFiles files(thread);
+    dictionary::OpenedFiles files(thread, {FileId::Korvelan, FileId::Tahakkuk});
     if (!files.ok()) {
         // The access layer has said why the file could not be opened.
         result.failed = 1;
