@@ -200,6 +200,7 @@ bool ReportOutput::open(const ReportHeading& heading) {
 // Opened once the target is there: the workbook's folder question comes before it.
 void ReportOutput::showProgress() {
     thread_.ui().progressOpen(std::string(ProgressCaption));
+    thread_.ui().progressCancelLabel(std::string(ProgressCancel));
     progressShown_ = true;
 }
 

@@ -110,7 +110,7 @@ public:
     // workbook with its heading rows and column formats. False when there is nothing to
     // print to: a raw printer that cannot be opened or is held by another report (said
     // in a message), or a workbook folder the user declined (silently). Once open, the
-    // progress window "Çalışıyor..." shows the run.
+    // progress window "Çalışıyor..." with its "İptal" button shows the run.
     bool open(const ReportHeading& heading);
 
     // The line buffer: LineSize bytes of Windows-1254 text.
@@ -153,6 +153,7 @@ public:
 
     // The caption of the progress window, and the texts of the messages this step shows.
     static constexpr std::string_view ProgressCaption = "Çalışıyor...";
+    static constexpr std::string_view ProgressCancel = "İptal";
     static constexpr std::string_view RawOpenFailed = "Yazıcı açılamadı: ";
     static constexpr std::string_view RawBusy =
         "Yazıcı şu anda başka bir çıktı tarafından kullanılıyor: ";

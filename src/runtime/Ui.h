@@ -27,6 +27,9 @@ public:
     virtual void progressPercent(int percent) = 0;
     virtual bool cancelRequested() = 0;
     virtual void progressClose() = 0;
+    // The label of the open progress window's cancel button, when it is not the default
+    // one; a window opened afterwards has the default again.
+    virtual void progressCancelLabel(const std::string& label) { (void)label; }
 
     // Lets the user pick a folder, starting at suggested; the folder picked, or an empty
     // text when the user cancelled. Without a window to ask in, suggested is taken.

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -96,6 +97,8 @@ void QtUi::progressOpen(const std::string& caption) {
             QString::fromStdString(caption.empty() ? std::string(ProgressTitle) : caption));
         progress_->setText({});
         progress_->setPercent(0);
+        progress_->cancelButton()->setText(QString::fromUtf8(
+            ProgressCancel.data(), static_cast<qsizetype>(ProgressCancel.size())));
         progress_->show();
         repaintTimer_->start();
         sinceRepaint_.start();
@@ -140,6 +143,18 @@ void QtUi::progressPercent(int percent) {
 
 bool QtUi::cancelRequested() {
     return cancel_;
+}
+
+void QtUi::progressCancelLabel(const std::string& label) {
+    auto set = [this, label] {
+        if (progress_)
+            progress_->cancelButton()->setText(QString::fromStdString(label));
+    };
+    if (onGuiThread()) {
+        set();
+    } else {
+        QMetaObject::invokeMethod(this, set, Qt::BlockingQueuedConnection);
+    }
 }
 
 void QtUi::progressClose() {

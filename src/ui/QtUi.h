@@ -39,6 +39,7 @@ public:
     void progressPercent(int percent) override;
     bool cancelRequested() override;
     void progressClose() override;
+    void progressCancelLabel(const std::string& label) override;
     // The folder dialog; the desktop's program for a file (xdg-open's choice).
     std::string chooseFolder(const std::string& caption, const std::string& suggested) override;
     bool openDocument(const std::string& path) override;

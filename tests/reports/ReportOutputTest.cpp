@@ -144,6 +144,7 @@ TEST_F(OutputFixture, TheProgressWindowShowsTheRunAndItsCancelEndsIt) {
         ReportOutput out(thread, run, {"PDF", false, 8, false, false});
         ASSERT_TRUE(out.open(heading));
         EXPECT_EQ(fx.ui.progressCaptions, std::vector<std::string>{"Çalışıyor..."});
+        EXPECT_EQ(fx.ui.cancelLabels, std::vector<std::string>{"İptal"});
         int sent = 0;
         for (int i = 1; i <= 10; ++i) {
             detail(out, "K" + std::to_string(i), i, 0);

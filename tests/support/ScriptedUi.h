@@ -40,6 +40,7 @@ public:
     void progressPercent(int percent) override { percents.push_back(percent); }
     bool cancelRequested() override { return cancel; }
     void progressClose() override { ++progressCloses; }
+    void progressCancelLabel(const std::string& label) override { cancelLabels.push_back(label); }
     std::string chooseFolder(const std::string& caption, const std::string& suggested) override {
         folderCaptions.push_back(caption);
         if (folderAnswer)
@@ -65,6 +66,7 @@ public:
     std::vector<std::string> progressTexts;
     std::vector<int> percents;
     int progressCloses = 0;
+    std::vector<std::string> cancelLabels;
     bool cancel = false;
     // The folder the user picks (an empty text: cancels); none takes the suggested one.
     std::optional<std::string> folderAnswer;

@@ -4,8 +4,8 @@
 #include "ui/QtUi.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressWindow.h"
-#include "ui/Worker.h"
 #include "ui/UiTestSupport.h"
+#include "ui/Worker.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -113,6 +113,23 @@ TEST_F(QtUiTest, ProgressShowsWhatTheRunReportedLast) {
     QTest::qWait(2 * 1000 / ui::QtUi::RepaintsPerSecond);
     EXPECT_EQ(qtUi.progressWindow()->percentLabel(), "42% Completed");
     EXPECT_EQ(qtUi.progressWindow()->textLabel(), "D-0001");
+    qtUi.progressClose();
+}
+
+TEST_F(QtUiTest, ACancelButtonLabelLastsForItsWindowOnly) {
+    ui::QtUi qtUi;
+    ui::runOnWorker(nullptr, [&] {
+        qtUi.progressOpen("Çalışıyor...");
+        qtUi.progressCancelLabel("İptal");
+    });
+    ASSERT_NE(qtUi.progressWindow(), nullptr);
+    EXPECT_EQ(qtUi.progressWindow()->windowTitle(), "Çalışıyor...");
+    EXPECT_EQ(qtUi.progressWindow()->cancelButton()->text(), "İptal");
+    qtUi.progressOpen("");
+    EXPECT_EQ(qtUi.progressWindow()->cancelButton()->text(), "Cancel");
+    qtUi.progressClose();
+    qtUi.progressOpen("");
+    EXPECT_EQ(qtUi.progressWindow()->cancelButton()->text(), "Cancel");
     qtUi.progressClose();
 }
 
