@@ -10,6 +10,7 @@
 #include "engine/KvlHesabi.h"
 #include "platform/store/RecordFile.h"
 #include "platform/text/Text.h"
+#include "runtime/FileTransactions.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 
@@ -113,6 +114,22 @@ bool put(dictionary::Thread& thread, FileId id) {
     store::RecordFile& f = thread.file(id);
     if (const int code = f.put(); code != store::err::Ok) {
         plain(thread, std::to_string(code) + " " + store::errorText(code));
+        return false;
+    }
+    return true;
+}
+
+bool joined(dictionary::Thread& thread, runtime::FileTransactions& together, FileId id) {
+    if (const int code = together.join(thread.file(id)); code != store::err::Ok) {
+        plain(thread, std::to_string(code) + " " + store::errorText(code));
+        return false;
+    }
+    return true;
+}
+
+bool committed(dictionary::Thread& thread, runtime::FileTransactions& together) {
+    if (together.commit() >= 0) {
+        plain(thread, std::to_string(together.error()) + " " + store::errorText(together.error()));
         return false;
     }
     return true;
@@ -266,28 +283,32 @@ DeleteOutcome deleteYear(dictionary::Thread& thread, std::string& year) {
         warn(thread, std::string(AllYearsDeleted));
         return DeleteOutcome::AllDeleted;
     }
-    DeleteOutcome outcome = DeleteOutcome::Declined;
     year = std::to_string(last);
     if (confirm(thread, year + std::string(DeleteQuestionSuffix))) {
         clearYear(accrual, d,
                   {&tah::KISTSONYILGIDEREATILAN, &tah::HESAPLANANAY,
                    &tah::BUYILGIDEREATILMAYANAMORTISMAN});
-        if (!put(thread, FileId::Tahakkuk)) {
-            return DeleteOutcome::Failed;
-        }
         double fund = 0;
         for (int j = 1; j <= CountedYears; ++j) {
             fund += dictionary::getReal(accrual, tah::DEGERLEMEFONU, j);
         }
         dictionary::setReal(asset, kvl::BIRIKMISDEGERLEMEFONU,
                             fund - dictionary::getReal(asset, kvl::SERMAYEAKTARILANFON));
-        outcome = DeleteOutcome::Deleted;
+        // The cleared year and the fund rebuilt without it are stored together: an asset
+        // whose fund still counts a year that is gone would carry it into the next run.
+        runtime::FileTransactions together;
+        if (!joined(thread, together, FileId::Tahakkuk) || !put(thread, FileId::Tahakkuk) ||
+            !joined(thread, together, FileId::Korvelan) || !put(thread, FileId::Korvelan) ||
+            !committed(thread, together)) {
+            return DeleteOutcome::Failed;
+        }
+        return DeleteOutcome::Deleted;
     }
-    // The asset is written back whatever the answer, as its buffer stands.
+    // Declined: the asset is written back all the same, as its buffer stands.
     if (!put(thread, FileId::Korvelan)) {
         return DeleteOutcome::Failed;
     }
-    return outcome;
+    return DeleteOutcome::Declined;
 }
 
 } // namespace korvelan::engine

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -175,17 +173,6 @@ protected:
         return positions;
     }
 
-    void refuseWritesTo(const std::string& diskName) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(fx.dataFile(diskName).c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TRIGGER refuse BEFORE UPDATE ON records "
-                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
-
     testing::ProcessFixture fx;
     dictionary::Thread thread{fx.process};
     std::vector<char> exitImage;
@@ -202,7 +189,7 @@ TEST_F(ExitFiles, AnExitIsRecordedWithTheLowerRemainingQuantityEvenBelowZero) {
 }
 
 TEST_F(ExitFiles, AnAssetWriteRefusedLeavesNoExitRecordAndTheQuantityAsItWas) {
-    refuseWritesTo("Korvelan.Db");
+    fx.refuseUpdates("Korvelan.Db");
     const ExitWrite w = recordExit(thread, "A1", exitImage.data());
     EXPECT_EQ(w.outcome, ExitOutcome::Failed);
     EXPECT_EQ(w.file, "Korvelan");
@@ -263,7 +250,7 @@ TEST_F(ExitFiles, AnExitOfAnAssetNoLongerStoredIsRemovedAlone) {
 TEST_F(ExitFiles, ACancellationWhoseAssetWriteIsRefusedKeepsTheExitAndTheQuantity) {
     ASSERT_EQ(recordExit(thread, "A1", exitImage.data()).outcome, ExitOutcome::Done);
     const std::int64_t position = exits().at(0);
-    refuseWritesTo("Korvelan.Db");
+    fx.refuseUpdates("Korvelan.Db");
     EXPECT_EQ(cancelExit(thread, position).outcome, ExitOutcome::Failed);
     EXPECT_EQ(exits(), std::vector<std::int64_t>{position});
     EXPECT_DOUBLE_EQ(remaining("A1"), 6);

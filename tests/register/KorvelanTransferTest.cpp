@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <map>
 #include <string>
@@ -139,14 +138,7 @@ TEST_F(Transfer, AnAssetWithoutAccrualsMovesWithItsExits) {
 TEST_F(Transfer, AWriteRefusedInTheMiddleLeavesEveryRecordUnderItsOldCode) {
     addFullAsset("A1");
     const Snapshot before = snapshot();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(fx.dataFile("Korvelan.Db").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE UPDATE ON records "
-                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    fx.refuseUpdates("Korvelan.Db");
 
     const TransferResult r = KorvelanTransfer(thread, "A1", "Z9");
     EXPECT_EQ(r.outcome, TransferOutcome::Failed);

@@ -8,8 +8,11 @@
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 namespace korvelan::testing {
 
@@ -24,6 +27,22 @@ public:
 
     std::string dataFile(const std::string& diskName) const {
         return (dir.path() / "Dat" / diskName).string();
+    }
+
+    // Every later change of a stored record of the file fails as a full disk would: the way
+    // to see what a procedure does when its write is refused halfway.
+    void refuseUpdates(const std::string& diskName) const {
+        sqlite3* db = nullptr;
+        const bool ok =
+            sqlite3_open(dataFile(diskName).c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db,
+                         "CREATE TRIGGER refuse BEFORE UPDATE ON records "
+                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        if (!ok) {
+            throw std::runtime_error("cannot refuse the updates of " + diskName);
+        }
     }
 
     TempDir dir;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace korvelan::engine {
 namespace {
 
@@ -249,6 +251,24 @@ TEST_F(DepreciationWindow, AYearPastTheArraysChangesNothing) {
     ASSERT_EQ(f.get(tah::keykod), 0);
     EXPECT_EQ(std::vector<char>(f.buffer(), f.buffer() + f.length()), before);
     thread.relation(FileId::Tahakkuk).close();
+}
+
+TEST_F(DepreciationWindow, ADeletionWhoseAssetWriteIsRefusedKeepsTheYear) {
+    addAsset();
+    addAccruals(2);
+    fx.refuseUpdates("Korvelan.Db");
+    fx.ui.answer({1, 1}); // "&Evet", then the failure's button
+    inWindow([&](AmortismanHesabiWindow* w) {
+        w->yearEntry()->setText("2004");
+        QTest::mouseClick(w->deleteButton(), Qt::LeftButton);
+    });
+    ASSERT_EQ(fx.ui.texts().size(), 2u);
+    EXPECT_EQ(fx.ui.texts()[0], "2004 Yılı Tahakkuk Bilgileri Siliniyor. Eminmisiniz?.");
+    // The store's code and text of the refused write.
+    EXPECT_TRUE(std::regex_match(fx.ui.texts()[1], std::regex("[0-9]+ .+"))) << fx.ui.texts()[1];
+    // The year and the fund that counts it stay together.
+    EXPECT_EQ(accrual(tah::BUYILAYRILANAMORTISMAN, 2), 100);
+    EXPECT_EQ(accrual(tah::DEGERLEMEFONU, 2), 20);
 }
 
 TEST_F(DepreciationWindow, AnUnknownAssetIsSaidAndTheWindowDoesNotOpen) {

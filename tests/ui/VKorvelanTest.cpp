@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 
 namespace korvelan::engine {
 namespace {
@@ -146,6 +147,26 @@ TEST_F(AccrualViewWindow, AnEditLandsInItsElementAtFullPrecisionAndNothingElseMo
     EXPECT_TRUE(after == expected);
     EXPECT_EQ(fx.ui.texts(),
               std::vector<std::string>{"Tahakkuk Değerlerini Değiştiriyorsunuz. Eminmisiniz?"});
+}
+
+TEST_F(AccrualViewWindow, ARefusedSaveIsSaidAndTheWindowStaysWithTheEdit) {
+    const std::vector<char> before = stored(FileId::Tahakkuk);
+    fx.refuseUpdates("Tahakkuk.Db");
+    fx.ui.answer({1, 1}); // "&Evet", then the failure's button
+    bool stayed = false;
+    QString shown;
+    inWindow([&](VKorvelanWindow* w) {
+        edit(w->cell(ChargeRow, 2), "1500");
+        QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+        stayed = w->running();
+        shown = w->cell(ChargeRow, 2)->text();
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(shown, "1500");
+    ASSERT_EQ(fx.ui.texts().size(), 2u);
+    // The store's code and text of the refused write.
+    EXPECT_TRUE(std::regex_match(fx.ui.texts()[1], std::regex("[0-9]+ .+"))) << fx.ui.texts()[1];
+    EXPECT_TRUE(stored(FileId::Tahakkuk) == before);
 }
 
 TEST_F(AccrualViewWindow, NoAndTheDifferenceViewStoreNothing) {

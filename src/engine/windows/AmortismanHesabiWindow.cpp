@@ -247,7 +247,10 @@ void AmortismanHesabiWindow::showAccruals() {
 
 void AmortismanHesabiWindow::remove() {
     yearText_ = year_->text().toStdString();
-    deleteYear(thread(), yearText_);
+    if (deleteYear(thread(), yearText_) == DeleteOutcome::Failed) {
+        // Nothing was stored: the window shows the asset as it is on disk again.
+        readAsset(thread(), code_);
+    }
     display();
 }
 
