@@ -29,6 +29,8 @@ constexpr std::array table{
     Message{26, "Invalid File", "File %File is invalid.  Error: %ErrorText.", false, Fatal},
     Message{29, "File Access Error", "File %File could not be opened.  Error: %ErrorText.", false,
             Fatal},
+    Message{31, "Record was not updated",
+            "An error (%ErrorText) was experienced when making changes to the %File file."},
     Message{32, "Key was not built", "The keys of %File could not be built.  Error: %ErrorText."},
     Message{33, "Invalid Key", "%File key file is invalid. Key must be rebuilt."},
     Message{39, "Record Delete Error",

@@ -31,6 +31,7 @@ inline constexpr int ValueError = 19;
 inline constexpr int CannotInsert = 25;
 inline constexpr int InvalidFile = 26;
 inline constexpr int AccessError = 29;
+inline constexpr int ProcessUpdateError = 31; // a process's rewrite failed
 inline constexpr int KeyNotBuilt = 32;
 inline constexpr int InvalidKey = 33;
 inline constexpr int RecordDeleteError = 39;

@@ -69,7 +69,9 @@ std::string shortDate(std::int32_t day) {
 
 class Progress {
 public:
-    explicit Progress(app::Ui& ui) : ui_(ui) { ui_.progressOpen(std::string(LabelProgressCaption)); }
+    explicit Progress(app::Ui& ui) : ui_(ui) {
+        ui_.progressOpen(std::string(LabelProgressCaption));
+    }
     ~Progress() { ui_.progressClose(); }
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;

@@ -107,8 +107,8 @@ ExitValues valueExit(const char* asset, const char* accrual, double quantity) {
         v.lastGross = share(at(tah::YDSSABITKIYMETDEGERI, last));
     }
     const double base = accrual ? dictionary::getReal(accrual, tah::DUZELTMEYEESASTUTAR) : 0.0;
-    const double unit =
-        base != 0 && remaining != 0 ? base / remaining : dictionary::getReal(asset, kvl::BIRIMTUTAR);
+    const double unit = base != 0 && remaining != 0 ? base / remaining
+                                                    : dictionary::getReal(asset, kvl::BIRIMTUTAR);
     v.firstCost = cents(unit * quantity);
     for (int j = 1; j <= last; ++j) {
         const double yearQuantity = at(tah::MIKTAR, j);
@@ -191,7 +191,7 @@ Check checkCancellation(dictionary::Thread& thread, std::int64_t exitPosition) {
     }
     const int index = exitYearIndex(exits.buffer(), thread.file(FileId::Korvelan).buffer());
     return accrualsExist(thread.file(FileId::Tahakkuk).buffer(), index) ? Check::Refused
-                                                                         : Check::Allowed;
+                                                                        : Check::Allowed;
 }
 
 } // namespace

@@ -125,8 +125,8 @@ TransferResult KorvelanTransfer(dictionary::Thread& thread, std::string_view old
         result.outcome = TransferOutcome::BlankCode;
         return result;
     }
-    dictionary::OpenedFiles files(thread, {FileId::Tahakkuk, FileId::OTahakkuk, FileId::SatKvl,
-                                       FileId::Korvelan});
+    dictionary::OpenedFiles files(
+        thread, {FileId::Tahakkuk, FileId::OTahakkuk, FileId::SatKvl, FileId::Korvelan});
     const auto fail = [&](FileId id, int error) {
         result.outcome = TransferOutcome::Failed;
         result.file = std::string(dictionary::layout(id).label);

@@ -17,14 +17,23 @@ TEST(Messages, EveryNumberHasItsTitleAndKind) {
         bool fatal;
     };
     const Case cases[] = {
-        {2, "Access Denied", false, false},          {4, "Record Insert Error", false, false},
-        {7, "Record Was Not Updated", false, false}, {8, "Record Was Not Updated", false, false},
-        {11, "Confirm Delete", true, false},         {12, "File Creation Error", false, true},
-        {14, "Invalid Request", false, false},       {15, "Duplicate Key Error", false, false},
-        {19, "Value Error", false, false},           {25, "Invalid Request", false, false},
-        {26, "Invalid File", false, true},           {29, "File Access Error", false, true},
-        {32, "Key was not built", false, false},     {33, "Invalid Key", false, false},
-        {39, "Record Delete Error", true, false},    {40, "Record Update Error", true, false},
+        {2, "Access Denied", false, false},
+        {4, "Record Insert Error", false, false},
+        {7, "Record Was Not Updated", false, false},
+        {8, "Record Was Not Updated", false, false},
+        {11, "Confirm Delete", true, false},
+        {12, "File Creation Error", false, true},
+        {14, "Invalid Request", false, false},
+        {15, "Duplicate Key Error", false, false},
+        {19, "Value Error", false, false},
+        {25, "Invalid Request", false, false},
+        {26, "Invalid File", false, true},
+        {29, "File Access Error", false, true},
+        {31, "Record was not updated", false, false},
+        {32, "Key was not built", false, false},
+        {33, "Invalid Key", false, false},
+        {39, "Record Delete Error", true, false},
+        {40, "Record Update Error", true, false},
         {45, "File Usage Error", false, false},
     };
     ASSERT_EQ(messages().size(), std::size(cases));
@@ -50,6 +59,9 @@ TEST(Messages, PlaceholdersAreFilledAndFatalTextsGetTheSuffix) {
     };
     const Case cases[] = {
         {45, {.file = "Tahakkuk"}, "Attempt to use file (Tahakkuk) before it was opened"},
+        {31,
+         {.file = "Process:View", .errorText = "Disk Full"},
+         "An error (Disk Full) was experienced when making changes to the Process:View file."},
         {2, {.file = "KulUsers"}, "Could not get write access to KulUsers so trying read-only."},
         {12,
          {.file = "Grub", .errorText = "Access Denied"},
