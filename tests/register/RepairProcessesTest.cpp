@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <functional>
 #include <vector>
 
@@ -36,19 +34,6 @@ protected:
     static void expectReal(FileImages& files, const std::string& code, const store::FieldDef& f,
                            double value, int index = 1) {
         dictionary::setReal(files.at(code).data(), f, value, index);
-    }
-
-    // Refuses every update of a file's records (a stand-in for a full disk), or only that of
-    // the record at one position.
-    void refuseUpdates(const std::string& diskName, int position = 0) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(fx.dataFile(diskName).c_str(), &db), SQLITE_OK);
-        const std::string when =
-            position > 0 ? " WHEN old.rowid = " + std::to_string(position) : std::string();
-        const std::string sql = "CREATE TRIGGER refuse BEFORE UPDATE ON records" + when +
-                                " BEGIN SELECT RAISE(ABORT, 'disk full'); END;";
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
     }
 };
 
@@ -112,7 +97,7 @@ TEST_F(Repair, xxxxPutsTheFirstYearBackWhenItsAccrualsCannotFollow) {
     addAccruals("A1", fillAccruals);
     const FileImages assets = images(FileId::Korvelan);
     const FileImages accruals = images(FileId::Tahakkuk);
-    refuseUpdates("Tahakkuk.Db");
+    fx.refuseUpdates("Tahakkuk.Db");
 
     const BatchOutcome outcome = xxxx(thread, fx.ui);
     EXPECT_TRUE(outcome.failed);
@@ -169,7 +154,7 @@ TEST_F(Repair, TasitDuzenleEndsWithMessage31WhenARewriteFails) {
     addAccruals("T1", fillAccruals);
     addAccruals("T2", fillAccruals);
     const FileImages accruals = images(FileId::Tahakkuk);
-    refuseUpdates("Tahakkuk.Db");
+    fx.refuseUpdates("Tahakkuk.Db");
 
     const BatchOutcome outcome = TasitDuzenle(thread, fx.ui);
     EXPECT_TRUE(outcome.stopped);
@@ -371,7 +356,7 @@ TEST_F(Repair, AProcessWhoseWritesFailSaysSo) {
     addAsset("G1", day(2005, 1, 1), "2005");
     addAsset("G2", day(2005, 1, 1), "2005");
     const FileImages before = images(FileId::Korvelan);
-    refuseUpdates("Korvelan.Db", 2);
+    fx.refuseUpdates("Korvelan.Db", 2);
     const BatchOutcome outcome = Korvelanyyyy(thread, fx.ui);
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(outcome.walked, 2);
