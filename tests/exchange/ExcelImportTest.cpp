@@ -388,6 +388,8 @@ TEST(ExcelImports, AWorkbookThatCannotBeReadIsNamedWithItsReasonAndNothingIsWrit
          "Dosya Excel 2007 ve sonrası (.xlsx) biçiminde; Excel 97-2003 Çalışma Kitabı (.xls) "
          "olarak kaydedilip yeniden okunmalı."},
         {truncated, "Çalışma kitabı bozuk; okunamıyor."},
+        {workbook("Parolali.xls"),
+         "Çalışma kitabı parola ile korunuyor; parolası kaldırılıp yeniden okunmalı."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

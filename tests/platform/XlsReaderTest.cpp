@@ -95,6 +95,7 @@ TEST(XlsReaderErrors, FilesThatAreNoReadableWorkbook) {
     const Case cases[] = {
         {dir.file("none.xls"), XlsError::Missing},
         {workbook("Tahakkuk.xlsx"), XlsError::Xlsx},
+        {workbook("Parolali.xls"), XlsError::Password},
         {truncated, XlsError::Damaged},
         {dir.file("text.xls"), XlsError::NotXls},
         {dir.file("empty.xls"), XlsError::NotXls},

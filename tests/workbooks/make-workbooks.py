@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Makes the workbooks the tests read: Excel 97-2003 files written with xlwt (Debian's
-# python3-xlwt), and one Excel 2007 file written with openpyxl (python3-openpyxl).
+# python3-xlwt), one of them then marked as password-protected, and one Excel 2007 file
+# written with openpyxl (python3-openpyxl).
 # Run from anywhere; the files are written beside this script and committed, so the tests
 # need neither package. Run it again after changing a row below.
 import os
@@ -108,6 +109,21 @@ def omaliyet():
     save(book, 'OMaliyet.xls')
 
 
+# Tahakkuk.xls marked as protected by a password: the interface-header record that follows
+# the workbook's first BOF becomes a FILEPASS record (XOR obfuscation) of the same length,
+# which is all a reader needs to see to know the cells are encrypted.
+def protected():
+    with open(os.path.join(HERE, 'Tahakkuk.xls'), 'rb') as f:
+        data = bytearray(f.read())
+    bof = data.find(b'\x09\x08\x10\x00')  # BOF, BIFF8, 16 bytes
+    header = bof + 4 + 16
+    assert data[header:header + 4] == b'\xe1\x00\x02\x00'  # INTERFACEHDR, 2 bytes
+    data[header:header + 2] = b'\x2f\x00'  # FILEPASS
+    data[header + 4:header + 6] = b'\x00\x00'  # XOR obfuscation
+    with open(os.path.join(HERE, 'Parolali.xls'), 'wb') as f:
+        f.write(data)
+
+
 def xlsx():
     book = openpyxl.Workbook()
     book.active['A4'] = 'D-001'
@@ -117,4 +133,5 @@ def xlsx():
 cells()
 tahakkuk()
 omaliyet()
+protected()
 xlsx()
