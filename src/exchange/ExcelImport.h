@@ -23,7 +23,7 @@ class Thread;
 
 namespace korvelan::exchange {
 
-// The caption of both import windows and of their progress window.
+// The caption of both import windows.
 inline constexpr std::string_view ImportCaption = "Exel Sicil Bilgisi Transfer Ekranı";
 // After the workbook's path and a line feed, when there is no such file.
 inline constexpr std::string_view WorkbookNotFound = "Dosyası Bulunamıyor.!";

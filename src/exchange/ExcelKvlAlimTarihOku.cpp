@@ -89,7 +89,9 @@ ImportResult readOMaliyetWorkbook(dictionary::Thread& thread, const std::string&
     }
     result.opened = true;
     store::RecordFile& assets = thread.file(FileId::Korvelan);
-    ui.progressOpen(std::string(ImportCaption));
+    // An empty caption is the framework's own title of the progress window; the import
+    // window's caption is too long for it.
+    ui.progressOpen({});
     ui.progressText(std::string(OMaliyetStage));
     for (std::uint32_t row = OMaliyetFirstRow;; ++row) {
         const std::string code = codeCell(sheet, row);

@@ -98,7 +98,9 @@ ImportResult readTahakkukWorkbook(dictionary::Thread& thread, const std::string&
     result.opened = true;
     store::RecordFile& assets = thread.file(FileId::Korvelan);
     store::RecordFile& accruals = thread.file(FileId::Tahakkuk);
-    ui.progressOpen(std::string(ImportCaption));
+    // An empty caption is the framework's own title of the progress window; the import
+    // window's caption is too long for it.
+    ui.progressOpen({});
     ui.progressText(std::string(TahakkukStage));
     for (std::uint32_t row = TahakkukFirstRow;; ++row) {
         const std::string cell = codeCell(sheet, row);

@@ -218,9 +218,9 @@ TEST_F(AccrualImport, SkipsAndNamesRowsOutsideTheYearsOrWithoutAccrualsAndEndsAt
         << summary;
     EXPECT_NE(summary.find("\n7. satır (D-NOTAH): Tahakkuk kaydı yok.\n"), std::string::npos);
     EXPECT_NE(summary.find("YOK-1 kodlu korvelan kayıtlı değil"), std::string::npos);
-    // The progress window showed the stage, then each asset as code/name.
+    // The progress window, under its own title, showed the stage, then each asset as code/name.
     EXPECT_EQ(reg.fx.ui.progressCaptions,
-              std::vector<std::string>{"Exel Sicil Bilgisi Transfer Ekranı"});
+              std::vector<std::string>{""}); // the framework's own title
     ASSERT_GE(reg.fx.ui.progressTexts.size(), 2u);
     EXPECT_EQ(reg.fx.ui.progressTexts[0], "Excel Tahakkuk Bilgileri Aktarılıyor");
     EXPECT_EQ(reg.fx.ui.progressTexts[1], "D-001/Ad D-001");
