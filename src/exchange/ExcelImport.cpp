@@ -98,17 +98,6 @@ void showSummary(const ImportResult& result, app::Ui& ui) {
     ui.message(WarningCaption, importSummary(result), app::Icon::Information, WarningButton);
 }
 
-OpenedFile::OpenedFile(dictionary::Thread& thread, dictionary::FileId id)
-    : thread_(thread), id_(id) {
-    ok_ = thread_.relation(id_).open();
-}
-
-OpenedFile::~OpenedFile() {
-    if (ok_) {
-        thread_.relation(id_).close();
-    }
-}
-
 std::string codeCell(const workbook::XlsReader& sheet, std::uint32_t row) {
     constexpr std::size_t CodeLength = 15; // characters of KVL:KORVELANKODU
     std::string code = sheet.text(row, 1);

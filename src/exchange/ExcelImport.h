@@ -69,23 +69,6 @@ inline constexpr std::size_t MaxListedRows = 20;
 // Shows the closing count in the program's warning box.
 void showSummary(const ImportResult& result, app::Ui& ui);
 
-// A file opened through its relation object (with its related files) for as long as this
-// lives.
-class OpenedFile {
-public:
-    OpenedFile(dictionary::Thread& thread, dictionary::FileId id);
-    ~OpenedFile();
-    OpenedFile(const OpenedFile&) = delete;
-    OpenedFile& operator=(const OpenedFile&) = delete;
-
-    bool ok() const { return ok_; }
-
-private:
-    dictionary::Thread& thread_;
-    dictionary::FileId id_;
-    bool ok_ = false;
-};
-
 // The asset code in column 1 of a row: its first 15 characters, without trailing blanks.
 std::string codeCell(const workbook::XlsReader& sheet, std::uint32_t row);
 

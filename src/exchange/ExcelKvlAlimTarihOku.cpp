@@ -82,8 +82,8 @@ ImportResult readOMaliyetWorkbook(dictionary::Thread& thread, const std::string&
     if (!openWorkbook(sheet, path, ui)) {
         return result;
     }
-    const OpenedFile assetFile(thread, FileId::Korvelan);
-    if (!assetFile.ok()) {
+    const dictionary::OpenedFiles files(thread, {FileId::Korvelan});
+    if (!files.ok()) {
         // The access layer has said why the file could not be opened.
         return result;
     }

@@ -89,9 +89,8 @@ ImportResult readTahakkukWorkbook(dictionary::Thread& thread, const std::string&
     if (!openWorkbook(sheet, path, ui)) {
         return result;
     }
-    const OpenedFile assetFile(thread, FileId::Korvelan);
-    const OpenedFile accrualFile(thread, FileId::Tahakkuk);
-    if (!assetFile.ok() || !accrualFile.ok()) {
+    const dictionary::OpenedFiles files(thread, {FileId::Korvelan, FileId::Tahakkuk});
+    if (!files.ok()) {
         // The access layer has said why the file could not be opened.
         return result;
     }
