@@ -3,6 +3,7 @@
 // boxes, option groups and number pictures bound to a record, the value-list message, and
 // focus highlighting.
 #include "register/windows/AmacListesi.h"
+#include "register/windows/FDegerleme.h"
 #include "register/windows/GrubListesi.h"
 #include "register/windows/RegisterProcedures.h"
 #include "ui/FocusHighlighter.h"
@@ -282,6 +283,15 @@ TEST_F(Framework, DeclaredFormBuildsPagesGridsAndLookupsAndBindsThem) {
     fx.ui.answer({2});
 }
 
+// Whether the control shows the highlight: the fill of an entry, the colour of a button.
+bool highlighted(const QWidget* control) {
+    const ui::FocusColours colours;
+    if (qobject_cast<const QAbstractButton*>(control)) {
+        return control->palette().color(QPalette::Button) == colours.control;
+    }
+    return control->palette().color(QPalette::Base) == colours.fill;
+}
+
 TEST_F(Framework, FocusedControlIsHighlightedAndGetsItsLookBack) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -291,23 +301,109 @@ TEST_F(Framework, FocusedControlIsHighlightedAndGetsItsLookBack) {
     layout->addWidget(entry);
     layout->addWidget(other);
     layout->addWidget(button);
-    other->setStyleSheet("color: navy;");
+    QPalette own = other->palette();
+    own.setColor(QPalette::Text, QColor("navy"));
+    other->setPalette(own);
+    const QColor inheritedBase = entry->palette().color(QPalette::Base);
     ui::FocusHighlighter highlighter(&window);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const ui::FocusColours colours;
     entry->setFocus();
     QApplication::processEvents();
-    EXPECT_TRUE(entry->styleSheet().contains("rgb(255,255,192)"));
-    EXPECT_TRUE(entry->styleSheet().contains("rgb(128,128,128)"));
-    EXPECT_TRUE(entry->styleSheet().contains("rgb(255,255,0)"));
+    EXPECT_EQ(entry->palette().color(QPalette::Base), colours.fill);
+    EXPECT_EQ(entry->palette().color(QPalette::Highlight), colours.selection);
+    auto* frame = entry->findChild<QWidget*>("focusFrame");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->geometry(), entry->rect());
     other->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(entry->styleSheet(), "");
+    EXPECT_EQ(entry->palette().color(QPalette::Base), inheritedBase);
+    EXPECT_FALSE(entry->testAttribute(Qt::WA_SetPalette));
+    EXPECT_FALSE(entry->findChild<QWidget*>("focusFrame"));
+    EXPECT_TRUE(highlighted(other));
     button->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(other->styleSheet(), "color: navy;");
-    EXPECT_TRUE(button->styleSheet().contains("rgb(255,192,192)"));
+    EXPECT_EQ(other->palette().color(QPalette::Text), QColor("navy"));
+    EXPECT_FALSE(highlighted(other));
+    EXPECT_TRUE(highlighted(button));
+}
+
+// A frame with a highlighter of its own around a window with one: however the focus moves,
+// one control at a time shows the highlight, and each gets its own colours back.
+TEST_F(Framework, NestedHighlightersColourOneControlAtATime) {
+    QWidget frame;
+    auto* frameLayout = new QVBoxLayout(&frame);
+    auto* frameEntry = new QLineEdit(&frame);
+    auto* inner = new QWidget(&frame);
+    frameLayout->addWidget(frameEntry);
+    frameLayout->addWidget(inner);
+    auto* innerLayout = new QVBoxLayout(inner);
+    std::vector<QWidget*> controls{frameEntry};
+    for (int i = 0; i < 3; ++i) {
+        auto* e = new QLineEdit(inner);
+        innerLayout->addWidget(e);
+        controls.push_back(e);
+    }
+    auto* button = new QPushButton("İptal", inner);
+    innerLayout->addWidget(button);
+    controls.push_back(button);
+    new ui::FocusHighlighter(&frame);
+    new ui::FocusHighlighter(inner);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    for (int round = 0; round < 2; ++round) {
+        for (QWidget* focused : controls) {
+            focused->setFocus();
+            QApplication::processEvents();
+            for (QWidget* c : controls) {
+                EXPECT_EQ(highlighted(c), c == focused);
+            }
+        }
+    }
+}
+
+// Moving the focus, typing and a message change no control's place or size.
+TEST_F(Framework, ControlsKeepTheirPlacesAsTheFocusMoves) {
+    dictionary::Thread t(fx.process);
+    t.request = dictionary::request::Insert;
+    Shown<registry::FDegerleme> form(t);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
+    // The controls and their labels and boxes; the highlight's own frame comes and goes.
+    std::vector<QWidget*> widgets;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (w->objectName() != "focusFrame") {
+            widgets.push_back(w);
+        }
+    }
+    const auto places = [&] {
+        std::vector<QRect> out;
+        for (QWidget* w : widgets) {
+            out.push_back(w->geometry());
+        }
+        return out;
+    };
+    QApplication::processEvents();
+    const std::vector<QRect> before = places();
+    for (QWidget* w : widgets) {
+        if (w->focusPolicy() != Qt::NoFocus && w->isVisible() && !w->isWindow()) {
+            w->setFocus();
+            QApplication::processEvents();
+        }
+    }
+    form->rateEntry()->setFocus();
+    form->rateEntry()->selectAll();
+    typeText(form->rateEntry(), "abc");
+    QTest::keyClick(form->rateEntry(), Qt::Key_Return); // refused with a message
+    QApplication::processEvents();
+    EXPECT_EQ(fx.ui.shown.size(), 1U);
+    form->yearEntry()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(places(), before);
+    fx.ui.answer({2});
 }
 
 } // namespace

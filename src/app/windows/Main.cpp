@@ -14,7 +14,6 @@
 #include "app/windows/Wallpaper.h"
 #include "runtime/Thread.h"
 #include "platform/calendar/Calendar.h"
-#include "ui/FocusHighlighter.h"
 #include "ui/Placement.h"
 #include "settings/IlkVeriYukle.h"
 #include "settings/VersiyonKontrol.h"
@@ -79,7 +78,7 @@ MainFrame::MainFrame(dictionary::Thread& thread, const QImage& wallpaper, QWidge
     setCentralWidget(area_);
     buildMenu();
     buildStatusBar();
-    new ui::FocusHighlighter(this);
+    // The child windows highlight their own controls; the frame has none of its own.
     resize(DefaultWidth, DefaultHeight);
 
     clock_ = new QTimer(this);
