@@ -282,6 +282,57 @@ TEST_F(RecordForms, HistoryKeyPutsBackTheFieldOfTheRecordSavedLast) {
     EXPECT_EQ(purposeName("02"), "Üretim Şubesi");
 }
 
+// The keys that recall a field, as the keyboard layouts give them: Ctrl+H wherever the H key
+// is, and Ctrl with the key right of the semicolon key ("i" on a Turkish Q keyboard).
+TEST_F(RecordForms, HistoryKeyIsCtrlHOrTheKeyRightOfTheSemicolon) {
+    struct KeyCase {
+        Qt::Key key;
+        quint32 scanCode;
+        const char* text;
+        bool recalls;
+    };
+    const KeyCase cases[] = {
+        {Qt::Key_H, 43, "\x08", true},                          // Ctrl+H, US and Turkish Q
+        {Qt::Key_H, 36, "\x08", true},                          // Ctrl+H where another key holds H
+        {Qt::Key_I, ui::historyScanCode(), "\t", true},         // Turkish Q: the "i" key
+        {Qt::Key_Apostrophe, ui::historyScanCode(), "'", true}, // US
+        {Qt::Key_G, 42, "\x07", false},
+    };
+    for (const KeyCase& c : cases) {
+        dictionary::Thread t(fx.process);
+        registry::FAmac form(t);
+        ui::FormHistory history;
+        form.setHistory(&history);
+        QString recalled;
+        onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
+            typeText(f->codeEntry(), "07");
+            typeText(f->nameEntry(), "Depo");
+            QTest::mouseClick(f->okButton(), Qt::LeftButton);
+        });
+        t.request = dictionary::request::Insert;
+        ASSERT_EQ(form.run(), dictionary::response::Completed);
+        registry::FAmac again(t);
+        again.setHistory(&history);
+        onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::ControlModifier, c.scanCode, 0, 0,
+                            QString::fromLatin1(c.text));
+            QApplication::sendEvent(f->nameEntry(), &press);
+            recalled = f->nameEntry()->text();
+            fx.ui.answer({2});
+            QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
+        });
+        t.request = dictionary::request::Insert;
+        again.run();
+        EXPECT_EQ(recalled, c.recalls ? "Depo" : "") << c.key << " " << c.scanCode;
+        t.relation(FileId::Amac).open();
+        t.file(FileId::Amac).clear();
+        dictionary::setText(t.file(FileId::Amac).buffer(), dictionary::ama::AMACKODU, "07");
+        t.access(FileId::Amac).fetch(dictionary::ama::KeyKod);
+        t.relation(FileId::Amac).remove(false);
+        t.relation(FileId::Amac).close();
+    }
+}
+
 TEST_F(RecordForms, DeleteRequestShowsNoWindow) {
     dictionary::Thread t(fx.process);
     addPurpose(t, "01", "Üretim");
