@@ -55,7 +55,8 @@ FirstMasterUser::Reaction FirstMasterUser::confirm(std::string_view newPassword,
     if (text::trimRight(repeat).empty()) {
         return {Entry::Repeat, false, false};
     }
-    if (text::trimRight(newPassword) != text::trimRight(repeat)) {
+    // Compared as they are stored: upper-cased with the Turkish pairs, as the login does.
+    if (text::upper(text::trimRight(newPassword)) != text::upper(text::trimRight(repeat))) {
         thread_.ui().message("", std::string(RepeatMismatch), app::Icon::None,
                              std::string(MessageButtons));
         return {Entry::NewPassword, true, false};

@@ -179,7 +179,9 @@ UserLogin::Reaction UserLogin::changePassword(const Entries& entries) {
     if (blank(entries.newPassword) || blank(entries.repeat)) {
         return {Control::NewPassword, false, false};
     }
-    if (text::trimRight(entries.newPassword) != text::trimRight(entries.repeat)) {
+    // Compared as they are stored: upper-cased with the Turkish pairs, as the login does.
+    if (text::upper(text::trimRight(entries.newPassword)) !=
+        text::upper(text::trimRight(entries.repeat))) {
         message(RepeatMismatch);
         return {Control::NewPassword, true, false};
     }

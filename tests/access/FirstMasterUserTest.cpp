@@ -70,6 +70,15 @@ TEST_F(FirstMasterUserTest, TamamChecksTheTwoEntriesBeforeWriting) {
     EXPECT_EQ(userCount(), 0);
 }
 
+TEST_F(FirstMasterUserTest, PasswordAndItsRepeatAreComparedUpperCased) {
+    FirstMasterUser window(thread);
+    const auto r = window.confirm("çalış", "ÇALIŞ");
+    EXPECT_TRUE(r.closes);
+    EXPECT_TRUE(fx.ui.shown.empty());
+    EXPECT_TRUE(window.written());
+    EXPECT_EQ(userCount(), 1);
+}
+
 TEST_F(FirstMasterUserTest, EmptyUserFileGetsTheMasterUserWithTheHashedPassword) {
     int asked = 0;
     const bool goOn = prepareUserFile(thread, [&] {

@@ -281,6 +281,17 @@ TEST_F(UserLoginTest, ChangeModeStoresTheNewPasswordHashed) {
     EXPECT_FALSE(passwordMatches(now, "eski"));
 }
 
+TEST_F(UserLoginTest, NewPasswordAndItsRepeatAreComparedUpperCased) {
+    addUser("KORVELAN", "eski", false);
+    UserLogin login(thread);
+    ASSERT_TRUE(login.setUp());
+    ASSERT_TRUE(login.alertF9("eski"));
+    const auto r = login.confirm(typed("KORVELAN", "eski", "çalış", "ÇALIŞ"));
+    EXPECT_TRUE(r.closes);
+    EXPECT_TRUE(fx.ui.shown.empty());
+    EXPECT_TRUE(passwordMatches(stored("KORVELAN"), "çaLIş"));
+}
+
 TEST_F(UserLoginTest, WrongPasswordInChangeModeCountsAsAFailure) {
     addUser("KORVELAN", "eski", true);
     UserLogin login(thread);
