@@ -2,6 +2,8 @@
 // and the Qt box behind Ui::message.
 #include "ui/MessageBox.h"
 
+#include "ui/Mnemonics.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
@@ -122,6 +124,7 @@ int showMessageBox(QWidget* parent, const std::string& caption, const std::strin
     if (defaultButton >= 1 && defaultButton <= static_cast<int>(pushButtons.size())) {
         box.setDefaultButton(pushButtons[static_cast<std::size_t>(defaultButton - 1)]);
     }
+    answerTurkishMnemonics(&box, true);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (std::size_t i = 0; i < pushButtons.size(); ++i) {

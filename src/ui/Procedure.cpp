@@ -1,11 +1,12 @@
 // The procedure phases and the two ways of running a procedure.
 #include "ui/Procedure.h"
 
+#include "platform/ini/Settings.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
-#include "platform/ini/Settings.h"
 #include "ui/Browse.h"
 #include "ui/FocusHighlighter.h"
+#include "ui/Mnemonics.h"
 #include "ui/Placement.h"
 
 #include <QCloseEvent>
@@ -140,6 +141,7 @@ void Procedure::closeEvent(QCloseEvent* event) {
 
 void Procedure::showEvent(QShowEvent* event) {
     shown_ = true;
+    answerTurkishMnemonics(this);
     QDialog::showEvent(event);
 }
 

@@ -73,6 +73,36 @@ TEST_F(QtUiTest, EscapeAnswersNo) {
     EXPECT_EQ(qtUi.message("Onay Ekranı", "?", app::Icon::Warning, "&Evet|&Hayır", 1), 2);
 }
 
+// The save question's buttons by their mnemonics, as a Turkish keyboard reports them: the
+// "i" key comes as the key I, and answers to "&İptal".
+TEST_F(QtUiTest, MnemonicsAnswerToTheTurkishLowerCaseKey) {
+    struct KeyCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int answer;
+    };
+    const KeyCase cases[] = {
+        {Qt::Key_I, Qt::AltModifier, 3},
+        {Qt::Key_I, Qt::NoModifier, 3},
+        {Qt::Key_E, Qt::AltModifier, 1},
+        {Qt::Key_H, Qt::AltModifier, 2},
+    };
+    for (const KeyCase& c : cases) {
+        ui::QtUi qtUi;
+        onNextWindow<QMessageBox>([&](QMessageBox* box) {
+            box->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            QTest::keyClick(box, c.key, c.modifiers);
+            // A key that answers nothing would leave the box open.
+            QTimer::singleShot(500, box, [box] { box->reject(); });
+        });
+        EXPECT_EQ(qtUi.message("Update Cancelled", "?", app::Icon::Question, "&Evet|&Hayır|&İptal",
+                               3 - 2 * (c.answer == 3)),
+                  c.answer)
+            << c.key;
+    }
+}
+
 TEST_F(QtUiTest, ProgressWindowShowsItsTextsAndPassesCancelToTheRun) {
     ui::QtUi qtUi;
     QString title;
