@@ -482,6 +482,19 @@ QString Browse::cellText(int row, int column) const {
 
 // --- filling ----------------------------------------------------------------------------
 
+QSize Browse::sizeHint() const {
+    const int frame = 2 * table_->frameWidth();
+    const int width = table_->horizontalHeader()->length() + frame + scrollBar_->sizeHint().width();
+    int height = table_->horizontalHeader()->sizeHint().height() +
+                 FirstRows * table_->verticalHeader()->defaultSectionSize() + frame;
+    if (!groupHeader_->isHidden()) {
+        height += groupHeader_->sizeHint().height();
+    }
+    // The horizontal scroll bar, should the frame be too narrow for every column.
+    height += table_->horizontalScrollBar()->sizeHint().height();
+    return {width, height};
+}
+
 void Browse::open() {
     opened_ = true;
     if (!orders_.empty()) {

@@ -145,6 +145,11 @@ public:
     // The popup menu: the actions of the visible buttons, with their texts.
     std::unique_ptr<QMenu> popupMenu();
 
+    // Wide enough for every column and tall enough for FirstRows rows, so a list opens
+    // showing what it holds; the window it stands in keeps it within the frame or screen.
+    QSize sizeHint() const override;
+    static constexpr int FirstRows = 12;
+
     // Fills the list for the first time. In select mode it starts on the record the
     // thread's buffer holds the key of (the caller's typed code), else at the start.
     void open();

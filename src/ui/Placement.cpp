@@ -4,12 +4,16 @@
 #include "platform/ini/Settings.h"
 
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
+#include <vector>
 
 namespace korvelan::ui {
 
@@ -119,6 +123,71 @@ void applyPlacement(QWidget& window, const Placement& p) {
     } else if (p.minimized) {
         frame.setWindowState(frame.windowState() | Qt::WindowMinimized);
     }
+}
+
+bool placementInside(const Placement& p, const QRect& room) {
+    return room.contains(QPoint(p.x, p.y));
+}
+
+bool placementOnScreen(const Placement& p) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (placementInside(p, screen->availableGeometry())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QSize fittedSize(const QSize& wanted, const QSize& room) {
+    return wanted.boundedTo(room).expandedTo(QSize(1, 1));
+}
+
+QPoint cascadePosition(const QMdiArea& area, const QWidget& child) {
+    const QSize room = area.viewport()->size();
+    // One title bar down and across from the window before.
+    const int step =
+        std::max(8, child.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &child));
+    const int across = std::max(0, (room.width() - child.width()) / step);
+    const int down = std::max(0, (room.height() - child.height()) / step);
+    const int steps = std::min(across, down) + 1;
+    std::vector<QPoint> taken;
+    for (const QMdiSubWindow* other : area.subWindowList()) {
+        if (other != &child && other->isVisible()) {
+            taken.push_back(other->pos());
+        }
+    }
+    for (int k = 0; k < steps; ++k) {
+        const QPoint at(k * step, k * step);
+        if (std::find(taken.begin(), taken.end(), at) == taken.end()) {
+            return at;
+        }
+    }
+    const int k = static_cast<int>(taken.size()) % steps;
+    return {k * step, k * step};
+}
+
+const QWidget* callingWindow(const QWidget* caller) {
+    for (const QWidget* w = caller; w; w = w->parentWidget()) {
+        if (qobject_cast<const QMdiSubWindow*>(w) || w->isWindow()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void centreOn(QWidget& window, const QWidget& caller) {
+    const QRect over(caller.mapToGlobal(QPoint(0, 0)), caller.size());
+    QRect placed(QPoint(0, 0), window.frameGeometry().size());
+    placed.moveCenter(over.center());
+    const QScreen* screen = caller.screen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        placed.moveRight(std::min(placed.right(), room.right()));
+        placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+        placed.moveLeft(std::max(placed.left(), room.left()));
+        placed.moveTop(std::max(placed.top(), room.top()));
+    }
+    window.move(placed.topLeft());
 }
 
 } // namespace korvelan::ui

@@ -6,6 +6,10 @@
 #include <optional>
 #include <string_view>
 
+class QMdiArea;
+class QPoint;
+class QRect;
+class QSize;
 class QWidget;
 
 namespace korvelan::ini {
@@ -46,5 +50,25 @@ void writeZoom(ini::Settings& settings, std::string_view section, std::string_vi
 // restore; a position that lies on no screen is not restored, only the size.
 Placement placementOf(const QWidget& window);
 void applyPlacement(QWidget& window, const Placement& p);
+
+// Whether a saved placement is used: its top-left corner lies inside the room the window
+// opens in (a screen's available area; for a child window its frame's area).
+bool placementOnScreen(const Placement& p);
+bool placementInside(const Placement& p, const QRect& room);
+
+// A first size: the size a window asks for, kept within the room it opens in.
+QSize fittedSize(const QSize& wanted, const QSize& room);
+
+// Where a new child window of area opens: the first step of a cascade from the area's
+// top-left corner that no other child window stands on, the whole window within the area
+// as far as it fits.
+QPoint cascadePosition(const QMdiArea& area, const QWidget& child);
+
+// Moves a top-level window so that it stands centred on the caller (a window or a child
+// window of the frame), kept on the caller's screen.
+void centreOn(QWidget& window, const QWidget& caller);
+// The window a called procedure stands over: the child window of the frame or the top-level
+// window that holds caller.
+const QWidget* callingWindow(const QWidget* caller);
 
 } // namespace korvelan::ui

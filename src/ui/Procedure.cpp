@@ -9,9 +9,11 @@
 #include "ui/Mnemonics.h"
 #include "ui/Placement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace korvelan::ui {
@@ -42,8 +44,21 @@ bool Procedure::begin() {
     applyRights();
     auto& settings = thread_.process().settings();
     if (modal_) {
-        if (const auto placement = readPlacement(settings, name_)) {
+        const auto placement = readPlacement(settings, name_);
+        if (placement && placementOnScreen(*placement)) {
             applyPlacement(*this, *placement);
+        } else {
+            // A called window stands over the one that called it.
+            if (const QScreen* screen = this->screen()) {
+                resize(fittedSize(sizeHint(), screen->availableGeometry().size()));
+            }
+            const QWidget* caller = callingWindow(parentWidget());
+            if (!caller) {
+                caller = QApplication::activeWindow();
+            }
+            if (caller && caller != this) {
+                centreOn(*this, *caller);
+            }
         }
     }
     for (auto& [browse, key] : zooms_) {
@@ -94,9 +109,15 @@ bool Procedure::open(QMdiArea* area) {
     }
     QMdiSubWindow* sub = area->addSubWindow(this);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // The child's own placement was read before it had its frame; apply it to the frame.
-    if (const auto placement = readPlacement(thread_.process().settings(), name_)) {
+    // The child's own placement was read before it had its frame; apply it to the frame,
+    // when it lies inside the frame's area. Else the child opens at its first size in the
+    // next place of a cascade, so it hides no other child window.
+    const auto placement = readPlacement(thread_.process().settings(), name_);
+    if (placement && placementInside(*placement, area->viewport()->rect())) {
         applyPlacement(*this, *placement);
+    } else {
+        sub->resize(fittedSize(sub->sizeHint(), area->viewport()->size()));
+        sub->move(cascadePosition(*area, *sub));
     }
     sub->show();
     return true;

@@ -4,14 +4,22 @@
 #include "ui/Placement.h"
 #include "platform/ini/Settings.h"
 #include "register/windows/AmacListesi.h"
+#include "register/windows/DegerlemeListesi.h"
 #include "register/windows/FAmac.h"
+#include "register/windows/RegisterProcedures.h"
+#include "ui/ListWindow.h"
 #include "ui/UiTestSupport.h"
 
+#include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace korvelan::testing {
 namespace {
@@ -87,6 +95,102 @@ TEST_F(WindowPlacement, AbsentOrDamagedEntriesRestoreNothing) {
     EXPECT_FALSE(ui::readPlacement(settings, "Damaged"));
     settings.set("Damaged", "sz::Browse:1_Zoom", "2x");
     EXPECT_FALSE(ui::readZoom(settings, "Damaged", ui::BrowseZoom1));
+}
+
+// Child windows opened one after another in the frame: each in a place of its own, inside
+// the frame's area; one whose saved place lies outside the area takes the next place too.
+TEST_F(WindowPlacement, NewChildWindowsCascadeInsideTheFrame) {
+    ui::writePlacement(fx.process.settings(), "GrubListesi", {false, false, 2000, 1500, 400, 300});
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    std::vector<QPointer<ui::Procedure>> opened;
+    for (const char* name : {"AmacListesi", "GrubListesi", "OzelSaha1Listesi", "AmacListesi"}) {
+        opened.emplace_back(
+            ui::startOnNewThread(fx.process, &area, registry::registerProcedure(name)));
+        ASSERT_TRUE(opened.back()) << name;
+    }
+    QApplication::processEvents();
+    std::vector<QPoint> places;
+    for (auto& p : opened) {
+        auto* frame = qobject_cast<QMdiSubWindow*>(p->parentWidget());
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(area.viewport()->rect().contains(frame->geometry()));
+        EXPECT_EQ(std::count(places.begin(), places.end(), frame->pos()), 0);
+        places.push_back(frame->pos());
+    }
+    EXPECT_EQ(places.front(), QPoint(0, 0));
+    for (auto& p : opened) {
+        p->close();
+    }
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A form called from a list stands centred on the list; a saved place on the screen is
+// used, one off every screen is not.
+TEST_F(WindowPlacement, CalledWindowIsCentredOnItsCallerUnlessItsPlaceWasSaved) {
+    dictionary::Thread t(fx.process);
+    Shown<registry::AmacListesi> list(t);
+    auto* listFrame = qobject_cast<QMdiSubWindow*>(list->parentWidget());
+    ASSERT_TRUE(listFrame);
+    listFrame->move(60, 40);
+    const QPoint listCentre =
+        QRect(listFrame->mapToGlobal(QPoint(0, 0)), listFrame->size()).center();
+    for (const auto& [saved, expectCentred] :
+         {std::pair{std::optional<QPoint>{}, true},
+          std::pair{std::optional<QPoint>{QPoint(5000, 5000)}, true},
+          std::pair{std::optional<QPoint>{QPoint(30, 20)}, false}}) {
+        if (saved) {
+            ui::writePlacement(fx.process.settings(), "FAmac",
+                               {false, false, saved->x(), saved->y(), 300, 150});
+        }
+        QRect shownAt;
+        onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
+            shownAt = f->frameGeometry();
+            QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(list->insertButton(), Qt::LeftButton);
+        if (expectCentred) {
+            // Within a few pixels: the form settles its size as it is shown.
+            EXPECT_LE((shownAt.center() - listCentre).manhattanLength(), 8);
+        } else {
+            EXPECT_EQ(shownAt.topLeft(), *saved);
+        }
+        // The form saves its place when it closes; the next round writes its own.
+        fx.process.settings().set("FAmac", "XPos", "x");
+    }
+}
+
+// A list opens wide enough for its columns, as far as the frame's area allows.
+TEST_F(WindowPlacement, FirstSizeOfAListShowsItsColumnsWithinTheFrame) {
+    for (const int areaWidth : {2600, 700}) {
+        QMdiArea area;
+        area.resize(areaWidth, 700);
+        area.show();
+        QPointer<ui::Procedure> window = ui::startOnNewThread(
+            fx.process, &area, [](dictionary::Thread& t) -> std::unique_ptr<ui::Procedure> {
+                return std::make_unique<registry::DegerlemeListesi>(t);
+            });
+        ASSERT_TRUE(window);
+        QApplication::processEvents();
+        auto* list = qobject_cast<ui::ListWindow*>(window.data());
+        ASSERT_TRUE(list);
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        const int columns = list->browse()->table()->horizontalHeader()->length();
+        if (areaWidth == 2600) {
+            EXPECT_GE(list->browse()->table()->viewport()->width(), columns);
+            EXPECT_GE(list->browse()->table()->viewport()->height(),
+                      10 * list->browse()->table()->verticalHeader()->defaultSectionSize());
+        } else {
+            EXPECT_LE(frame->width(), area.viewport()->width());
+            EXPECT_GT(frame->width(), areaWidth - 50);
+        }
+        window->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fx.process.settings().set("DegerlemeListesi", "XPos", "x");
+    }
 }
 
 } // namespace
