@@ -13,8 +13,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Starts the program on the default data folder "Dat" under the working folder.
-run: build
+# Starts the program on the default data folder "Dat" under the working folder. Only the
+# program is built for it; the tests and benchmarks are built by "make test" and "make bench".
+run: configure
+	cmake --build $(BUILD_DIR) --target korvelan -j $(JOBS)
 	$(BUILD_DIR)/src/korvelan
 
 test: build

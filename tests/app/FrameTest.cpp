@@ -5,6 +5,7 @@
 #include "app/StartUp.h"
 #include "app/windows/Main.h"
 #include "app/windows/MenuProcedures.h"
+#include "app/windows/ProgramIcon.h"
 #include "app/windows/Wallpaper.h"
 #include "settings/IlkVeriYukle.h"
 #include "ui/ListWindow.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QDate>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -152,6 +155,32 @@ TEST_F(FrameTest, NonMasterSeesOnlyWhatHisRowsShow) {
     }
     EXPECT_EQ(frame.action(-3020)->text(), "Değerleme Oran Ve Düzeltme Kaysayıları");
     EXPECT_EQ(frame.action(-3030)->text(), "Kullanım Amaç Tanımları");
+}
+
+// The program's name titles boxes without a caption of their own, and its icon, not Qt's,
+// stands in every window's title bar: a dark blue ledger with a gold letter.
+TEST_F(FrameTest, ProgramHasItsOwnNameAndIcon) {
+    app::presentProgram();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Korvelan");
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 32, 48}) {
+        const QImage image = icon.pixmap(size).toImage();
+        ASSERT_EQ(image.width(), size);
+        const QColor cover = image.pixelColor(size / 4 + 1, size - size / 8);
+        EXPECT_LT(cover.red(), 80) << size;
+        EXPECT_GT(cover.blue(), 60) << size;
+        bool gold = false;
+        for (int y = 0; y < size && !gold; ++y) {
+            for (int x = 0; x < size && !gold; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                gold = c.red() > 180 && c.green() > 140 && c.blue() < 120;
+            }
+        }
+        EXPECT_TRUE(gold) << size;
+    }
+    QWidget window;
+    EXPECT_EQ(window.windowIcon().cacheKey(), icon.cacheKey());
 }
 
 TEST_F(FrameTest, CaptionAndStatusZones) {
