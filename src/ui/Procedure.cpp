@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -50,7 +51,8 @@ bool Procedure::begin() {
         } else {
             // A called window stands over the one that called it.
             if (const QScreen* screen = this->screen()) {
-                resize(fittedSize(sizeHint(), screen->availableGeometry().size()));
+                resize(fittedSize(sizeHint().expandedTo(minimumSizeHint()),
+                                  screen->availableGeometry().size()));
             }
             const QWidget* caller = callingWindow(parentWidget());
             if (!caller) {
@@ -116,7 +118,16 @@ bool Procedure::open(QMdiArea* area) {
     if (placement && placementInside(*placement, area->viewport()->rect())) {
         applyPlacement(*this, *placement);
     } else {
-        sub->resize(fittedSize(sub->sizeHint(), area->viewport()->size()));
+        // Laid out first, so that the hints count every control.
+        ensurePolished();
+        if (layout()) {
+            layout()->activate();
+        }
+        if (sub->layout()) {
+            sub->layout()->activate();
+        }
+        sub->resize(fittedSize(sub->sizeHint().expandedTo(sub->minimumSizeHint()),
+                               area->viewport()->size()));
         sub->move(cascadePosition(*area, *sub));
     }
     sub->show();

@@ -7,10 +7,14 @@
 #include "register/windows/DegerlemeListesi.h"
 #include "register/windows/FAmac.h"
 #include "register/windows/RegisterProcedures.h"
+#include "settings/windows/Yasal.h"
 #include "ui/ListWindow.h"
 #include "ui/UiTestSupport.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -190,6 +194,57 @@ TEST_F(WindowPlacement, FirstSizeOfAListShowsItsColumnsWithinTheFrame) {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         fx.process.settings().set("DegerlemeListesi", "XPos", "x");
+    }
+}
+
+// Opened as a frame child, every window shows all of its controls whole.
+TEST_F(WindowPlacement, FirstSizeShowsEveryControlWhole) {
+    const std::vector<std::pair<const char*, ui::ProcedureFactory>> windows{
+        {"Yasal",
+         [](dictionary::Thread& t) -> std::unique_ptr<ui::Procedure> {
+             return std::make_unique<settings::Yasal>(t);
+         }},
+        {"DegerlemeListesi",
+         [](dictionary::Thread& t) -> std::unique_ptr<ui::Procedure> {
+             return std::make_unique<registry::DegerlemeListesi>(t);
+         }},
+        {"AmacListesi", registry::registerProcedure("AmacListesi")},
+        {"GrubListesi", registry::registerProcedure("GrubListesi")},
+        {"OzelSaha1Listesi", registry::registerProcedure("OzelSaha1Listesi")},
+    };
+    for (const auto& [name, make] : windows) {
+        QMdiArea area;
+        area.resize(1200, 800);
+        area.show();
+        QPointer<ui::Procedure> window = ui::startOnNewThread(fx.process, &area, make);
+        ASSERT_TRUE(window) << name;
+        QApplication::processEvents();
+        const QRect inside = window->rect();
+        std::vector<std::pair<QWidget*, QRect>> seen;
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (!control->isVisible() ||
+                !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+                  qobject_cast<QComboBox*>(control))) {
+                continue;
+            }
+            const QRect at(control->mapTo(window.data(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(inside.contains(at))
+                << name << " " << control->objectName().toStdString() << " " << at.x() << ","
+                << at.y() << " " << at.width() << "x" << at.height() << " in " << inside.width()
+                << "x" << inside.height();
+            // Nor does one control lie over another.
+            for (const auto& [other, where] : seen) {
+                if (!other->isAncestorOf(control) && !control->isAncestorOf(other)) {
+                    EXPECT_FALSE(at.intersects(where))
+                        << name << " " << control->objectName().toStdString() << " over "
+                        << other->objectName().toStdString();
+                }
+            }
+            seen.emplace_back(control, at);
+        }
+        window->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

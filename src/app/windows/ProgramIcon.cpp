@@ -61,7 +61,9 @@ QIcon programIcon() {
 }
 
 void presentProgram() {
-    QApplication::setApplicationDisplayName(QString::fromLatin1(ProgramDisplayName));
+    // The display name follows the application's name. Set as a name of its own it would be
+    // appended to every window's caption in the title bar ("Amaç Listesi — Korvelan").
+    QApplication::setApplicationName(QString::fromLatin1(ProgramDisplayName));
     QApplication::setWindowIcon(programIcon());
 }
 

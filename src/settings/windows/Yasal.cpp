@@ -130,8 +130,9 @@ Yasal::Yasal(dictionary::Thread& thread, QWidget* parent)
              }});
     apply_ = addButton(DonemiUygulaCaption, "applyButton");
     // The caption changes with every asset: the button keeps its width whatever it shows.
-    apply_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    apply_->setMinimumWidth(fontMetrics().averageCharWidth() * (CaptionCharacters + 4));
+    // A fixed width, not an ignored hint: a row lays an ignored hint out at no width at all,
+    // and the button's minimum then spreads it over "Tamam".
+    apply_->setFixedWidth(fontMetrics().averageCharWidth() * (CaptionCharacters + 4));
     firstMonth_ = findChild<QComboBox*>("firstMonthChoice");
     lastMonth_ = findChild<QComboBox*>("lastMonthChoice");
 
