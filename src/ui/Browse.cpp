@@ -644,6 +644,17 @@ void Browse::refreshToBuffer() {
     showAround(std::move(row), std::max(highlight_, 0));
 }
 
+void Browse::whileBusy(const std::function<void()>& work) {
+    const bool was = busy_;
+    busy_ = true;
+    struct Restore {
+        bool& busy;
+        bool was;
+        ~Restore() { busy = was; }
+    } restore{busy_, was};
+    work();
+}
+
 bool Browse::loadHighlighted() {
     const ViewRow* row = highlighted();
     if (!row) {

@@ -160,6 +160,9 @@ public:
     // just inserted).
     void refreshToBuffer();
 
+    // Runs work that uses the list's file on the list's thread: the list reads nothing
+    // until it is over.
+    void whileBusy(const std::function<void()>& work);
     // The highlighted record into the thread's buffer, read again from the file. False when
     // the list is empty or the record is gone (the list is then refreshed).
     bool loadHighlighted();

@@ -1,10 +1,11 @@
-// KulMenuList: the entries in menu-number order with a locator on the number. The "Excel"
-// button stands where the list export will be; until then it does nothing.
+// KulMenuList: the entries in menu-number order with a locator on the number, and their
+// export to a workbook.
 #include "access/windows/KulMenuList.h"
 
 #include "access/windows/KulFMenuList.h"
 #include "access/windows/UserAdministration.h"
 #include "runtime/Thread.h"
+#include "ui/ListExport.h"
 
 #include <QPushButton>
 
@@ -25,6 +26,9 @@ KulMenuList::KulMenuList(dictionary::Thread& thread, QWidget* parent)
     delete_ = addButton("Sil", "deleteButton");
     close_ = addButton("Çıkış", "closeButton");
     excel_ = addButton("Excel", "excelButton");
+    connect(excel_, &QPushButton::clicked, this, [this] {
+        ui::ExcelListeAktar(this->thread(), *browse(), {{1, ui::ExportedColumn::Number}});
+    });
     list->setSelectButton(select_);
     list->setUpdateButtons(insert_, change_, delete_);
     list->setUpdateProcedure([this](dictionary::Thread& t) {

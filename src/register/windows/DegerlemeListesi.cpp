@@ -2,8 +2,9 @@
 // twelve price-index values under "Değerleme", then the twelve coefficients.
 #include "register/windows/DegerlemeListesi.h"
 
-#include "runtime/Thread.h"
 #include "register/windows/FDegerleme.h"
+#include "runtime/Thread.h"
+#include "ui/ListExport.h"
 
 #include <QPushButton>
 
@@ -35,6 +36,9 @@ DegerlemeListesi::DegerlemeListesi(dictionary::Thread& thread, QWidget* parent)
     }
 
     excel_ = addButton("Excel", "excelButton");
+    connect(excel_, &QPushButton::clicked, this, [this] {
+        ui::ExcelListeAktar(this->thread(), *browse(), {{3, ui::ExportedColumn::Number}});
+    });
     insert_ = addButton("&YeniGir", "insertButton");
     change_ = addButton("&Değiştir", "changeButton");
     delete_ = addButton("&Sil", "deleteButton");

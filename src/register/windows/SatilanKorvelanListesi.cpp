@@ -14,6 +14,7 @@
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
+#include "ui/ListExport.h"
 
 #include <QPushButton>
 
@@ -44,6 +45,13 @@ SatilanKorvelanListesi::SatilanKorvelanListesi(dictionary::Thread& thread, QWidg
     cancelSale_ = addButton("&Satış İptali", "cancelSaleButton");
     delete_ = addButton("", "deleteButton");
     excel_ = addButton("Excel", "excelButton");
+    connect(excel_, &QPushButton::clicked, this, [this] {
+        ui::ExcelListeAktar(this->thread(), *browse(),
+                            {{2, ui::ExportedColumn::Date},
+                             {4, ui::ExportedColumn::Number},
+                             {5, ui::ExportedColumn::Number},
+                             {6, ui::ExportedColumn::Number}});
+    });
     close_ = addButton("Kapat", "closeButton");
     list->setUpdateButtons(nullptr, change_, nullptr);
     list->setUpdateProcedure([this](dictionary::Thread& t) {
@@ -75,8 +83,8 @@ void SatilanKorvelanListesi::cancelSale() {
         return;
     }
     const std::int64_t position = t.file(FileId::SatKvl).position();
-    if (t.ui().message(ConfirmCaption, std::string(CancelQuestion), app::Icon::Warning, YesNo, No) !=
-        1) {
+    if (t.ui().message(ConfirmCaption, std::string(CancelQuestion), app::Icon::Warning, YesNo,
+                       No) != 1) {
         return;
     }
     if (!cancellationAllowed(t, position)) {
@@ -93,7 +101,8 @@ void SatilanKorvelanListesi::cancelSale() {
                        "&Tamam");
     } else if (done.outcome == ExitOutcome::Failed) {
         t.ui().message("Uyarı Ekranı",
-                       std::string(ExitNotWritten) + done.file + "  " + store::errorText(done.error),
+                       std::string(ExitNotWritten) + done.file + "  " +
+                           store::errorText(done.error),
                        app::Icon::Information, "&Tamam");
     }
     browse()->refresh();
@@ -105,8 +114,7 @@ void SatilanKorvelanListesi::deleteOutright() {
         return; // nothing highlighted
     }
     store::RecordFile& exits = t.file(FileId::SatKvl);
-    const std::string code(
-        text::trimRight(dictionary::getText(exits.buffer(), sde::KORVELANKODU)));
+    const std::string code(text::trimRight(dictionary::getText(exits.buffer(), sde::KORVELANKODU)));
     if (code.empty()) {
         return;
     }

@@ -1,0 +1,30 @@
+// The "Excel" button of a list: every row the list's view delivers, in its current order,
+// range and filter (not only the rows on screen), written under the list's headings into a
+// new workbook, with the list's own number and date columns formatted.
+#pragma once
+
+#include <vector>
+
+namespace korvelan::dictionary {
+class Thread;
+}
+
+namespace korvelan::ui {
+
+class Browse;
+
+// A column of the list (counted from 1, in the list's column order) that the workbook
+// formats: a number with two decimals and thousands grouping, or a day.month.year date.
+struct ExportedColumn {
+    enum Kind { Number, Date };
+    int column;
+    Kind kind;
+};
+
+// Asks whether to export, collects the rows behind the progress window (Cancel stops it and
+// writes nothing), builds the workbook and opens it; the list shows its rows again from the
+// highlighted one afterwards.
+void ExcelListeAktar(dictionary::Thread& thread, Browse& list,
+                     const std::vector<ExportedColumn>& formatted);
+
+} // namespace korvelan::ui
