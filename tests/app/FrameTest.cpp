@@ -297,18 +297,35 @@ TEST_F(FrameTest, EveryItemWhoseProcedureExistsOpensItAsAChildWindow) {
         }
         const auto before = frame.area()->subWindowList().size();
         frame.choose(e.id);
-        QApplication::processEvents();
+        // Looked at as it opens: a batch process's window closes by itself once its walk
+        // (here over an empty register) has ended.
         const auto subs = frame.area()->subWindowList();
         ASSERT_EQ(subs.size(), before + 1) << e.procedure;
         auto* procedure = qobject_cast<ui::Procedure*>(subs.back()->widget());
         ASSERT_NE(procedure, nullptr) << e.procedure;
         EXPECT_EQ(procedure->name(), e.procedure);
         opened.emplace_back(e.procedure);
+        QApplication::processEvents();
     }
-    const std::vector<std::string> lists{
-        "SatilanKorvelanListesi", "Yasal", "ExcelKvlAlimTarihOku", "DegerlemeListesi", "AmacListesi",
-        "GrubListesi", "OzelSaha1Listesi",     "OzelSaha2Listesi", "OzelSaha3Listesi",
-        "KulUserList", "KulGrupList",          "ExcelTahOku"};
+    const std::vector<std::string> lists{"SatilanKorvelanListesi",
+                                         "Korvelanxxxx",
+                                         "Yasal",
+                                         "ExcelKvlAlimTarihOku",
+                                         "DegerlemeListesi",
+                                         "AmacListesi",
+                                         "GrubListesi",
+                                         "OzelSaha1Listesi",
+                                         "OzelSaha2Listesi",
+                                         "OzelSaha3Listesi",
+                                         "Korvelanyyyy",
+                                         "AmortismanOranDuzelt",
+                                         "KulUserList",
+                                         "KulGrupList",
+                                         "GidereAtilmayan",
+                                         "TahMiktarYaz",
+                                         "TasitDuzenle",
+                                         "ExcelTahOku",
+                                         "xxxx"};
     EXPECT_EQ(opened, lists);
     frame.close();
     EXPECT_TRUE(frame.area()->subWindowList().isEmpty());

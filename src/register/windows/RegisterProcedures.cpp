@@ -1,7 +1,9 @@
 // The register's menu procedures by name.
 #include "register/windows/RegisterProcedures.h"
 
+#include "register/RepairProcesses.h"
 #include "register/windows/AmacListesi.h"
+#include "register/windows/BatchProcessWindow.h"
 #include "register/windows/GrubListesi.h"
 #include "register/windows/OzelSahaListesi.h"
 
@@ -15,9 +17,31 @@ template <class P> ui::ProcedureFactory factory() {
     };
 }
 
+// The batch processes the menu starts, each in its process window.
+struct NamedProcess {
+    std::string_view name;
+    BatchProcessWindow::Process process;
+};
+constexpr NamedProcess Processes[] = {
+    {GidereAtilmayanName, &GidereAtilmayan},
+    {TasitDuzenleName, &TasitDuzenle},
+    {TahMiktarYazName, &TahMiktarYaz},
+    {xxxxName, &xxxx},
+    {KorvelanxxxxName, &Korvelanxxxx},
+    {KorvelanyyyyName, &Korvelanyyyy},
+    {AmortismanOranDuzeltName, &AmortismanOranDuzelt},
+};
+
 } // namespace
 
 ui::ProcedureFactory registerProcedure(std::string_view name) {
+    for (const NamedProcess& p : Processes) {
+        if (p.name == name) {
+            return [p](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+                return std::make_unique<BatchProcessWindow>(thread, std::string(p.name), p.process);
+            };
+        }
+    }
     if (name == "AmacListesi") {
         return factory<AmacListesi>();
     }

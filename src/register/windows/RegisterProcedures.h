@@ -1,5 +1,6 @@
 // The register's procedures that the frame's menu starts, found by their names
-// ("AmacListesi", "GrubListesi", "OzelSaha1Listesi", "OzelSaha2Listesi", "OzelSaha3Listesi").
+// ("AmacListesi", "GrubListesi", "OzelSaha1Listesi", "OzelSaha2Listesi", "OzelSaha3Listesi"),
+// and the batch processes of the register in their process windows.
 #pragma once
 
 #include "ui/Procedure.h"
