@@ -10,7 +10,9 @@
 #include "dictionary/Layouts.h"
 #include "runtime/Thread.h"
 #include "engine/DovizKvlHesabi.h"
+#include "engine/Enflasyon.h"
 #include "engine/KvlHesabi.h"
+#include "engine/SermayeAkt.h"
 #include "register/KorvelanSatisi.h"
 #include "runtime/FiscalYear.h"
 #include "platform/calendar/Calendar.h"
@@ -76,6 +78,24 @@ const std::set<std::string> CurrencyStepKeys{
 // window records it.
 const std::set<std::string> ExitStepKeys{"run",    "note",   "code",   "date",   "quantity",
                                          "price",  "reason", "expect", "messages"};
+// The inflation adjustment, its clearing, the capital transfer with its cancellation and the
+// rebuild of the accumulated fund: each takes a code range; the transfer's steps say the text
+// its window's line ends with.
+const std::set<std::string> InflationStepKeys{"run",    "note",   "code",     "codeFrom",
+                                              "codeTo", "year",   "month",    "expect",
+                                              "messages"};
+const std::set<std::string> InflationClearStepKeys{"run",    "note",   "code",    "codeFrom",
+                                                   "codeTo", "expect", "messages"};
+const std::set<std::string> TransferStepKeys{"run",     "note",   "code",     "codeFrom", "codeTo",
+                                             "year",    "amount", "answers",  "expect",   "messages",
+                                             "line"};
+const std::set<std::string> CancelStepKeys{"run",    "note",    "code",   "codeFrom", "codeTo",
+                                           "year",   "answers", "expect", "messages", "line"};
+const std::set<std::string> RebuildStepKeys{"run", "note", "code", "expect", "messages"};
+const std::map<std::string, const std::set<std::string>*> FundRuns{
+    {"inflation", &InflationStepKeys},       {"inflationClear", &InflationClearStepKeys},
+    {"capitalTransfer", &TransferStepKeys},  {"capitalCancel", &CancelStepKeys},
+    {"fundRebuild", &RebuildStepKeys}};
 const std::set<std::string> OptionKeys{"notExpensed", "buildingContinue", "TASMORA",
                                        "previousPeriod", "RUVEL"};
 
@@ -408,6 +428,10 @@ private:
 
     void runStep(int number, const json& step) {
         const std::string run = step.is_object() ? text(step, "run", "") : std::string();
+        if (FundRuns.count(run)) {
+            runFundStep(number, step, run);
+            return;
+        }
         if (run != "accrual" && run != "currency" && run != "exit") {
             throw CaseError("step " + std::to_string(number) + ": no run \"" + run + "\"");
         }
@@ -446,6 +470,65 @@ private:
             runCalculation();
         } catch (const app::FatalStop& stop) {
             fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
+        }
+        checkStep(number, step, target);
+    }
+
+    // A step of the inflation adjustment, its clearing, the capital transfer, its
+    // cancellation or the fund rebuild. Its expectations name by default the asset of code
+    // (or codeFrom) and the coefficient record of its year.
+    void runFundStep(int number, const json& step, const std::string& run) {
+        checkKeys(step, *FundRuns.at(run), "step " + std::to_string(number));
+        const std::string codeFrom = text(step, "codeFrom", text(step, "code"));
+        const std::string codeTo = text(step, "codeTo");
+        const bool needsYear = run == "inflation" || run == "capitalTransfer" || run == "capitalCancel";
+        const StepTarget target{text(step, "code", codeFrom),
+                                needsYear ? whole(step, "year", std::nullopt) : 0};
+        const json answers = step.value("answers", json::array());
+        if (!answers.is_array()) {
+            throw CaseError("\"answers\" must be a list");
+        }
+        ui_.startStep(answers);
+        std::string line;
+        const engine::LineShown shown = [&](const std::string& text) { line = text; };
+        try {
+            if (run == "inflation") {
+                engine::EnflasyonParams p;
+                p.year = static_cast<std::int16_t>(target.year);
+                p.month = static_cast<std::int16_t>(whole(step, "month", 12));
+                p.mode = "E";
+                p.codeFrom = codeFrom;
+                p.codeTo = codeTo;
+                engine::EnflasyonDuzeltmeHesabi(*thread_, p);
+            } else if (run == "inflationClear") {
+                engine::TopluEnflasyonSil(*thread_, codeFrom, codeTo);
+            } else if (run == "fundRebuild") {
+                engine::BrkmsDegFonDuzelt(*thread_);
+            } else {
+                engine::TransferParams p;
+                p.codeFrom = codeFrom;
+                p.codeTo = codeTo;
+                p.year = text(step, "year");
+                if (step.contains("amount")) {
+                    if (!step.at("amount").is_number()) {
+                        throw CaseError("\"amount\" must be a number");
+                    }
+                    p.amount = step.at("amount").get<double>();
+                }
+                if (run == "capitalTransfer") {
+                    engine::SermayeyeAktar(*thread_, p, shown);
+                } else {
+                    engine::AktarimIptali(*thread_, p, shown);
+                }
+            }
+        } catch (const app::FatalStop& stop) {
+            fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
+        }
+        if (step.contains("line")) {
+            const std::string expected = text(step, "line");
+            if (expected != line) {
+                fail(number, "line", expected, line);
+            }
         }
         checkStep(number, step, target);
     }
