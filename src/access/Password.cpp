@@ -27,13 +27,14 @@ std::string upperTrimmed(std::string_view cp1254) {
 
 // None only when the library fails (it runs out of memory): nothing is then stored, and
 // no password matches.
-std::optional<StoredPassword> hashNormalised(const std::string& normalised, const Salt& salt) {
+std::optional<StoredPassword> hashNormalised(const std::string& normalised, const Salt& salt,
+                                             const HashedKind& kind = CurrentHashedKind) {
     StoredPassword stored{};
-    stored[0] = static_cast<char>(HashedMarker);
+    stored[0] = static_cast<char>(kind.marker);
     std::memcpy(stored.data() + 1, salt.data(), SaltSize);
     unsigned char digest[DigestSize];
     if (PKCS5_PBKDF2_HMAC(normalised.data(), static_cast<int>(normalised.size()), salt.data(),
-                          static_cast<int>(SaltSize), Pbkdf2Iterations, EVP_sha256(),
+                          static_cast<int>(SaltSize), kind.iterations, EVP_sha256(),
                           static_cast<int>(DigestSize), digest) != 1) {
         return std::nullopt;
     }
@@ -57,6 +58,19 @@ std::optional<Salt> newSalt() {
     return salt;
 }
 
+// The kind a stored form's marker names; none for a plain form.
+const HashedKind* kindOf(std::string_view stored) {
+    if (stored.empty()) {
+        return nullptr;
+    }
+    for (const HashedKind& kind : HashedKinds) {
+        if (static_cast<unsigned char>(stored[0]) == kind.marker) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string normalisedPassword(std::string_view typedUtf8) {
@@ -64,11 +78,17 @@ std::string normalisedPassword(std::string_view typedUtf8) {
 }
 
 bool isHashed(std::string_view stored) {
-    return !stored.empty() && static_cast<unsigned char>(stored[0]) == HashedMarker;
+    return kindOf(stored) != nullptr;
 }
 
-std::optional<StoredPassword> hashedForm(std::string_view typedUtf8, const Salt& salt) {
-    return hashNormalised(normalisedPassword(typedUtf8), salt);
+bool isCurrentForm(std::string_view stored) {
+    const HashedKind* kind = kindOf(stored);
+    return kind != nullptr && kind->marker == CurrentHashedKind.marker;
+}
+
+std::optional<StoredPassword> hashedForm(std::string_view typedUtf8, const Salt& salt,
+                                         const HashedKind& kind) {
+    return hashNormalised(normalisedPassword(typedUtf8), salt, kind);
 }
 
 std::optional<StoredPassword> newHashedForm(std::string_view typedUtf8) {
@@ -83,10 +103,10 @@ bool passwordMatches(std::string_view stored, std::string_view typedUtf8) {
     if (stored.size() != StoredSize) {
         return false;
     }
-    if (isHashed(stored)) {
+    if (const HashedKind* kind = kindOf(stored)) {
         Salt salt{};
         std::memcpy(salt.data(), stored.data() + 1, SaltSize);
-        const auto candidate = hashedForm(typedUtf8, salt);
+        const auto candidate = hashedForm(typedUtf8, salt, *kind);
         return candidate && CRYPTO_memcmp(candidate->data(), stored.data(), StoredSize) == 0;
     }
     return upperTrimmed(stored) == normalisedPassword(typedUtf8);

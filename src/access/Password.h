@@ -11,15 +11,25 @@
 
 namespace korvelan::access {
 
-// The hashed form: byte 1 the marker, bytes 2-5 the salt, bytes 6-20 the first 15 bytes of
-// PBKDF2-HMAC-SHA-256 over the normalised password in Windows-1254 with that salt.
+// The hashed forms: byte 1 the marker, which also says the PBKDF2 iteration count the form
+// was made with; bytes 2-5 the salt; bytes 6-20 the first 15 bytes of PBKDF2-HMAC-SHA-256
+// over the normalised password in Windows-1254 with that salt. The field's 20 bytes leave
+// no room for a longer salt or digest, so the marker byte is where a count is recorded.
 inline constexpr std::size_t StoredSize = 20;
 inline constexpr std::size_t SaltSize = 4;
 inline constexpr std::size_t DigestSize = StoredSize - 1 - SaltSize;
-inline constexpr unsigned char HashedMarker = 1;
-// One fixed count for the whole program: a login that hashes twice (a password change)
-// stays well under a quarter of a second on a present-day station.
-inline constexpr int Pbkdf2Iterations = 200000;
+
+struct HashedKind {
+    unsigned char marker;
+    int iterations;
+};
+// Forms written by earlier versions, still read; a login that matches one rewrites it.
+inline constexpr HashedKind FirstHashedKind{1, 200000};
+// The form every password is written in now. 600,000 iterations is the present guidance
+// for PBKDF2-HMAC-SHA-256; one computation takes about a quarter of a second here.
+inline constexpr HashedKind CurrentHashedKind{2, 600000};
+inline constexpr HashedKind HashedKinds[] = {FirstHashedKind, CurrentHashedKind};
+inline constexpr int Pbkdf2Iterations = CurrentHashedKind.iterations;
 
 using StoredPassword = std::array<char, StoredSize>;
 using Salt = std::array<unsigned char, SaltSize>;
@@ -28,18 +38,22 @@ using Salt = std::array<unsigned char, SaltSize>;
 // with the Turkish pairs (i gives İ, ı gives I), trailing blanks removed.
 std::string normalisedPassword(std::string_view typedUtf8);
 
-// True when the stored 20 bytes are in the hashed form (first byte the marker).
+// True when the stored 20 bytes are in a hashed form (first byte one of the markers).
 bool isHashed(std::string_view stored);
+// True when they are in the form written now; any other is rewritten at the next login.
+bool isCurrentForm(std::string_view stored);
 
-// The hashed form of a password with a given salt; none only when the hashing library
-// fails (out of memory).
-std::optional<StoredPassword> hashedForm(std::string_view typedUtf8, const Salt& salt);
+// The hashed form of a password with a given salt (in the current form unless another
+// kind is asked for); none only when the hashing library fails (out of memory).
+std::optional<StoredPassword> hashedForm(std::string_view typedUtf8, const Salt& salt,
+                                         const HashedKind& kind = CurrentHashedKind);
 // The hashed form with a salt drawn anew from the operating system's random source; none
 // when the source gives no bytes or the hashing fails (nothing may then be stored).
 std::optional<StoredPassword> newHashedForm(std::string_view typedUtf8);
 
 // Whether a typed password matches a stored form (exactly StoredSize bytes). Hashed: the
-// same computation with the stored salt must give all 20 bytes exactly. Plain (rows of
+// same computation with the stored salt and the marker's count must give all 20 bytes
+// exactly. Plain (rows of
 // earlier versions): the stored text, upper-cased with the same pairs and without its
 // trailing blanks, must equal the normalised typed password.
 bool passwordMatches(std::string_view stored, std::string_view typedUtf8);

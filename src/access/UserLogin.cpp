@@ -162,9 +162,10 @@ UserLogin::Reaction UserLogin::confirm(const Entries& entries) {
         return wrongPassword();
     }
     thread_.process().GloMasterUser = dictionary::getByte(userRecord(), usr::MASTERUSER) != 0;
-    if (!isHashed(storedPassword(userRecord()))) {
-        // The row of an earlier version goes over to the hashed form; should the write
-        // fail, the row stays as it was and is rewritten at the next start.
+    if (!isCurrentForm(storedPassword(userRecord()))) {
+        // The row of an earlier version (plain, or hashed with a smaller count) goes over to
+        // the current form; should the write fail, the row stays as it was and is rewritten
+        // at the next login.
         rewriteHashed(entries.password, false);
     }
     finished_ = true;

@@ -40,25 +40,57 @@ std::string hashed(std::string_view utf8) {
     return form ? std::string(view(*form)) : std::string();
 }
 
-// Expected bytes computed apart from this code (Python's hashlib.pbkdf2_hmac, SHA-256,
-// 200000 iterations, first 15 bytes) over the upper-cased Windows-1254 text.
+// Expected bytes computed apart from this code (Python's hashlib.pbkdf2_hmac, SHA-256, the
+// marker's count, first 15 bytes) over the upper-cased Windows-1254 text: 600,000 iterations
+// behind marker 2 for every form written now, 200,000 behind marker 1 for the forms written
+// by earlier versions, which are still read.
 TEST(Password, HashedFormIsMarkerSaltAndPbkdf2Digest) {
     struct Case {
         std::string typed;
         Salt salt;
-        std::string expected; // hex of the 20 bytes
+        std::string current; // hex of the 20 bytes written now
+        std::string first;   // hex of the 20 bytes of the first hashed form
     };
     const Case cases[] = {
         // "şifre" is hashed as "ŞİFRE": de dd 46 52 45 in Windows-1254.
-        {"şifre", {0x20, 0x01, 0xFF, 0x7F}, "012001ff7ff2e893a2c1570bbb9cfbb43cc126db"},
-        {"korvelan  ", {0, 0, 0, 0}, "010000000094d12757c167fd9b791240284fd5e9"},
+        {"şifre",
+         {0x20, 0x01, 0xFF, 0x7F},
+         "022001ff7ff75e549fc1fb6e114456a78552242c",
+         "012001ff7ff2e893a2c1570bbb9cfbb43cc126db"},
+        {"korvelan  ",
+         {0, 0, 0, 0},
+         "0200000000f54d02b9445d8afe03acf6c0c42ddf",
+         "010000000094d12757c167fd9b791240284fd5e9"},
     };
-    ASSERT_EQ(Pbkdf2Iterations, 200000);
+    EXPECT_GE(Pbkdf2Iterations, 600000);
     for (const Case& c : cases) {
         const auto form = hashedForm(c.typed, c.salt);
         ASSERT_TRUE(form);
-        EXPECT_EQ(hex(view(*form)), c.expected) << c.typed;
+        EXPECT_EQ(hex(view(*form)), c.current) << c.typed;
+        EXPECT_TRUE(isCurrentForm(view(*form)));
+        const auto first = hashedForm(c.typed, c.salt, FirstHashedKind);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(hex(view(*first)), c.first) << c.typed;
     }
+}
+
+TEST(Password, FormsOfEveryCountWrittenSoFarAreStillMatched) {
+    // The first hashed form, as earlier versions wrote it (the bytes of the case above).
+    std::string first(StoredSize, '\0');
+    const std::string bytes = "012001ff7ff2e893a2c1570bbb9cfbb43cc126db";
+    for (std::size_t i = 0; i < StoredSize; ++i) {
+        first[i] = static_cast<char>(std::stoi(bytes.substr(2 * i, 2), nullptr, 16));
+    }
+    EXPECT_TRUE(isHashed(first));
+    EXPECT_FALSE(isCurrentForm(first));
+    EXPECT_TRUE(passwordMatches(first, "ŞİFRE"));
+    EXPECT_TRUE(passwordMatches(first, "şifre  "));
+    EXPECT_FALSE(passwordMatches(first, "SIFRE"));
+    // The same salt and digest behind the current marker is another count: no match.
+    std::string relabelled = first;
+    relabelled[0] = static_cast<char>(CurrentHashedKind.marker);
+    EXPECT_FALSE(passwordMatches(relabelled, "şifre"));
+    EXPECT_FALSE(isCurrentForm(plain("şifre")));
 }
 
 TEST(Password, NormalisingUpperCasesWithTurkishPairsAndDropsTrailingBlanks) {

@@ -205,6 +205,40 @@ TEST_F(UserLoginTest, PlainPasswordInLowerCaseIsAcceptedAndRewrittenHashed) {
     EXPECT_FALSE(passwordMatches(now, "GIZLI"));
 }
 
+TEST_F(UserLoginTest, PasswordHashedWithTheFirstCountIsAcceptedAndRewrittenInTheCurrentForm) {
+    addUser("AHMET", "x", true);
+    {
+        // The row as an earlier version left it: hashed with the first, smaller count.
+        dictionary::Thread t(fx.process);
+        ASSERT_TRUE(t.relation(FileId::KulUsers).open());
+        store::RecordFile& f = t.file(FileId::KulUsers);
+        dictionary::setText(f.buffer(), usr::ID, "AHMET");
+        ASSERT_EQ(f.get(usr::IdKey), 0);
+        const auto first = hashedForm("eski şifre", Salt{1, 2, 3, 4}, FirstHashedKind);
+        ASSERT_TRUE(first);
+        std::memcpy(f.buffer() + usr::PASSWORD.offset, first->data(), StoredSize);
+        ASSERT_EQ(f.put(), 0);
+        t.relation(FileId::KulUsers).close();
+    }
+    const std::string before = stored("AHMET");
+    ASSERT_FALSE(isCurrentForm(before));
+    {
+        UserLogin login(thread);
+        ASSERT_TRUE(login.setUp());
+        const auto wrong = login.confirm(typed("AHMET", "ESKI SIFRE"));
+        EXPECT_FALSE(wrong.closes);
+        EXPECT_EQ(stored("AHMET"), before); // a wrong password rewrites nothing
+        const auto r = login.confirm(typed("AHMET", "ESKİ ŞİFRE"));
+        ASSERT_TRUE(r.closes);
+        EXPECT_EQ(login.result(), 1);
+    }
+    const std::string now = stored("AHMET");
+    EXPECT_TRUE(isCurrentForm(now));
+    EXPECT_NE(now.substr(1, SaltSize), before.substr(1, SaltSize)); // a new salt
+    EXPECT_TRUE(passwordMatches(now, "eski şifre"));
+    EXPECT_FALSE(passwordMatches(now, "eski sifre"));
+}
+
 TEST_F(UserLoginTest, FourWrongPasswordsGiveThreeMessagesThenEndTheLogin) {
     addUser("KORVELAN", "gizli", true);
     UserLogin login(thread);
