@@ -460,6 +460,47 @@ TEST_F(EvaluatorTest, LongFlatExpressionsEvaluateButOverlongOnesFail) {
     EXPECT_EQ(ev.evaluate(sum + std::string(200, ' ')), "");
 }
 
+TEST_F(EvaluatorTest, OneEvaluationHasAWorkBudgetThatOrdinaryMatchesStayFarBelow) {
+    // A pattern that keeps every state of the machine alive at every character, and a
+    // wildcard pattern that compares its whole tail again from every character.
+    std::string states = "(";
+    while (states.size() < 240)
+        states += "a*";
+    states += ")*b";
+    const std::string wild = "*" + std::string(200, 'a') + "b";
+    const auto match = [](const std::string& text, const std::string& pattern, int mode) {
+        return "MATCH(" + text + ",'" + pattern + "'," + std::to_string(mode) + ")";
+    };
+    const std::string wide = "ALL('a',65536)";
+    const std::string field = "ALL('a',255)&'b'"; // the widest text field, then the b
+    const std::pair<std::string, std::string> cases[] = {
+        // Over the widest field the same patterns are answered.
+        {match(field, states, 2), "1"},
+        {match(field, wild, 1), "1"},
+        {match(field, "*A*B", 17), "1"},
+        // Over 64 KB texts a plain search is answered too...
+        {match(wide, "b", 2), "0"},
+        {match(wide, "a*b", 1), "0"},
+        {"STRPOS(" + wide + ",'b')", "0"},
+        // ...but the hostile ones fail as any failing expression does.
+        {match(wide, states, 2), ""},
+        {match(wide, wild, 1), ""},
+        {"STRPOS(" + wide + ",'" + states + "')", ""},
+        // The budget is the evaluation's, not one call's: many affordable calls add up.
+        {[&] {
+             std::string sum = match(field, states, 2);
+             for (int i = 0; i < 30; ++i)
+                 sum += "+" + match(field, states, 2);
+             return sum;
+         }(),
+         ""},
+    };
+    for (const auto& [expression, expected] : cases)
+        EXPECT_EQ(ev.evaluate(expression), expected) << expression.substr(0, 60);
+    // And every evaluation starts with the whole budget.
+    EXPECT_EQ(ev.evaluate(match(field, states, 2)), "1");
+}
+
 TEST_F(EvaluatorTest, ResultsWithoutResolverOrBindingsFailCleanly) {
     Evaluator bare;
     EXPECT_EQ(bare.evaluate("Tah:BuYilAyrilanAmortisman[Yil]"), "");

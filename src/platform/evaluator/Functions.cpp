@@ -527,7 +527,7 @@ Value fnInlist(const Args& a, Context&) {
 // 1 wildcards * and ? over the whole text (the default), 2 a regular expression found
 // anywhere in the text (Match.h), 3 equal Soundex codes; add 16 to ignore case. Trailing
 // blanks of text and pattern do not count.
-Value fnMatch(const Args& a, Context&) {
+Value fnMatch(const Args& a, Context& c) {
     const int mode = static_cast<int>(a.size() > 2 ? whole(a, 2, 0, 255) : kMatchWild);
     const bool noCase = (mode & kMatchNoCase) != 0;
     const std::string s = txt(a, 0);
@@ -538,10 +538,10 @@ Value fnMatch(const Args& a, Context&) {
         r = text::compare(s, pattern, !noCase) == 0;
         break;
     case kMatchWild:
-        r = wildcardMatch(matchForm(s, noCase), matchForm(pattern, noCase));
+        r = wildcardMatch(matchForm(s, noCase), matchForm(pattern, noCase), c.budget);
         break;
     case kMatchRegular:
-        r = regexSearch(matchForm(s, noCase), matchForm(pattern, noCase)).has_value();
+        r = regexSearch(matchForm(s, noCase), matchForm(pattern, noCase), c.budget).has_value();
         break;
     case kMatchSoundex:
         r = soundex(s) == soundex(pattern);
@@ -554,7 +554,7 @@ Value fnMatch(const Args& a, Context&) {
 
 // STRPOS(text, pattern [, mode]): the position where the regular expression is first found
 // in the text, 0 when it is not; mode 16 ignores case.
-Value fnStrpos(const Args& a, Context&) {
+Value fnStrpos(const Args& a, Context& c) {
     const int mode = static_cast<int>(a.size() > 2 ? whole(a, 2, 0, 255) : kMatchRegular);
     if ((mode & ~kMatchNoCase) != kMatchRegular && (mode & ~kMatchNoCase) != 0)
         throw EvalError("unknown STRPOS mode");
@@ -563,7 +563,7 @@ Value fnStrpos(const Args& a, Context&) {
     const std::string pattern = txt(a, 1);
     const std::u32string t = decode(noCase ? text::upper(s) : s);
     const std::u32string p = decode(noCase ? text::upper(pattern) : pattern);
-    const auto at = regexSearch(t, p);
+    const auto at = regexSearch(t, p, c.budget);
     return Value(at ? static_cast<double>(*at + 1) : 0.0);
 }
 

@@ -32,6 +32,26 @@ public:
     explicit EvalError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// The work one evaluation may do, counted in steps of the text matchers (a character
+// compared with a pattern, a state of the regular-expression machine followed). A filter
+// over record fields takes a few thousand, the longest pattern over the widest field some
+// hundred thousand; a hostile pattern over texts of kMaxTextLength would take tens of
+// millions, and as a filter run once per asset that is hours. Past the budget the
+// evaluation fails like any other failing expression.
+constexpr std::uint64_t kWorkBudget = 2'000'000;
+
+class WorkBudget {
+public:
+    void spend(std::uint64_t steps) {
+        if (steps > left_)
+            throw EvalError("expression takes too much work");
+        left_ -= steps;
+    }
+
+private:
+    std::uint64_t left_ = kWorkBudget;
+};
+
 using Clock = std::function<std::chrono::system_clock::time_point()>;
 
 // What one evaluation sees.
@@ -41,6 +61,7 @@ struct Context {
     const FieldResolver& field; // record fields; may be empty
     std::mt19937& random;       // RANDOM's generator
     const Clock& clock;         // TODAY's and CLOCK's time
+    WorkBudget budget{};        // what is left of the evaluation's work
 };
 
 // A text value checked against kMaxTextLength.

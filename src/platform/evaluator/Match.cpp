@@ -13,7 +13,7 @@
 
 namespace korvelan::evaluator::detail {
 
-bool wildcardMatch(std::u32string_view text, std::u32string_view pattern) {
+bool wildcardMatch(std::u32string_view text, std::u32string_view pattern, WorkBudget& budget) {
     if (pattern.size() > kMaxPatternLength)
         throw EvalError("pattern too long");
     // Greedy with a single resume point at the last '*': linear in practice, never worse
@@ -23,6 +23,7 @@ bool wildcardMatch(std::u32string_view text, std::u32string_view pattern) {
     std::size_t star = std::u32string_view::npos;
     std::size_t resume = 0;
     while (t < text.size()) {
+        budget.spend(1);
         if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == text[t])) {
             ++t;
             ++p;
@@ -314,8 +315,8 @@ struct Thread {
 
 class Machine {
 public:
-    Machine(const std::vector<Inst>& code, const std::vector<CharSet>& sets)
-        : code_(code), sets_(sets), mark_(code.size(), kNever) {}
+    Machine(const std::vector<Inst>& code, const std::vector<CharSet>& sets, WorkBudget& budget)
+        : code_(code), sets_(sets), budget_(budget), mark_(code.size(), kNever) {}
 
     std::optional<std::size_t> search(std::u32string_view text) {
         std::vector<Thread> now;
@@ -332,6 +333,7 @@ public:
                 addThread(seeded, 0, i, i, text.size());
             next.clear();
             ++generation_;
+            budget_.spend(1 + seeded.size());
             for (const Thread& t : seeded) {
                 const Inst& in = code_[static_cast<std::size_t>(t.pc)];
                 if (in.op == Op::Match) {
@@ -363,7 +365,9 @@ private:
                    std::size_t length) {
         stack_.clear();
         stack_.push_back(pc0);
+        std::uint64_t steps = 0;
         while (!stack_.empty()) {
+            ++steps;
             const int pc = stack_.back();
             stack_.pop_back();
             if (mark_[static_cast<std::size_t>(pc)] == generation_)
@@ -391,10 +395,12 @@ private:
                 break;
             }
         }
+        budget_.spend(steps);
     }
 
     const std::vector<Inst>& code_;
     const std::vector<CharSet>& sets_;
+    WorkBudget& budget_;
     std::vector<std::size_t> mark_; // generation in which an instruction was last added
     std::size_t generation_ = 0;
     std::vector<int> stack_;
@@ -402,7 +408,8 @@ private:
 
 } // namespace
 
-std::optional<std::size_t> regexSearch(std::u32string_view text, std::u32string_view pattern) {
+std::optional<std::size_t> regexSearch(std::u32string_view text, std::u32string_view pattern,
+                                       WorkBudget& budget) {
     if (pattern.size() > kMaxPatternLength)
         throw EvalError("pattern too long");
     std::vector<CharSet> sets;
@@ -412,7 +419,7 @@ std::optional<std::size_t> regexSearch(std::u32string_view text, std::u32string_
     Compiler compiler(code);
     compiler.compile(*tree);
     compiler.emit({Op::Match, 0, 0, 0});
-    Machine machine(code, sets);
+    Machine machine(code, sets, budget);
     return machine.search(text);
 }
 
