@@ -22,8 +22,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -244,6 +246,12 @@ TEST_F(ProgramStart, TheConversionQuestionDeclinedEndsWithZeroNewerDataWithOne) 
 
 // --- the real executable ------------------------------------------------------------------
 
+// How long any one wait for the real program may last. A safety bound, not a measure of
+// speed: a build many times slower than usual (one with sanitizers) still passes, and a
+// program that never shows what is waited for fails the test with a message instead of
+// holding the run until the test driver's time-out.
+constexpr std::chrono::seconds WaitBound{300};
+
 // A VNC viewer of the smallest kind: the protocol's version 3.3 without authentication,
 // raw pixels, key events.
 class VncViewer {
@@ -265,6 +273,9 @@ public:
             fd_ = -1;
             return false;
         }
+        // A server that stops answering fails the read instead of holding the test.
+        const timeval bound{static_cast<time_t>(WaitBound.count()), 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
         char version[12];
         if (!receive(version, 12) || std::memcmp(version, "RFB 003.", 8) != 0) {
             return false;
@@ -443,11 +454,17 @@ int freePort() {
     return ntohs(address.sin_port);
 }
 
-// Waits, polling, until the condition holds; false when the program ended first.
+// Waits, polling, until the condition holds; false when the program ended first or the
+// wait reached its bound (which the test is told of).
 bool waitFor(QProcess& program, const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + WaitBound;
     while (!condition()) {
         if (program.state() == QProcess::NotRunning) {
             return condition();
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "the program did not get there within " << WaitBound.count() << " s";
+            return false;
         }
         program.waitForFinished(50);
     }
@@ -510,7 +527,9 @@ TEST(RealProgram, StartsOnAnEmptyDataFolderSetsThePasswordLogsInAndCloses) {
     ASSERT_TRUE(waitFor(program, [&] { return countOf(data, FileId::KulMenuList) == 34; }));
     ASSERT_GT(settledWindowHeight(program, viewer, 0), firstWindow);
     viewer.altKey('k');
-    program.waitForFinished(-1);
+    ASSERT_TRUE(program.waitForFinished(
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(WaitBound).count())))
+        << "the program did not end within " << WaitBound.count() << " s";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 

@@ -259,7 +259,8 @@ TEST(Text, WeightStringsCompareLikeTexts) {
                                             "İğne", "10",  "9",   "9 ",  "Öz",   "Oz",   "z"};
     const auto weights = [](const std::string& s) {
         std::string w;
-        for (const char ch : trimRight(fromUtf8(s)))
+        const std::string bytes = fromUtf8(s); // trimRight views it: it must outlive the loop
+        for (const char ch : trimRight(bytes))
             w += static_cast<char>(collationWeight(static_cast<unsigned char>(ch)));
         return w;
     };
