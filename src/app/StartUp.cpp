@@ -1,12 +1,12 @@
 // The window-free start-up steps and the frame's texts.
 #include "app/StartUp.h"
 
-#include "runtime/Process.h"
 #include "dictionary/Field.h"
-#include "runtime/Thread.h"
 #include "platform/evaluator/Picture.h"
 #include "platform/store/RecordFile.h"
 #include "platform/text/Text.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
 
 #include <filesystem>
 #include <system_error>
@@ -21,7 +21,16 @@ std::string pathArgument(const std::vector<std::string>& arguments) {
         const std::string& arg = arguments[i];
         const auto eq = arg.find('=');
         if (eq != std::string::npos && text::upper(arg.substr(0, eq)) == "PATH") {
-            return std::string(text::trimRight(std::string_view(arg).substr(eq + 1)));
+            // A folder given in quotes (as a name with blanks is written) is the folder
+            // without them, not one whose name begins with a quote.
+            std::string_view value = text::trimRight(std::string_view(arg).substr(eq + 1));
+            if (!value.empty() && value.front() == '"') {
+                value.remove_prefix(1);
+                if (!value.empty() && value.back() == '"') {
+                    value.remove_suffix(1);
+                }
+            }
+            return std::string(value);
         }
     }
     return {};

@@ -23,8 +23,9 @@ class Process;
 inline constexpr std::string_view MainName = "Main";
 
 // The value of the command-line parameter Path ("Path=/some/folder", the name matched
-// without regard to case) without trailing blanks; empty when no argument gives it. The
-// first argument (the program) is not looked at.
+// without regard to case) without trailing blanks and without the quotes it may be given in
+// (Path="/some folder"); empty when no argument gives it. The first argument (the program)
+// is not looked at.
 std::string pathArgument(const std::vector<std::string>& arguments);
 
 // Sets the data folder ("Dat" under the working folder when folder is blank) and builds

@@ -113,7 +113,11 @@ bool AccessObject::openPhysically() {
     }
     if (rc != 0) {
         thread_.setLastError(rc, std::string(layout().label));
-        errors.raise(msg::AccessError, fileArgs(layout(), rc));
+        app::MessageArgs args = fileArgs(layout(), rc);
+        if (rc == store::err::NameTooLong) {
+            args.errorText += " (" + name + ")"; // the data folder is what to mend
+        }
+        errors.raise(msg::AccessError, args);
         return false;
     }
     return true;

@@ -31,6 +31,13 @@ TEST(PathArgument, TakesThePathParameterWhateverTheCaseOfItsName) {
         {{"korvelan", "Paths=/x", "-x", "Path=/y"}, "/y"},
         {{"korvelan", "/veri"}, ""},
         {{"Path=/program/itself"}, ""},
+        // In quotes, as a folder with blanks is given: the quotes are not part of it.
+        {{"korvelan", "Path=\"/veri/firma\""}, "/veri/firma"},
+        {{"korvelan", "PATH=\"/veri/iki firma\"  "}, "/veri/iki firma"},
+        {{"korvelan", "Path=\"/veri"}, "/veri"},
+        {{"korvelan", "Path=\"\""}, ""},
+        {{"korvelan", "Path=\""}, ""},
+        {{"korvelan", "Path=/a\"b"}, "/a\"b"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pathArgument(c.arguments), c.expected) << c.arguments.back();

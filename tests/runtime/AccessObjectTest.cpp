@@ -5,6 +5,7 @@
 #include "dictionary/Field.h"
 #include "runtime/Thread.h"
 #include "support/ProcessFixture.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,62 @@ TEST(DataFolder, AFileThatCannotBeCreatedIsFatal) {
     ASSERT_EQ(fx.ui.shown.size(), 1u);
     EXPECT_EQ(fx.ui.shown[0].caption, "File Creation Error");
     EXPECT_EQ(fx.ui.shown[0].text.rfind("Error: (", 0), 0u);
+}
+
+TEST(DataFolder, NamesTooLongForTheSystemEndTheProgramSayingSo) {
+    // One folder name longer than a file system takes, and a path longer than the system's.
+    ProcessFixture fx;
+    const std::string part(60, 'k');
+    std::string deep = fx.dir.path().string();
+    while (deep.size() < 4200) {
+        deep += "/" + part;
+    }
+    for (const std::string& folder : {fx.dir.path().string() + "/" + std::string(300, 'k'), deep}) {
+        fx.ui.shown.clear();
+        fx.process.setDataFolder(folder);
+        Thread t(fx.process);
+        try {
+            t.relation(FileId::Amac).open();
+            ADD_FAILURE() << "a data folder that cannot be named must end the program";
+        } catch (const app::FatalStop& stop) {
+            EXPECT_EQ(stop.id, 29);
+        }
+        ASSERT_EQ(fx.ui.shown.size(), 1u);
+        EXPECT_EQ(fx.ui.shown[0].text,
+                  "File Amac could not be opened.  Error: File Name Too Long (" +
+                      fx.process.fileName(FileId::Amac) + ").  Press OK to end this application");
+    }
+}
+
+TEST(DataFolder, AReadOnlyFolderIsOpenedForViewingAfterSayingSo) {
+    ProcessFixture fx;
+    {
+        Thread writer(fx.process);
+        ASSERT_TRUE(writer.relation(FileId::Amac).open());
+        store::RecordFile& f = writer.file(FileId::Amac);
+        for (const char* code : {"01", "02"}) {
+            f.clear();
+            setText(f.buffer(), ama::AMACKODU, code);
+            ASSERT_EQ(writer.access(FileId::Amac).insert(), outcome::Done);
+        }
+        writer.relation(FileId::Amac).close();
+    }
+    testing::ReadOnlyFolder readOnly(fx.dataFile(""));
+    if (!readOnly.ready()) {
+        GTEST_SKIP() << readOnly.why();
+    }
+    Thread t(fx.process);
+    ASSERT_TRUE(t.relation(FileId::Amac).open());
+    ASSERT_EQ(fx.ui.shown.size(), 1u);
+    EXPECT_EQ(fx.ui.shown[0].caption, "Access Denied");
+    EXPECT_EQ(fx.ui.shown[0].text, "Could not get write access to Amac so trying read-only.");
+    store::RecordFile& f = t.file(FileId::Amac);
+    EXPECT_EQ(f.mode(), store::OpenMode::ReadOnly);
+    EXPECT_EQ(f.records(), 2);
+    setText(f.buffer(), ama::AMACKODU, "02");
+    EXPECT_EQ(t.access(FileId::Amac).fetch(ama::KeyKod), outcome::Done);
+    EXPECT_EQ(getText(f.buffer(), ama::AMACKODU), "02");
+    t.relation(FileId::Amac).close();
 }
 
 TEST(DataFolder, TwoThreadsCreatingTheSameMissingFileBothOpenIt) {

@@ -27,6 +27,11 @@
 namespace korvelan::store {
 namespace {
 
+// tryAcquire's answer when the lock file cannot be written at all (a read-only medium, a
+// folder or lock file without write permission): no wait makes that change, so acquire
+// answers 5 at once instead of waiting as it does for another opener's lock.
+constexpr int CannotWrite = -2;
+
 bool lockByte(int fd, off_t byte, short type) {
     struct flock lock {};
     lock.l_type = type;
@@ -49,7 +54,7 @@ int FileLock::tryAcquire(OpenMode mode) {
         }
     }
     if (fd < 0) {
-        return errno == EACCES || errno == EROFS || errno == EPERM ? err::AccessDenied
+        return errno == EACCES || errno == EROFS || errno == EPERM ? CannotWrite
                                                                    : err::FileSystemError;
     }
     const short openType = mode == OpenMode::Exclusive ? F_WRLCK : F_RDLCK;
@@ -80,6 +85,9 @@ int FileLock::acquire(const std::string& recordFile, OpenMode mode,
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         const int result = tryAcquire(mode);
+        if (result == CannotWrite) {
+            return err::AccessDenied;
+        }
         if (result == 0 || result == err::FileSystemError) {
             return result;
         }

@@ -18,8 +18,9 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     // Takes the locks of the mode for the record file of that name, waiting up to wait
-    // for a conflicting opener to go. 0, 5 when another opener's mode excludes this one,
-    // 90 when the lock file cannot be made.
+    // for a conflicting opener to go. 0, 5 when another opener's mode excludes this one or
+    // (at once, without waiting) when a mode that writes is asked for where the lock file
+    // cannot be written, 90 when the lock file cannot be made for another reason.
     int acquire(const std::string& recordFile, OpenMode mode, std::chrono::milliseconds wait);
     // Marks this opener as waiting for the database's write lock, or as no longer waiting.
     // A writer that keeps a transaction open commits it when it sees a mark.

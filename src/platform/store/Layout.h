@@ -32,18 +32,18 @@ struct FieldDef {
 };
 
 struct KeyDef {
-    std::string_view name;         // shown in the duplicate-key message ("KVL:keykod")
-    std::vector<FieldDef> parts;   // components, all ascending
-    bool unique = false;           // a second record with an equal key value is refused
-    bool blankLeftOut = false;     // an entirely blank key value is not entered in the key
+    std::string_view name;       // shown in the duplicate-key message ("KVL:keykod")
+    std::vector<FieldDef> parts; // components, all ascending
+    bool unique = false;         // a second record with an equal key value is refused
+    bool blankLeftOut = false;   // an entirely blank key value is not entered in the key
     bool primary = false;
 };
 
 struct FileLayout {
-    std::string_view label;    // the file's label, named in messages ("Korvelan")
-    std::string_view prefix;   // record prefix of its field names ("KVL")
-    std::string_view diskName; // name in the data folder ("Korvelan.Db"); empty if none
-    std::uint32_t length = 0;  // record length in bytes
+    std::string_view label;       // the file's label, named in messages ("Korvelan")
+    std::string_view prefix;      // record prefix of its field names ("KVL")
+    std::string_view diskName;    // name in the data folder ("Korvelan.Db"); empty if none
+    std::uint32_t length = 0;     // record length in bytes
     std::vector<FieldDef> fields; // in layout order
     std::vector<KeyDef> keys;     // in declaration order
 };

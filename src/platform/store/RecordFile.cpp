@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -210,6 +211,23 @@ std::string keyIndex(const FileLayout& layout, std::size_t k) {
     return sql;
 }
 
+// True when a record file of that name, and the files kept beside it ("-journal" the
+// longest), can be named on this system: no part of the name longer than a file system
+// takes, nor the whole longer than a path may be.
+bool nameFits(const std::string& name) {
+    constexpr std::size_t Beside = std::string_view("-journal").size();
+    if (name.size() + Beside >= PATH_MAX) {
+        return false;
+    }
+    const std::filesystem::path path(name);
+    for (const auto& part : path) {
+        if (part.native().size() > NAME_MAX) {
+            return false;
+        }
+    }
+    return path.filename().native().size() + Beside <= NAME_MAX;
+}
+
 // A file name as the path of an SQLite URI: the characters that URIs give a meaning of
 // their own escaped.
 std::string uriPath(const std::string& name) {
@@ -251,6 +269,8 @@ std::string errorText(int code) {
         return "File Not Found";
     case err::AccessDenied:
         return "Access Denied";
+    case err::NameTooLong:
+        return "File Name Too Long";
     case err::DiskFull:
         return "Disk Full";
     case err::NotARecordFile:
@@ -1028,6 +1048,9 @@ int RecordFile::open(const std::string& name, OpenMode mode) {
     if (!layoutFits(layout_)) {
         return done(err::InvalidRecordDeclaration);
     }
+    if (!nameFits(name)) {
+        return done(err::NameTooLong);
+    }
     if (!exists(name)) {
         return done(err::FileNotFound);
     }
@@ -1091,6 +1114,9 @@ int RecordFile::make(const std::string& name, bool keepExisting) {
     d.name = name;
     if (!layoutFits(layout_)) {
         return done(err::InvalidRecordDeclaration);
+    }
+    if (!nameFits(name)) {
+        return done(err::NameTooLong);
     }
     FileLock lock;
     int code = lock.acquire(name, OpenMode::Exclusive, d.openWait);

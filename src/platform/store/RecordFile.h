@@ -18,6 +18,7 @@ namespace err {
 inline constexpr int Ok = 0;
 inline constexpr int FileNotFound = 2;              // "File Not Found"
 inline constexpr int AccessDenied = 5;              // "Access Denied"
+inline constexpr int NameTooLong = 11;              // "File Name Too Long": for this system
 inline constexpr int DiskFull = 18;                 // "Disk Full"
 inline constexpr int NotARecordFile = 30;           // "Damaged Or Foreign File": not ours
 inline constexpr int RecordNotAvailable = 33;       // "Record Not Available": next past the end
@@ -52,15 +53,16 @@ public:
     const char* buffer() const { return buffer_.data(); }
     std::uint32_t length() const { return layout_.length; }
 
-    // Opens the file of that full name. 2 when it does not exist, 5 when the mode
+    // Opens the file of that full name. 11 when the name (or that of a file the driver keeps
+    // beside it) is longer than the system allows, 2 when it does not exist, 5 when the mode
     // cannot be had, 47 when it is a record file of this layout's label whose stored
     // record length differs (the file then stays closed), 46 when the key information is
     // damaged, 30 when it is no record file of this label at all (empty, of another
     // program, or damaged past reading). Nothing is written to a file before it is known
     // to be a record file of this layout, so a refused file is left as it was.
     int open(const std::string& name, OpenMode mode = OpenMode::SharedReadWrite);
-    // Creates an empty file with the layout and keys, replacing one of that name. The
-    // file is left closed.
+    // Creates an empty file with the layout and keys, replacing one of that name (11 for a
+    // name too long, as for open). The file is left closed.
     int create(const std::string& name);
     // The same, but a file of that name is kept as it is: one that another station made
     // meanwhile, even while it is still being made (waited for), answers 0.
