@@ -290,27 +290,25 @@ TransferOutcome AktarimIptali(dictionary::Thread& thread, const TransferParams& 
     return w.finish(CancelDone) ? TransferOutcome::Done : TransferOutcome::Failed;
 }
 
-RebuildResult BrkmsDegFonDuzelt(dictionary::Thread& thread) {
+RebuildResult BrkmsDegFonDuzelt(dictionary::Thread& thread, app::Ui& ui) {
     dictionary::ProcedureScope scope(thread, std::string(BrkmsDegFonDuzeltName));
     RebuildResult result;
     dictionary::OpenedFiles files(thread);
     if (!files.open(FileId::Korvelan) || !thread.access(FileId::Tahakkuk).useFile()) {
-        result.failed = true;
+        result.opened = false;
         return result;
     }
     store::RecordFile& assets = thread.file(FileId::Korvelan);
     store::RecordFile& accruals = thread.file(FileId::Tahakkuk);
-    app::Ui& ui = thread.ui();
     runtime::WriteFailures failures;
     {
         ProgressWindow window(ui, {});
         const std::int64_t total = std::max<std::int64_t>(assets.records(), 1);
-        std::int64_t walked = 0;
         assets.send("QUICKSCAN=on");
         assets.clear();
         int code = assets.setKeyFrom(dictionary::kvl::keykod);
         while (code == 0 && (code = assets.next()) == 0) {
-            ++walked;
+            const std::int64_t walked = ++result.walked;
             char* asset = assets.buffer();
             accruals.clear();
             copyAssetCode(accruals.buffer(), tah::KORVELANKODU, asset);
@@ -337,7 +335,8 @@ RebuildResult BrkmsDegFonDuzelt(dictionary::Thread& thread) {
     }
     if (failures.any()) {
         result.failed = true;
-        warning(thread, failures.message());
+        ui.message(std::string(texts::WarningCaption), failures.message(), app::Icon::Information,
+                   std::string(texts::OkButton));
     }
     return result;
 }

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+namespace korvelan::app {
+class Ui;
+}
 namespace korvelan::dictionary {
 class Thread;
 }
@@ -71,14 +74,16 @@ TransferOutcome AktarimIptali(dictionary::Thread& thread, const TransferParams& 
 
 // What the rebuild did.
 struct RebuildResult {
+    std::int64_t walked = 0;  // assets reached
     std::int64_t rebuilt = 0; // assets rewritten
     bool cancelled = false;   // the user stopped it
     bool failed = false;      // a write or the walk failed (said)
+    bool opened = true;       // false: a file could not be opened (the access layer said why)
 };
 
-// Rebuilds every asset's accumulated fund, a batch under the progress window with its
-// Cancel button.
-RebuildResult BrkmsDegFonDuzelt(dictionary::Thread& thread);
+// Rebuilds every asset's accumulated fund, a batch under the progress window of ui with its
+// Cancel button; its messages go to ui as well.
+RebuildResult BrkmsDegFonDuzelt(dictionary::Thread& thread, app::Ui& ui);
 
 // The rule of the accumulated fund for the asset and accrual record given (null: no
 // accrual record): the sum of the yearly funds 1 to 50 less the transferred amount.

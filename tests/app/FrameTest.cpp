@@ -309,6 +309,7 @@ TEST_F(FrameTest, EveryItemWhoseProcedureExistsOpensItAsAChildWindow) {
     }
     const std::vector<std::string> lists{"SatilanKorvelanListesi",
                                          "Korvelanxxxx",
+                                         "BrkmsDegFonDuzelt",
                                          "Yasal",
                                          "ExcelKvlAlimTarihOku",
                                          "DegerlemeListesi",

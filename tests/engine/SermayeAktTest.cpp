@@ -224,7 +224,7 @@ TEST(FundRebuild, EveryAssetFollowsTheRuleAndCancelStopsAfterTheAssetInHand) {
     thread.relation(FileId::Korvelan).close();
 
     fx.ui.cancel = true;
-    RebuildResult r = BrkmsDegFonDuzelt(thread);
+    RebuildResult r = BrkmsDegFonDuzelt(thread, fx.ui);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.rebuilt, 1);
     std::vector<Stored> s = stored(thread);
@@ -232,7 +232,7 @@ TEST(FundRebuild, EveryAssetFollowsTheRuleAndCancelStopsAfterTheAssetInHand) {
     EXPECT_EQ(s[1].fund, 42);
 
     fx.ui.cancel = false;
-    r = BrkmsDegFonDuzelt(thread);
+    r = BrkmsDegFonDuzelt(thread, fx.ui);
     EXPECT_FALSE(r.cancelled || r.failed);
     EXPECT_EQ(r.rebuilt, 5);
     for (const Stored& t : stored(thread)) {

@@ -503,7 +503,7 @@ private:
             } else if (run == "inflationClear") {
                 engine::TopluEnflasyonSil(*thread_, codeFrom, codeTo);
             } else if (run == "fundRebuild") {
-                engine::BrkmsDegFonDuzelt(*thread_);
+                engine::BrkmsDegFonDuzelt(*thread_, ui_);
             } else {
                 engine::TransferParams p;
                 p.codeFrom = codeFrom;

@@ -1,6 +1,7 @@
 // The register's menu procedures by name.
 #include "register/windows/RegisterProcedures.h"
 
+#include "engine/SermayeAkt.h"
 #include "register/RepairProcesses.h"
 #include "register/windows/AmacListesi.h"
 #include "register/windows/BatchProcessWindow.h"
@@ -17,6 +18,18 @@ template <class P> ui::ProcedureFactory factory() {
     };
 }
 
+// The rebuild of every asset's accumulated fund, as the process window runs a batch.
+BatchOutcome fundRebuild(dictionary::Thread& thread, app::Ui& ui) {
+    const engine::RebuildResult r = engine::BrkmsDegFonDuzelt(thread, ui);
+    BatchOutcome outcome;
+    outcome.walked = r.walked;
+    outcome.written = r.rebuilt;
+    outcome.cancelled = r.cancelled;
+    outcome.failed = r.failed;
+    outcome.opened = r.opened;
+    return outcome;
+}
+
 // The batch processes the menu starts, each in its process window.
 struct NamedProcess {
     std::string_view name;
@@ -30,6 +43,7 @@ constexpr NamedProcess Processes[] = {
     {KorvelanxxxxName, &Korvelanxxxx},
     {KorvelanyyyyName, &Korvelanyyyy},
     {AmortismanOranDuzeltName, &AmortismanOranDuzelt},
+    {engine::BrkmsDegFonDuzeltName, &fundRebuild},
 };
 
 } // namespace
