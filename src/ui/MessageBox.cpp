@@ -1,10 +1,12 @@
 // The message boxes: standard button texts, the program's warning and confirmation boxes,
-// and the Qt box behind Ui::message.
+// and the Qt box behind Ui::message, centred on the window it speaks for.
 #include "ui/MessageBox.h"
 
 #include "ui/Mnemonics.h"
+#include "ui/Placement.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -55,6 +57,36 @@ QMessageBox::Icon qtIcon(app::Icon icon) {
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// A box that stands centred on the window it speaks for. Qt would centre it on its parent's
+// top-level window, which for a child window of the frame is the whole frame.
+class CentredMessageBox : public QMessageBox {
+public:
+    CentredMessageBox(QWidget* parent, const QWidget* caller)
+        : QMessageBox(parent), caller_(caller) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // The box takes its size here; it is not on the screen yet, so the move shows nothing.
+        QMessageBox::showEvent(event);
+        if (caller_) {
+            centreOn(*this, *caller_);
+        }
+    }
+
+private:
+    const QWidget* caller_;
+};
+
+// The window the box speaks for: the one being worked in, when it lies in parent's window
+// (a child window of the frame), else parent itself.
+const QWidget* speakingFor(QWidget* parent) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (parent && focus && focus->window() == parent->window()) {
+        return callingWindow(focus);
+    }
+    return callingWindow(parent);
 }
 
 } // namespace
@@ -111,7 +143,7 @@ std::vector<std::string> splitButtons(const std::string& buttons) {
 
 int showMessageBox(QWidget* parent, const std::string& caption, const std::string& text,
                    app::Icon icon, const std::string& buttons, int defaultButton) {
-    QMessageBox box(parent);
+    CentredMessageBox box(parent, speakingFor(parent));
     box.setObjectName("messageBox");
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));

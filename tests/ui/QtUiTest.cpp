@@ -7,6 +7,10 @@
 #include "ui/UiTestSupport.h"
 #include "ui/Worker.h"
 
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -180,6 +184,36 @@ TEST(ProgramBoxes, WarningAndConfirmation) {
     EXPECT_EQ(scripted.shown[1].caption, "Onay Ekranı");
     EXPECT_EQ(scripted.shown[1].buttons, "&Evet|&Hayır");
     EXPECT_EQ(scripted.shown[1].icon, app::Icon::Warning);
+}
+
+// A message asked while the user works in a child window of the frame stands centred on
+// that window, not on the frame; asked from a window of its own, on that window.
+TEST_F(QtUiTest, MessageStandsCentredOnTheWindowWorkedIn) {
+    QMainWindow frame;
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.setGeometry(0, 0, 790, 590);
+    auto* entry = new QLineEdit;
+    QMdiSubWindow* child = area->addSubWindow(entry);
+    child->setGeometry(420, 300, 300, 200);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    entry->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), entry);
+
+    ui::QtUi qtUi;
+    QPoint centre;
+    onNextWindow<QMessageBox>([&](QMessageBox* box) {
+        centre = box->frameGeometry().center();
+        box->buttons().at(0)->click();
+    });
+    qtUi.message("Update Cancelled", "?", app::Icon::Question, "&Evet|&Hayır", 1);
+    const QPoint childCentre(child->mapToGlobal(child->rect().center()));
+    EXPECT_LE((centre - childCentre).manhattanLength(), 2)
+        << centre.x() << "," << centre.y() << " against " << childCentre.x() << ","
+        << childCentre.y();
 }
 
 TEST(ProgramBoxes, StandardButtonTexts) {
