@@ -7,6 +7,7 @@
 #include "runtime/Thread.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -562,14 +563,17 @@ void Browse::showPage(std::vector<ViewRow> rows, int highlight) {
 }
 
 void Browse::fitColumns() {
-    // A column is widened, never narrowed, to show the widest text of the page whole.
-    const QFontMetrics metrics(table_->font());
+    // A column is widened, never narrowed, to show the widest text of the page whole: as the
+    // cell draws it, with the blanks a picture puts before a figure, measured in fractions of
+    // a pixel as the cell lays it out.
+    const QFontMetricsF metrics(table_->font());
     QHeaderView* header = table_->horizontalHeader();
-    const int padding = 2 * metrics.averageCharWidth();
+    const int padding = 2 * static_cast<int>(std::ceil(metrics.averageCharWidth()));
     for (int c = 0; c < model_->columnCount(); ++c) {
         int widest = 0;
         for (int r = 0; r < model_->rowCount(); ++r) {
-            widest = std::max(widest, metrics.horizontalAdvance(cellText(r, c).trimmed()));
+            widest = std::max(
+                widest, static_cast<int>(std::ceil(metrics.horizontalAdvance(cellText(r, c)))));
         }
         if (widest + padding > header->sectionSize(c)) {
             header->resizeSection(c, widest + padding);
@@ -1078,10 +1082,13 @@ void Browse::sizeColumns() {
         } else if (c.field) {
             chars = static_cast<int>(c.field->size);
         }
-        // A short text is a code, mostly capitals, which the average width would clip.
+        // A short text is a code, mostly capitals, and a number is digits: the average width
+        // of a letter would clip either.
         const bool code = picture && picture->kind == evaluator::Picture::Kind::Text && chars <= 12;
-        const int charWidth =
-            code ? metrics.horizontalAdvance(QLatin1Char('N')) : metrics.averageCharWidth();
+        const bool number = picture && picture->kind == evaluator::Picture::Kind::Number;
+        const int charWidth = code     ? metrics.horizontalAdvance(QLatin1Char('N'))
+                              : number ? metrics.horizontalAdvance(QLatin1Char('0'))
+                                       : metrics.averageCharWidth();
         const int textWidth =
             sample.isEmpty() ? charWidth * chars : metrics.horizontalAdvance(sample);
         const int headerWidth = metrics.horizontalAdvance(QString::fromStdString(c.header)) +

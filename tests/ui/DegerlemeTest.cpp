@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,6 +115,39 @@ TEST_F(Degerleme, ListShowsTheTwentySevenColumnsInTheirOrder) {
     EXPECT_EQ(browse->cellText(0, 14).trimmed(), "2.20000");
     EXPECT_EQ(browse->cellText(0, 15).trimmed(), "2.01000");
     EXPECT_EQ(browse->cellText(0, 26).trimmed(), "2.12000");
+}
+
+// Every figure stands whole in its column, as drawn: with the blanks its picture puts before
+// it, and digits being wider than the font's average letter.
+TEST_F(Degerleme, EveryFigureShowsWholeInItsColumn) {
+    addRecord(setup, FileId::Degerleme, [](char* rec) {
+        dictionary::setText(rec, deg::DEGERLEMEYILI, "2005");
+        dictionary::setText(rec, deg::HESAPSEKLI, "D");
+        dictionary::setReal(rec, deg::DEGERLEMEORANI, 6.5);
+        for (int m = 1; m <= 12; ++m) {
+            dictionary::setReal(rec, deg::TEFEORANI, -9999.5, m);
+            dictionary::setReal(rec, deg::KATSAYIORANI, 999999.5, m);
+        }
+    });
+    dictionary::Thread t(fx.process);
+    Shown<registry::DegerlemeListesi> list(t);
+    ui::Browse* browse = list->browse();
+    ASSERT_EQ(browse->model()->rowCount(), 1);
+    QTableView* table = browse->table();
+    // Measured as the cell lays its text out, in fractions of a pixel.
+    const QFontMetricsF metrics(table->font());
+    // The text's margins on both sides, and the grid line the cell gives up.
+    const int margins =
+        2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) +
+        (table->showGrid() ? 1 : 0);
+    EXPECT_EQ(browse->cellText(0, 2).trimmed(), "6.5000000");
+    EXPECT_EQ(browse->cellText(0, 3), "-9,999.50000");
+    EXPECT_EQ(browse->cellText(0, 15), "999,999.50000");
+    for (int c = 0; c < browse->model()->columnCount(); ++c) {
+        const QString text = browse->cellText(0, c);
+        EXPECT_LE(metrics.horizontalAdvance(text) + margins, table->columnWidth(c) + 0.0)
+            << "column " << c << " \"" << text.toStdString() << "\"";
+    }
 }
 
 TEST_F(Degerleme, ListShowsTheYearsInYearOrderAndItsButtons) {

@@ -168,7 +168,7 @@ TEST_F(WindowPlacement, CalledWindowIsCentredOnItsCallerUnlessItsPlaceWasSaved) 
 
 // A list opens wide enough for its columns, as far as the frame's area allows.
 TEST_F(WindowPlacement, FirstSizeOfAListShowsItsColumnsWithinTheFrame) {
-    for (const int areaWidth : {2600, 700}) {
+    for (const int areaWidth : {3200, 700}) {
         QMdiArea area;
         area.resize(areaWidth, 700);
         area.show();
@@ -182,7 +182,7 @@ TEST_F(WindowPlacement, FirstSizeOfAListShowsItsColumnsWithinTheFrame) {
         ASSERT_TRUE(list);
         auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
         const int columns = list->browse()->table()->horizontalHeader()->length();
-        if (areaWidth == 2600) {
+        if (areaWidth == 3200) {
             EXPECT_GE(list->browse()->table()->viewport()->width(), columns);
             EXPECT_GE(list->browse()->table()->viewport()->height(),
                       10 * list->browse()->table()->verticalHeader()->defaultSectionSize());
