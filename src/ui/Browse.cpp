@@ -7,8 +7,8 @@
 #include "runtime/Thread.h"
 
 #include <QAbstractButton>
-#include <QFontMetricsF>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
