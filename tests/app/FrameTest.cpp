@@ -307,26 +307,14 @@ TEST_F(FrameTest, EveryItemWhoseProcedureExistsOpensItAsAChildWindow) {
         opened.emplace_back(e.procedure);
         QApplication::processEvents();
     }
-    const std::vector<std::string> lists{"SatilanKorvelanListesi",
-                                         "Korvelanxxxx",
-                                         "BrkmsDegFonDuzelt",
-                                         "Yasal",
-                                         "ExcelKvlAlimTarihOku",
-                                         "DegerlemeListesi",
-                                         "AmacListesi",
-                                         "GrubListesi",
-                                         "OzelSaha1Listesi",
-                                         "OzelSaha2Listesi",
-                                         "OzelSaha3Listesi",
-                                         "Korvelanyyyy",
-                                         "AmortismanOranDuzelt",
-                                         "KulUserList",
-                                         "KulGrupList",
-                                         "GidereAtilmayan",
-                                         "TahMiktarYaz",
-                                         "TasitDuzenle",
-                                         "ExcelTahOku",
-                                         "xxxx"};
+    // clang-format off
+    const std::vector<std::string> lists{
+        "SatilanKorvelanListesi", "Korvelanxxxx", "BrkmsDegFonDuzelt", "Yasal",
+        "ExcelKvlAlimTarihOku", "DegerlemeListesi", "AmacListesi", "GrubListesi",
+        "OzelSaha1Listesi", "OzelSaha2Listesi", "OzelSaha3Listesi", "KvlDuzFiltreEkrani",
+        "Korvelanyyyy", "AmortismanOranDuzelt", "KulUserList", "KulGrupList", "GidereAtilmayan",
+        "TahMiktarYaz", "TasitDuzenle", "ExcelTahOku", "xxxx"};
+    // clang-format on
     EXPECT_EQ(opened, lists);
     frame.close();
     EXPECT_TRUE(frame.area()->subWindowList().isEmpty());

@@ -6,6 +6,7 @@
 #include "register/windows/AmacListesi.h"
 #include "register/windows/BatchProcessWindow.h"
 #include "register/windows/GrubListesi.h"
+#include "register/windows/KvlDuzFiltreEkrani.h"
 #include "register/windows/OzelSahaListesi.h"
 
 namespace korvelan::registry {
@@ -58,6 +59,9 @@ ui::ProcedureFactory registerProcedure(std::string_view name) {
     }
     if (name == "AmacListesi") {
         return factory<AmacListesi>();
+    }
+    if (name == KvlDuzFiltreEkraniName) {
+        return factory<KvlDuzFiltreEkrani>();
     }
     if (name == "GrubListesi") {
         return factory<GrubListesi>();
