@@ -1,9 +1,9 @@
 // HataKontrol: the error box after a record or file statement.
 #include "runtime/HataKontrol.h"
 
-#include "runtime/Ui.h"
-#include "runtime/Thread.h"
 #include "platform/store/RecordFile.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
 
 #include <string>
 
@@ -14,8 +14,12 @@ void HataKontrol(dictionary::Thread& thread, std::string_view context) {
     if (code == 0) {
         return;
     }
-    thread.ui().message(std::string(context), std::string(11, ' ') + store::errorText(code),
-                        Icon::Information, "&Tamam");
+    HataKontrol(thread.ui(), context, store::errorText(code));
+}
+
+void HataKontrol(Ui& ui, std::string_view context, std::string_view errorText) {
+    ui.message(std::string(context), std::string(11, ' ') + std::string(errorText),
+               Icon::Information, "&Tamam");
 }
 
 } // namespace korvelan::app

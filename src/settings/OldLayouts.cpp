@@ -3,7 +3,12 @@
 // lies at the same offset in the old layouts, so the stored key information matches.
 #include "settings/OldLayouts.h"
 
+#include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace korvelan::settings::old {
 namespace {
@@ -164,4 +169,63 @@ const FieldDef* fieldNamed(const FileLayout& layout, std::string_view name) {
     return nullptr;
 }
 
+FieldPairs pairsOf(const FileLayout& from, const FileLayout& to) {
+    FieldPairs pairs;
+    for (const FieldDef& field : to.fields) {
+        const FieldDef* source = fieldNamed(from, bareName(field));
+        if (source != nullptr && source->type == field.type && source->size == field.size) {
+            pairs.push_back({source, &field});
+        }
+    }
+    return pairs;
+}
+
+void copyRecord(const char* from, char* to, const FieldPairs& pairs) {
+    for (const FieldPair& pair : pairs) {
+        const int elements = std::min(pair.from->dim, pair.to->dim);
+        for (int i = 1; i <= elements; ++i) {
+            if (pair.to->type == store::FieldType::Date) {
+                dictionary::setDate(to, *pair.to, dictionary::getDate(from, *pair.from, i), i);
+            } else {
+                std::memcpy(to + pair.to->offsetOf(i), from + pair.from->offsetOf(i),
+                            pair.to->size);
+            }
+        }
+    }
+}
+
 } // namespace korvelan::settings::old
+
+namespace korvelan::settings {
+
+using dictionary::FileId;
+
+std::span<const ChainLink> chain() {
+    static const std::array<ChainLink, 7> links{{
+        {"206001", "", std::nullopt, "", nullptr, nullptr, "301001"},
+        {"301001", "TahakkukAktar", FileId::Tahakkuk, "Tahakkuk", &old::tahakkuk(),
+         &dictionary::layout(FileId::Tahakkuk), "301002"},
+        {"301002", "ONTahakAktar", FileId::OTahakkuk, "ONTahak", &old::onTahak(),
+         &dictionary::layout(FileId::OTahakkuk), "301003"},
+        {"301003", "SatKvlAktar", FileId::SatKvl, "SatKvl", &old::satKvl(),
+         &dictionary::layout(FileId::SatKvl), "301004"},
+        {"301004", "KorvelanAktar1", FileId::Korvelan, "Korvelan", &old::korvelan1475(),
+         &old::korvelan1479(), "301005"},
+        {"301005", "KorvelanAktar2", FileId::Korvelan, "Korvelan", &old::korvelan1479(),
+         &old::korvelan1481(), "301006"},
+        {"301006", "KorvelanAktar3", FileId::Korvelan, "Korvelan", &old::korvelan1481(),
+         &dictionary::layout(FileId::Korvelan), "301007"},
+    }};
+    return links;
+}
+
+const ChainLink* linkFrom(std::string_view version) {
+    for (const ChainLink& link : chain()) {
+        if (link.from == version) {
+            return &link;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace korvelan::settings

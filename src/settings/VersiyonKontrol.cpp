@@ -62,41 +62,6 @@ StepNames namesOf(const std::string& dataFile) {
     return names;
 }
 
-// A field of the new layout and the old field of the same name it takes its value from.
-struct FieldPair {
-    const FieldDef* from;
-    const FieldDef* to;
-};
-
-// The new fields that an old field of the same name, type and size fills. A new field
-// without one stays as the cleared record has it; an old field without one is dropped.
-std::vector<FieldPair> pairsOf(const FileLayout& from, const FileLayout& to) {
-    std::vector<FieldPair> pairs;
-    for (const FieldDef& field : to.fields) {
-        const FieldDef* source = old::fieldNamed(from, old::bareName(field));
-        if (source != nullptr && source->type == field.type && source->size == field.size) {
-            pairs.push_back({source, &field});
-        }
-    }
-    return pairs;
-}
-
-// Copies each paired field by value: texts and numbers as they are stored, dates through
-// their day number (so a stored date that is no calendar date becomes no date).
-void copyRecord(const char* from, char* to, const std::vector<FieldPair>& pairs) {
-    for (const FieldPair& pair : pairs) {
-        const int elements = std::min(pair.from->dim, pair.to->dim);
-        for (int i = 1; i <= elements; ++i) {
-            if (pair.to->type == store::FieldType::Date) {
-                dictionary::setDate(to, *pair.to, dictionary::getDate(from, *pair.from, i), i);
-            } else {
-                std::memcpy(to + pair.to->offsetOf(i), from + pair.from->offsetOf(i),
-                            pair.to->size);
-            }
-        }
-    }
-}
-
 void showCount(app::Ui& ui, const std::string& heading, std::int64_t done, std::int64_t total) {
     ui.progressText(heading + "\n" + std::string(versiyon::ProgressCounter) + " " +
                     std::to_string(done) + "/" + std::to_string(total));
@@ -108,7 +73,7 @@ void showCount(app::Ui& ui, const std::string& heading, std::int64_t done, std::
 // (nothing of the new file is then kept); a failed write says how many records were not
 // converted and why.
 bool copyRecords(app::Ui& ui, const ChainLink& link, RecordFile& from, RecordFile& to) {
-    const std::vector<FieldPair> pairs = pairsOf(from.layout(), to.layout());
+    const old::FieldPairs pairs = old::pairsOf(from.layout(), to.layout());
     const std::int64_t total = from.records();
     const std::string heading = std::string(link.fileName) + std::string(versiyon::ProgressHeading);
     ui.progressOpen(std::string(versiyon::ProgressCaption));
@@ -128,7 +93,7 @@ bool copyRecords(app::Ui& ui, const ChainLink& link, RecordFile& from, RecordFil
             break;
         }
         to.clear();
-        copyRecord(from.buffer(), to.buffer(), pairs);
+        old::copyRecord(from.buffer(), to.buffer(), pairs);
         const int added = to.add();
         ok = added == err::Ok;
         if (ok) {
@@ -241,34 +206,6 @@ bool alreadyConverted(const FileLayout& layout, const std::string& data) {
 }
 
 } // namespace
-
-std::span<const ChainLink> chain() {
-    static const std::array<ChainLink, 7> links{{
-        {"206001", "", std::nullopt, "", nullptr, nullptr, "301001"},
-        {"301001", "TahakkukAktar", FileId::Tahakkuk, "Tahakkuk", &old::tahakkuk(),
-         &dictionary::layout(FileId::Tahakkuk), "301002"},
-        {"301002", "ONTahakAktar", FileId::OTahakkuk, "ONTahak", &old::onTahak(),
-         &dictionary::layout(FileId::OTahakkuk), "301003"},
-        {"301003", "SatKvlAktar", FileId::SatKvl, "SatKvl", &old::satKvl(),
-         &dictionary::layout(FileId::SatKvl), "301004"},
-        {"301004", "KorvelanAktar1", FileId::Korvelan, "Korvelan", &old::korvelan1475(),
-         &old::korvelan1479(), "301005"},
-        {"301005", "KorvelanAktar2", FileId::Korvelan, "Korvelan", &old::korvelan1479(),
-         &old::korvelan1481(), "301006"},
-        {"301006", "KorvelanAktar3", FileId::Korvelan, "Korvelan", &old::korvelan1481(),
-         &dictionary::layout(FileId::Korvelan), "301007"},
-    }};
-    return links;
-}
-
-const ChainLink* linkFrom(std::string_view version) {
-    for (const ChainLink& link : chain()) {
-        if (link.from == version) {
-            return &link;
-        }
-    }
-    return nullptr;
-}
 
 bool convertStep(dictionary::Thread& thread, const ChainLink& link, const StepObserver& observer) {
     if (!link.file || link.oldLayout == nullptr || link.newLayout == nullptr) {

@@ -5,6 +5,7 @@
 
 #include "dictionary/Layouts.h"
 #include "platform/store/Layout.h"
+#include "settings/OldLayouts.h"
 
 #include <functional>
 #include <optional>
@@ -44,24 +45,6 @@ inline constexpr std::string_view ProgressCounter = "Aktarılan Kayıt :";
 inline constexpr std::string_view TemporaryExtension = ".Tmp";
 inline constexpr std::string_view KeptExtension = ".Esk";
 } // namespace versiyon
-
-// One link of the chain: the stored version it starts from, the step that converts one
-// record file from the layout of that version into the next one (none for a link that
-// only moves the version), and the version stored after it.
-struct ChainLink {
-    std::string_view from;
-    std::string_view step;                  // the step's name; empty for version only
-    std::optional<dictionary::FileId> file; // the file the step rewrites
-    std::string_view fileName;              // the file's name in the progress heading
-    const store::FileLayout* oldLayout;     // the layout the step reads; nullptr for none
-    const store::FileLayout* newLayout;     // the layout it writes; nullptr for none
-    std::string_view to;
-};
-
-// The seven links, from "206001" to "301007".
-std::span<const ChainLink> chain();
-// The link that starts from a stored version; nullptr when the chain has none.
-const ChainLink* linkFrom(std::string_view version);
 
 // The moments of a link at which an observer is told; a test stops the process there to
 // show that the data folder starts and converts again whatever the moment.

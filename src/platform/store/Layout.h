@@ -2,6 +2,7 @@
 // keys. The record store reads keys from it; the dictionary declares the 22 layouts.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -47,5 +48,19 @@ struct FileLayout {
     std::vector<FieldDef> fields; // in layout order
     std::vector<KeyDef> keys;     // in declaration order
 };
+
+// A fresh record of the layout: text blank, numbers and dates zero (bytes past the record
+// length are left out).
+inline std::vector<char> freshRecord(const FileLayout& layout) {
+    std::vector<char> fresh(layout.length, ' ');
+    for (const FieldDef& field : layout.fields) {
+        if (field.type == FieldType::String || field.offset >= fresh.size()) {
+            continue;
+        }
+        const std::size_t end = std::min<std::size_t>(fresh.size(), field.offset + field.bytes());
+        std::fill(fresh.begin() + field.offset, fresh.begin() + static_cast<long>(end), '\0');
+    }
+    return fresh;
+}
 
 } // namespace korvelan::store

@@ -319,17 +319,8 @@ struct RecordFile::Impl {
     enum class Sequence { None, Records, Key };
 
     explicit Impl(const FileLayout& fileLayout)
-        : layout(fileLayout), fresh(fileLayout.length, ' '), keys(fileLayout.keys.size()),
-          currentKeys(fileLayout.keys.size()), bufferKeys(fileLayout.keys.size()) {
-        for (const FieldDef& field : layout.fields) {
-            if (field.type == FieldType::String || field.offset >= fresh.size()) {
-                continue;
-            }
-            const std::size_t end =
-                std::min<std::size_t>(fresh.size(), field.offset + field.bytes());
-            std::fill(fresh.begin() + field.offset, fresh.begin() + static_cast<long>(end), '\0');
-        }
-    }
+        : layout(fileLayout), fresh(freshRecord(fileLayout)), keys(fileLayout.keys.size()),
+          currentKeys(fileLayout.keys.size()), bufferKeys(fileLayout.keys.size()) {}
     ~Impl() { stopHelper(); }
 
     const FileLayout& layout;
