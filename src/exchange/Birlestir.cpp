@@ -14,6 +14,7 @@
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
+#include "runtime/WriteFailures.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,7 +51,8 @@ std::string upperAscii(std::string s) {
 // grouped into bounded transactions.
 class MergeFiles {
 public:
-    explicit MergeFiles(dictionary::Thread& thread) : thread_(thread) {
+    MergeFiles(dictionary::Thread& thread, runtime::WriteFailures& failures)
+        : thread_(thread), failures_(failures) {
         for (const FileId id : Files) {
             if (!thread_.relation(id).open()) {
                 ok_ = false;
@@ -60,13 +62,14 @@ public:
             thread_.file(id).send("QUICKSCAN=on");
         }
     }
-    // Commits the last group of writes; false when it could not be.
-    bool finish() {
-        bool committed = true;
+    // Commits the last group of writes. A group whose commit failed took its writes with
+    // it, though each had answered 0: they are counted as not written.
+    void finish() {
         for (const FileId id : opened_) {
-            committed = thread_.file(id).send("QUICKSCAN=off") == err::Ok && committed;
+            store::RecordFile& file = thread_.file(id);
+            file.send("QUICKSCAN=off");
+            failures_.countLost(file);
         }
-        return committed;
     }
     ~MergeFiles() {
         for (auto id = opened_.rbegin(); id != opened_.rend(); ++id) {
@@ -82,17 +85,28 @@ private:
     static constexpr std::array<FileId, 4> Files{FileId::Korvelan, FileId::Tahakkuk, FileId::SatKvl,
                                                  FileId::Grub};
     dictionary::Thread& thread_;
+    runtime::WriteFailures& failures_;
     std::vector<FileId> opened_;
     bool ok_ = true;
 };
 
+// The warning after a merge that could not write or read everything.
+std::string failureText(std::int64_t failed, const runtime::WriteFailures& failures) {
+    std::string text = std::to_string(failed) + std::string(runtime::texts::WritesFailed);
+    text += failures.writes() > 0 ? " (" + failures.firstWriteCause() + ")." : ".";
+    return text + " " +
+           (failures.reads() > 0 ? failures.readMessage()
+                                 : std::string(runtime::texts::RunIncomplete));
+}
+
 class Merge {
 public:
     Merge(dictionary::Thread& thread, const Header& selection, bool replace, std::string version,
-          app::Ui& ui)
+          app::Ui& ui, runtime::WriteFailures& failures)
         : selection_(selection), replace_(replace), version_(std::move(version)), ui_(ui),
-          assets_(thread.file(FileId::Korvelan)), accruals_(thread.file(FileId::Tahakkuk)),
-          exits_(thread.file(FileId::SatKvl)), groups_(thread.file(FileId::Grub)) {}
+          failures_(failures), assets_(thread.file(FileId::Korvelan)),
+          accruals_(thread.file(FileId::Tahakkuk)), exits_(thread.file(FileId::SatKvl)),
+          groups_(thread.file(FileId::Grub)) {}
 
     void record(const std::vector<char>& record, BirlestirResult& result) {
         const Kind kind = *kindOf(record.data());
@@ -129,12 +143,13 @@ private:
         const int found = assets_.get(kvl::keykod);
         if (found == err::RecordNotFound) {
             std::memcpy(assets_.buffer(), image.data(), image.size());
-            count(assets_.add() == err::Ok, result.assetsAdded, result);
+            count(assets_, assets_.add(), result.assetsAdded, result);
         } else if (found != err::Ok) {
+            failures_.readFailed(assets_, found);
             ++result.failed;
         } else if (replace_) {
             std::memcpy(assets_.buffer(), image.data(), image.size());
-            count(assets_.put() == err::Ok, result.assetsReplaced, result);
+            count(assets_, assets_.put(), result.assetsReplaced, result);
         } else {
             ++result.assetsKept;
         }
@@ -148,7 +163,9 @@ private:
         }
         assets_.clear();
         dictionary::setText(assets_.buffer(), kvl::KORVELANKODU, code);
-        return assets_.get(kvl::keykod) == err::Ok &&
+        const int found = assets_.get(kvl::keykod);
+        failures_.readFailed(assets_, found);
+        return found == err::Ok &&
                selects(selection_.data(), assets_.buffer(), groups_) == Verdict::Passes;
     }
 
@@ -164,11 +181,11 @@ private:
         const int found = accruals_.get(tah::keykod);
         if (found == err::Ok) {
             ++result.passedOver;
-        } else if (found != err::RecordNotFound) {
+        } else if (failures_.readFailed(accruals_, found)) {
             ++result.failed;
         } else {
             std::memcpy(accruals_.buffer(), image.data(), image.size());
-            count(accruals_.add() == err::Ok, result.accrualsAdded, result);
+            count(accruals_, accruals_.add(), result.accrualsAdded, result);
         }
         show(birlestir::AccrualStage, code);
     }
@@ -192,17 +209,18 @@ private:
         }
         if (identical) {
             ++result.passedOver;
-        } else if (read != err::Ok && read != err::RecordNotAvailable) {
+        } else if (failures_.readFailed(exits_, read)) {
             ++result.failed;
         } else {
             std::memcpy(exits_.buffer(), image.data(), image.size());
-            count(exits_.add() == err::Ok, result.exitsAdded, result);
+            count(exits_, exits_.add(), result.exitsAdded, result);
         }
         show(birlestir::ExitStage, code);
     }
 
-    static void count(bool written, std::int64_t& done, BirlestirResult& result) {
-        if (written) {
+    void count(const store::RecordFile& file, int code, std::int64_t& done,
+               BirlestirResult& result) {
+        if (failures_.check(file, code)) {
             ++done;
         } else {
             ++result.failed;
@@ -217,6 +235,7 @@ private:
     bool replace_;
     std::string version_;
     app::Ui& ui_;
+    runtime::WriteFailures& failures_;
     store::RecordFile& assets_;
     store::RecordFile& accruals_;
     store::RecordFile& exits_;
@@ -327,12 +346,13 @@ BirlestirResult Birlestir::merge() {
         return result;
     }
 
-    MergeFiles files(thread_);
+    runtime::WriteFailures failures;
+    MergeFiles files(thread_, failures);
     if (!files.ok()) {
         result.refused = true; // the access layer has said why
         return result;
     }
-    Merge merge(thread_, selection, replace, getText(header_.data(), ayr::VERSION), ui_);
+    Merge merge(thread_, selection, replace, getText(header_.data(), ayr::VERSION), ui_, failures);
     ui_.progressOpen(std::string(birlestir::ProgressCaption));
     const std::int64_t total = std::max<std::int64_t>(reader_.records(), 1);
     std::int64_t done = 0;
@@ -345,9 +365,9 @@ BirlestirResult Birlestir::merge() {
     if (reader_.failure() != ReadFailure::None) {
         result.stopped = true;
     }
-    if (!files.finish()) {
-        ++result.failed;
-    }
+    const std::int64_t written = failures.writes();
+    files.finish();
+    result.failed += failures.writes() - written;
     ui_.progressClose();
     close();
 
@@ -360,9 +380,8 @@ BirlestirResult Birlestir::merge() {
                              : reader_.errorText());
     }
     if (result.failed > 0) {
-        ui_.message(WarningCaption,
-                    std::to_string(result.failed) + std::string(birlestir::WritesFailed),
-                    app::Icon::Information, OkButton);
+        ui_.message(WarningCaption, failureText(result.failed, failures), app::Icon::Information,
+                    OkButton);
     }
     return result;
 }

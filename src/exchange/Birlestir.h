@@ -44,8 +44,6 @@ inline constexpr std::string_view VersionMismatch = "Version Uyumsuzlugu";
 inline constexpr std::string_view VersionCame = "Gelen [";
 inline constexpr std::string_view VersionWanted = " Olması Gereken [";
 inline constexpr std::string_view DateMissing = "Tarih Giriniz.";
-// After a merge in which some records could not be written, after their count.
-inline constexpr std::string_view WritesFailed = " kayıt yazılamadı; birleştirme tamamlanmadı.";
 inline constexpr std::string_view ProgressCaption = "Dosya Aktarımı";
 inline constexpr std::string_view AssetStage = "Korvelan Başlık Bilgileri Aktarılıyor.";
 inline constexpr std::string_view AccrualStage = "Korvelan Tahakkuk Bilgileri Aktarılıyor.";

@@ -433,7 +433,7 @@ TEST(Birlestir, HostileArchivesWriteNothingOutsideThePrivateFolder) {
     }
 }
 
-// A trigger on the stored asset table stands in for a write the disk refuses.
+// A trigger on the stored asset table stands in for a write the file refuses.
 void refuseInserts(const std::string& database, const std::string& code) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
@@ -463,7 +463,9 @@ TEST(Birlestir, RecordsThatCannotBeWrittenAreCountedAndReported) {
     EXPECT_TRUE(head.all(FileId::Tahakkuk).empty());
     ASSERT_EQ(head.fx.ui.shown.size(), 1u);
     EXPECT_EQ(head.fx.ui.shown[0].caption, "Uyarı Ekranı");
-    EXPECT_EQ(head.fx.ui.shown[0].text, "2 kayıt yazılamadı; birleştirme tamamlanmadı.");
+    // The driver takes the trigger's refusal for a constraint: a duplicate key.
+    EXPECT_EQ(head.fx.ui.shown[0].text,
+              "2 kayıt yazılamadı (Korvelan.Db: Creates Duplicate Key, 40). İşlem tamamlanamadı.");
 }
 
 } // namespace
