@@ -525,7 +525,11 @@ void Form::read(Binding& b) {
     case ControlKind::Options: {
         const std::string letter = dictionary::getText(rec, *b.field);
         for (auto& [button, value] : b.options) {
+            // An exclusive button cannot be cleared while it is exclusive, and a letter
+            // that no button stands for (a blank) must leave none of them checked.
+            button->setAutoExclusive(false);
             button->setChecked(!letter.empty() && letter.front() == value);
+            button->setAutoExclusive(true);
         }
         break;
     }
