@@ -304,6 +304,23 @@ TEST(Settings, WritesLeaveNoTemporaryFileAndIgnoreStaleOnes) {
         (std::vector<std::string>{"korvelan.INI", "korvelan.INI.tmp", "korvelan.INI.tmp-1-0"}));
 }
 
+TEST(Settings, SettingTheValueAnEntryHasWritesNothing) {
+    testing::TempDir dir;
+    const std::string path = dir.file("korvelan.INI");
+    Settings s(path);
+    ASSERT_TRUE(s.set("FKorvelan", "Width", "800"));
+    // Each write replaces the file by a new one, so a second name for the old file tells
+    // whether it was written again.
+    ASSERT_EQ(fs::hard_link_count(path), 1u);
+    fs::create_hard_link(path, dir.file("kept"));
+    ASSERT_TRUE(s.set("FKorvelan", "Width", "800"));
+    ASSERT_TRUE(s.set("fkorvelan", "WIDTH", " 800 "));
+    EXPECT_EQ(fs::hard_link_count(path), 2u) << "the file was written again";
+    ASSERT_TRUE(s.set("FKorvelan", "Width", "801"));
+    EXPECT_EQ(fs::hard_link_count(path), 1u);
+    EXPECT_EQ(Settings(path).get("FKorvelan", "Width"), "801");
+}
+
 TEST(Settings, FailedWriteReportsAndKeepsTheOldValues) {
     testing::TempDir dir;
     const fs::path folder = dir.path() / "gone";
