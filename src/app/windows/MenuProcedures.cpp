@@ -7,6 +7,7 @@
 #include "app/windows/Main.h"
 #include "exchange/windows/ExcelImportWindow.h"
 #include "register/windows/DegerlemeListesi.h"
+#include "register/windows/KorvelanListesi.h"
 #include "register/windows/RegisterProcedures.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
@@ -34,6 +35,7 @@ struct NamedProcedure {
 
 const NamedProcedure Procedures[] = {
     {"DegerlemeListesi", [](std::string_view) { return window<registry::DegerlemeListesi>(); }},
+    {"KorvelanListesi", [](std::string_view) { return window<registry::KorvelanListesi>(); }},
     {"KulGrupList", [](std::string_view) { return window<access::KulGrupList>(); }},
     {"KulUserList", [](std::string_view) { return window<access::KulUserList>(); }},
     {"Yasal", [](std::string_view) { return window<settings::Yasal>(); }},

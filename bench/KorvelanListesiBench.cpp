@@ -1,0 +1,289 @@
+// The asset list over a large register: generates assets (a few of them no longer held),
+// opens KorvelanListesi offscreen, types a code into the code locator, pages to the end,
+// jumps to the middle and opens the asset form on a row and closes it. Each step is printed
+// beside its floor: raw SQLite reading the same rows through the same index of the same
+// file, with the same filter on the remaining quantity.
+#include "dictionary/Field.h"
+#include "platform/ini/Settings.h"
+#include "register/windows/FKorvelan.h"
+#include "register/windows/KorvelanListesi.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+#include "ui/Browse.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using korvelan::dictionary::FileId;
+namespace dict = korvelan::dictionary;
+namespace kvl = korvelan::dictionary::kvl;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string codeOf(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "K%06d", n);
+    return text;
+}
+
+// Adds count assets K000001 ... in a shuffled order; every twentieth is no longer held.
+void fill(dict::Thread& thread, int count) {
+    thread.relation(FileId::Korvelan).open();
+    auto& file = thread.file(FileId::Korvelan);
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        order[static_cast<std::size_t>(i)] = i + 1;
+    }
+    std::shuffle(order.begin(), order.end(), std::mt19937(2024));
+    file.send("QUICKSCAN=on");
+    for (int n : order) {
+        file.clear();
+        char* a = file.buffer();
+        dict::setText(a, kvl::KORVELANKODU, codeOf(n));
+        dict::setText(a, kvl::KORVELANGRUBU, std::to_string(100 + n % 10));
+        dict::setText(a, kvl::KORVELANADI, "Korvelan " + std::to_string(n));
+        dict::setDate(a, kvl::ALIMTARIH, 73000 + n % 9000);
+        dict::setText(a, kvl::DONEMYILI, "2010");
+        dict::setReal(a, kvl::MIKTAR, 2);
+        dict::setReal(a, kvl::KALANMIKTAR, n % 20 == 0 ? 0 : 2);
+        dict::setReal(a, kvl::BIRIMTUTAR, 1250.5);
+        dict::setReal(a, kvl::TUTAR, 2501);
+        dict::setText(a, kvl::HESAPSEKLI, "N");
+        dict::setText(a, kvl::AMORTISMANAYIRMASEKLI, "D");
+        dict::setReal(a, kvl::AMORTISMANERITMEYILI, 5);
+        dict::setReal(a, kvl::AMORTISMANAYIRMAORANI, 20);
+        file.add();
+    }
+    file.send("QUICKSCAN=off");
+    thread.relation(FileId::Korvelan).close();
+}
+
+// --- the floor: the same file read with raw SQLite ---
+
+class Raw {
+public:
+    explicit Raw(const std::string& name) {
+        if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "cannot open %s\n", name.c_str());
+            std::exit(1);
+        }
+    }
+    ~Raw() { sqlite3_close(db_); }
+
+    // The key column of the record at a position (not timed: it stands for the key the
+    // typed code or the scroll position comes to).
+    std::vector<unsigned char> keyAt(std::int64_t position) {
+        sqlite3_stmt* s = prepare("SELECT key1 FROM records WHERE position = ?1");
+        sqlite3_bind_int64(s, 1, position);
+        std::vector<unsigned char> key;
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(s, 0));
+            key.assign(bytes, bytes + sqlite3_column_bytes(s, 0));
+        }
+        sqlite3_finalize(s);
+        return key;
+    }
+
+    // A page of held assets in code order: from the first, from a key, or the last page.
+    int page(const char* sql, const std::vector<unsigned char>* from, int rows) {
+        sqlite3_stmt* s = prepare(sql);
+        if (from) {
+            sqlite3_bind_blob(s, 1, from->data(), static_cast<int>(from->size()), SQLITE_STATIC);
+        }
+        int got = 0;
+        while (got < rows && sqlite3_step(s) == SQLITE_ROW) {
+            const auto* image = static_cast<const char*>(sqlite3_column_blob(s, 0));
+            double held = 0;
+            std::memcpy(&held, image + kvl::KALANMIKTAR.offset, sizeof held);
+            got += held > 0 ? 1 : 0;
+        }
+        sqlite3_finalize(s);
+        return got;
+    }
+
+private:
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db_));
+            std::exit(1);
+        }
+        return s;
+    }
+    sqlite3* db_ = nullptr;
+};
+
+constexpr const char* FirstPage = "SELECT image FROM records WHERE key1 IS NOT NULL ORDER BY key1";
+constexpr const char* PageFrom = "SELECT image FROM records WHERE key1 >= ?1 ORDER BY key1";
+constexpr const char* LastPage =
+    "SELECT image FROM records WHERE key1 IS NOT NULL ORDER BY key1 DESC";
+
+void line(const char* what, double ours, double floor) {
+    std::printf("  %-30s %8.2f ms   floor %7.3f ms   ratio %6.1f\n", what, ours, floor,
+                floor > 0 ? ours / floor : 0.0);
+}
+
+void typeInto(QLineEdit* entry, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(entry, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(entry, &release);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const auto folder = std::filesystem::temp_directory_path() / "korvelan-asset-list-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "Dat");
+
+    korvelan::app::SilentUi ui;
+    korvelan::app::Process process(
+        ui, std::make_unique<korvelan::ini::Settings>(folder / "korvelan.INI"));
+    process.setDataFolder((folder / "Dat").string());
+    // Every right, as a master user has them.
+    process.GloMasterUser = true;
+    dict::Thread thread(process);
+
+    auto start = Clock::now();
+    fill(thread, count);
+    std::printf("generated %d assets in %.0f ms\n", count, msSince(start));
+    // The files the list and the form open exist already, as in a register in use.
+    for (const FileId id :
+         {FileId::Tahakkuk, FileId::OTahakkuk, FileId::Grub, FileId::Yasal, FileId::OzelSaha1,
+          FileId::OzelSaha2, FileId::OzelSaha3, FileId::KulDUsers}) {
+        thread.relation(id).open();
+        thread.relation(id).close();
+    }
+
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    // The first window of a process pays for Qt's fonts and styles, which the frame has paid
+    // for before any list opens: one list is opened and closed before the one timed.
+    {
+        start = Clock::now();
+        auto* first = new korvelan::registry::KorvelanListesi(thread);
+        first->open(&area);
+        QApplication::processEvents();
+        std::printf("  (first window of the process: %.1f ms)\n", msSince(start));
+        first->close();
+        QApplication::processEvents();
+    }
+    start = Clock::now();
+    auto* list = new korvelan::registry::KorvelanListesi(thread);
+    const double built = msSince(start);
+    list->open(&area);
+    const double setUp = msSince(start);
+    list->parentWidget()->resize(1100, 700);
+    QApplication::processEvents();
+    const double opened = msSince(start);
+    std::printf("  (window built %.1f ms, set up %.1f ms, shown %.1f ms)\n", built, setUp - built,
+                opened - setUp);
+    korvelan::ui::Browse* browse = list->browse();
+    const int rows = browse->pageSize();
+
+    const int target = count / 3;
+    start = Clock::now();
+    typeInto(list->codeEntry(), QString::fromStdString(codeOf(target)));
+    const double typed = msSince(start);
+    const std::string found = browse->cellText(browse->highlightedRow(), 0).trimmed().toStdString();
+
+    start = Clock::now();
+    browse->end();
+    const double toEnd = msSince(start);
+    start = Clock::now();
+    browse->pageUp();
+    const double pageUp = msSince(start);
+    start = Clock::now();
+    browse->jumpTo(0.5);
+    const double middle = msSince(start);
+    const std::string atMiddle = browse->cellText(0, 0).trimmed().toStdString();
+
+    // The form is opened three times: the first writes its window position into the
+    // settings file, the later ones find it there, as every day's use does.
+    double formed = 0;
+    for (int round = 0; round < 3; ++round) {
+        start = Clock::now();
+        browse->loadHighlighted();
+        thread.request = dict::request::Change;
+        auto* form = new korvelan::registry::FKorvelan(thread);
+        const double formBuilt = msSince(start);
+        form->open(&area);
+        const double formSetUp = msSince(start);
+        QApplication::processEvents();
+        const double formShown = msSince(start);
+        form->close();
+        QApplication::processEvents();
+        formed = msSince(start);
+        std::printf("  (form built %.1f ms, set up %.1f ms, shown %.1f ms, closed %.1f ms)\n",
+                    formBuilt, formSetUp - formBuilt, formShown - formSetUp, formed - formShown);
+    }
+
+    Raw raw((folder / "Dat" / "Korvelan.Db").string());
+    const auto targetKey = raw.keyAt(target);
+    const auto middleKey = raw.keyAt(count / 2);
+    start = Clock::now();
+    raw.page(FirstPage, nullptr, rows);
+    const double rawFirst = msSince(start);
+    start = Clock::now();
+    // The list locates once per character typed.
+    for (std::size_t i = 0; i < codeOf(target).size(); ++i) {
+        raw.page(PageFrom, &targetKey, rows);
+    }
+    const double rawTyped = msSince(start);
+    start = Clock::now();
+    raw.page(LastPage, nullptr, rows);
+    const double rawLast = msSince(start);
+    start = Clock::now();
+    raw.page(PageFrom, &middleKey, rows);
+    const double rawMiddle = msSince(start);
+    start = Clock::now();
+    raw.page(PageFrom, &targetKey, 1);
+    const double rawOne = msSince(start);
+
+    std::printf("asset list of %d rows a page over %d assets\n", rows, count);
+    line("open the window", opened, rawFirst);
+    std::printf("  (found \"%s\" for \"%s\"; middle row \"%s\")\n", found.c_str(),
+                codeOf(target).c_str(), atMiddle.c_str());
+    line("type a code (7 characters)", typed, rawTyped);
+    line("page to the end", toEnd, rawLast);
+    line("page up", pageUp, rawLast);
+    line("jump to the middle", middle, rawMiddle);
+    line("open the form and close it", formed, rawOne);
+    std::printf("  records read by the list in all: %lld\n",
+                static_cast<long long>(browse->view().rowsRead()));
+
+    list->close();
+    QApplication::processEvents();
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,245 @@
+// KorvelanListesi: the columns with the red rows of assets no longer held, the filter that
+// "Hepsini Göster" lifts, the rights of the register's menu numbers, copy-insert, the guarded
+// delete, and the buttons of the per-asset procedures. The code transfer and the label are
+// started from here; the buttons of the procedures still to come only make the list's own
+// checks.
+#include "register/windows/KorvelanListesi.h"
+
+#include "access/windows/RightsHelper.h"
+#include "dictionary/Field.h"
+#include "register/AssetRules.h"
+#include "register/windows/BarkodYaz.h"
+#include "register/windows/FKorvelan.h"
+#include "register/windows/KorvelanTransferWindow.h"
+#include "runtime/Thread.h"
+#include "ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+
+namespace korvelan::registry {
+
+namespace {
+
+namespace kvl = dictionary::kvl;
+using dictionary::FileId;
+
+// Menu numbers of the list's rights.
+constexpr double RegisterRight = 1100;
+constexpr double ExcelRight = 1110;
+constexpr double DepreciationRight = 1120;
+constexpr double AccrualsRight = 1130;
+constexpr double TransferRight = 1140;
+constexpr double ExitRight = 1150;
+constexpr double LabelRight = 1160;
+
+// The column that keeps its colours on a red row ("F.Ö", the life).
+constexpr int LifeColumn = 11;
+
+ui::CellColours rowColours(const char* asset, int column) {
+    if (assetHeld(asset) || column == LifeColumn) {
+        return {};
+    }
+    const QColor red(255, 0, 0);
+    return {red, QColor(), QColor(), red};
+}
+
+} // namespace
+
+KorvelanListesi::KorvelanListesi(dictionary::Thread& thread, QWidget* parent)
+    : ListWindow(thread, "KorvelanListesi", FileId::Korvelan, parent) {
+    setWindowTitle(QStringLiteral("Korvelan Listesi"));
+    ui::Browse* list = browse();
+    entries_ = addAssetOrders(*list, "Grubu");
+    list->addColumn({"Kodu", &kvl::KORVELANKODU, "@s15"});
+    list->addColumn({"Grub", &kvl::KORVELANGRUBU, "@s3"});
+    list->addColumn({"Yılı", &kvl::DONEMYILI, "@s4", "Başl."});
+    list->addColumn({"Korvelan Adı", &kvl::KORVELANADI, "@s30"});
+    list->addColumn({"Alım Tarihi", &kvl::ALIMTARIH, "@d6"});
+    list->addColumn({"Alım", &kvl::MIKTAR, "@n7", "Miktar"});
+    list->addColumn({"Kalan", &kvl::KALANMIKTAR, "@n7", "Miktar"});
+    list->addColumn({"Birim Tutar", &kvl::BIRIMTUTAR, "@n18.2"});
+    list->addColumn({"Tutar", &kvl::TUTAR, "@n18.2"});
+    list->addColumn({"HS", &kvl::HESAPSEKLI, "@s1", "Amor."});
+    list->addColumn({"AT", &kvl::AMORTISMANAYIRMASEKLI, "@s1", "Amor."});
+    list->addColumn({"F.Ö", &kvl::AMORTISMANERITMEYILI, "@n2", "Amor."});
+    // The rate of the asset's first year, element 1 of its table.
+    list->addColumn({"%", &kvl::AMORTISMANAYIRMAORANI, "@n6.2", "Amor."});
+    list->setCellColours(rowColours);
+    list->setFilter(assetHeld);
+
+    showAll_ = new QCheckBox(QStringLiteral("Hepsini Göster"), this);
+    showAll_->setObjectName("showAllCheck");
+    topRow()->addWidget(showAll_);
+    topRow()->addStretch(1);
+    const auto procedureButton = [this](const char* text, const char* name) {
+        auto* button = new QPushButton(QString::fromUtf8(text), this);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        topRow()->addWidget(button);
+        return button;
+    };
+    depreciation_ = procedureButton("Amortisman Hesabı", "depreciationButton");
+    accruals_ = procedureButton("Amortisman Değerleri", "accrualsButton");
+    transfer_ = procedureButton("Transfer", "transferButton");
+    exit_ = procedureButton("Korvelan Cıkışı", "exitButton");
+    label_ = procedureButton("Barkod Yaz", "labelButton");
+    excel_ = procedureButton("Excel", "excelButton");
+
+    select_ = addButton("S&eçim", "selectButton");
+    insert_ = addButton("&YeniGir", "insertButton");
+    copy_ = addButton("Kopyala", "copyButton");
+    change_ = addButton("&Değiştir", "changeButton");
+    delete_ = addButton("&Sil", "deleteButton");
+    close_ = addButton("&Kapat", "closeButton");
+    list->setSelectButton(select_);
+    list->setUpdateButtons(insert_, change_, delete_);
+    list->setUpdateProcedure([this](dictionary::Thread& t) { return update(t); });
+    list->addPopupButton(copy_);
+    setCloseButton(close_);
+
+    connect(showAll_, &QCheckBox::toggled, this, &KorvelanListesi::showAll);
+    connect(copy_, &QPushButton::clicked, this, &KorvelanListesi::copy);
+    connect(depreciation_, &QPushButton::clicked, this, &KorvelanListesi::depreciation);
+    connect(exit_, &QPushButton::clicked, this, &KorvelanListesi::assetExit);
+    connect(transfer_, &QPushButton::clicked, this, &KorvelanListesi::transfer);
+    connect(label_, &QPushButton::clicked, this, &KorvelanListesi::label);
+    connect(list->model(), &QAbstractItemModel::modelReset, this,
+            &KorvelanListesi::updateCopyButton);
+    resize(1040, 520);
+}
+
+bool KorvelanListesi::setUp() {
+    // The accrual file is read by the delete guard; the group file is the assets' parent.
+    if (!openFile(FileId::Tahakkuk) || !openFile(FileId::Grub)) {
+        setResponse(dictionary::response::Cancelled);
+        return false;
+    }
+    if (!ListWindow::setUp()) {
+        return false;
+    }
+    copy_->setVisible(request() != dictionary::request::View);
+    updateCopyButton();
+    return true;
+}
+
+void KorvelanListesi::applyRights() {
+    access::RightsHelper rights(thread());
+    const access::UserRights assets = rights.rights(RegisterRight);
+    rights.applyToList(
+        *browse(), RegisterRight, change_, [this](dictionary::Thread& t) { return update(t); },
+        true);
+    access::allowControl(copy_, assets.insert && request() != dictionary::request::View);
+    updateCopyButton();
+    rights.showControl(excel_, ExcelRight);
+    rights.showControl(depreciation_, DepreciationRight);
+    rights.showControl(accruals_, AccrualsRight);
+    rights.showControl(transfer_, TransferRight);
+    rights.showControl(exit_, ExitRight);
+    rights.showControl(label_, LabelRight);
+}
+
+int KorvelanListesi::update(dictionary::Thread& t) {
+    if (t.request == dictionary::request::Delete) {
+        return remove(t);
+    }
+    FKorvelan form(t, this);
+    form.setHistory(formHistory());
+    if (t.request == dictionary::request::Insert && copying_) {
+        form.startAsCopyOf(copied_);
+    }
+    copying_ = false;
+    return form.run();
+}
+
+int KorvelanListesi::remove(dictionary::Thread& t) {
+    const std::string code =
+        dictionary::getText(t.file(FileId::Korvelan).buffer(), kvl::KORVELANKODU);
+    if (!ui::confirm(t.ui(), std::string(DeleteQuestion))) {
+        return dictionary::response::Cancelled;
+    }
+    switch (firstYearAccruals(t, code)) {
+    case FirstYearAccruals::Calculated:
+        ui::warn(t.ui(), std::string(AccrualsCalculated));
+        return dictionary::response::Cancelled;
+    case FirstYearAccruals::Unreadable:
+        ui::warn(t.ui(), std::string(AccrualsUnreadable));
+        return dictionary::response::Cancelled;
+    case FirstYearAccruals::None:
+        break;
+    }
+    t.request = dictionary::request::Delete;
+    FKorvelan form(t, this);
+    const int response = form.run();
+    if (response == dictionary::response::Completed && !removeAccrualRecords(t, code)) {
+        ui::warn(t.ui(), std::string(AccrualsNotRemoved));
+    }
+    return response;
+}
+
+void KorvelanListesi::showAll(bool all) {
+    if (all) {
+        browse()->setFilter({});
+    } else {
+        browse()->setFilter(assetHeld);
+    }
+    browse()->refresh();
+}
+
+void KorvelanListesi::copy() {
+    if (!browse()->loadHighlighted()) {
+        return;
+    }
+    const store::RecordFile& f = thread().file(FileId::Korvelan);
+    copied_.assign(f.buffer(), f.buffer() + f.length());
+    copying_ = true;
+    // The copy runs as the insert button's own action, after this click is over.
+    QTimer::singleShot(0, this, [this] {
+        browse()->insert();
+        copying_ = false;
+    });
+}
+
+void KorvelanListesi::depreciation() {
+    if (thread().file(FileId::Korvelan).records() <= 0) {
+        return;
+    }
+    browse()->refresh();
+}
+
+void KorvelanListesi::assetExit() {
+    if (!browse()->loadHighlighted()) {
+        return;
+    }
+    if (dictionary::getReal(thread().file(FileId::Korvelan).buffer(), kvl::KALANMIKTAR) == 0) {
+        ui::warn(thread().ui(), std::string(NothingLeftToSell));
+    }
+}
+
+void KorvelanListesi::transfer() {
+    if (!browse()->loadHighlighted()) {
+        return;
+    }
+    runKorvelanTransfer(thread(), highlightedCode(), this);
+    // The asset may have a new code now.
+    browse()->refresh();
+}
+
+void KorvelanListesi::label() {
+    if (!browse()->loadHighlighted()) {
+        return;
+    }
+    runBarkodYaz(thread(), highlightedCode(), this);
+}
+
+std::string KorvelanListesi::highlightedCode() const {
+    return dictionary::getText(thread().file(FileId::Korvelan).buffer(), kvl::KORVELANKODU);
+}
+
+void KorvelanListesi::updateCopyButton() {
+    copy_->setEnabled(browse()->hasRows());
+}
+
+} // namespace korvelan::registry

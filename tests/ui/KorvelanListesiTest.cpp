@@ -1,0 +1,562 @@
+// The asset list and the asset select list driven offscreen through their real widgets:
+// captions and columns, the held-assets filter and the red rows, the locators of the three
+// orders, the rights of the register's menu numbers, the delete guard with its messages
+// and what it leaves in the accrual files, copy-insert, and the select mode.
+#include "register/windows/KorvelanListesi.h"
+#include "platform/calendar/Calendar.h"
+#include "register/windows/FKorvelan.h"
+#include "register/windows/KorvelanTransferWindow.h"
+#include "register/windows/SecKorvelanListesi.h"
+#include "ui/UiTestSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korvelan::testing {
+namespace {
+
+using dictionary::FileId;
+using registry::KorvelanListesi;
+namespace kvl = dictionary::kvl;
+namespace tah = dictionary::tah;
+namespace otah = dictionary::otah;
+namespace dusr = dictionary::dusr;
+
+struct AssetRow {
+    std::string code;
+    std::string group = "100";
+    double held = 1;
+    int year = 2020;
+    int month = 3;
+    int day = 15;
+};
+
+void addAsset(dictionary::Thread& t, const AssetRow& a) {
+    addRecord(t, FileId::Korvelan, [&](char* r) {
+        dictionary::setText(r, kvl::KORVELANKODU, a.code);
+        dictionary::setText(r, kvl::KORVELANGRUBU, a.group);
+        dictionary::setText(r, kvl::KORVELANADI, "Korvelan " + a.code);
+        dictionary::setDate(r, kvl::ALIMTARIH, calendar::dayNumber(a.year, a.month, a.day));
+        dictionary::setText(r, kvl::DONEMYILI, std::to_string(a.year));
+        dictionary::setReal(r, kvl::MIKTAR, 1);
+        dictionary::setReal(r, kvl::KALANMIKTAR, a.held);
+        dictionary::setReal(r, kvl::BIRIMTUTAR, 1234567.5);
+        dictionary::setReal(r, kvl::TUTAR, 1234567.5);
+        dictionary::setText(r, kvl::HESAPSEKLI, "N");
+        dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "D");
+        dictionary::setReal(r, kvl::AMORTISMANERITMEYILI, 5);
+        dictionary::setReal(r, kvl::AMORTISMANAYIRMAORANI, 20, 1);
+    });
+}
+
+// An accrual record with a value in one year (0 for none), and a previous-period record.
+void addAccruals(dictionary::Thread& t, const std::string& code, int year, double value) {
+    addRecord(t, FileId::Tahakkuk, [&](char* r) {
+        dictionary::setText(r, tah::KORVELANKODU, code);
+        if (year > 0) {
+            dictionary::setReal(r, tah::KALANNETDEGER, value, year);
+        }
+    });
+    addRecord(t, FileId::OTahakkuk,
+              [&](char* r) { dictionary::setText(r, otah::KORVELANKODU, code); });
+}
+
+// A rights row of the user AHMET: the five letters in the order show, view, insert,
+// change, delete ("EEHHE").
+void addRights(dictionary::Thread& t, double menu, const char* letters) {
+    addRecord(t, FileId::KulDUsers, [&](char* r) {
+        dictionary::setText(r, dusr::ID, "AHMET");
+        dictionary::setReal(r, dusr::MENUNO, menu);
+        const store::FieldDef* fields[] = {&dusr::GOSTER, &dusr::IZLE, &dusr::YENIGIR,
+                                           &dusr::DEGISTIR, &dusr::SIL};
+        for (int i = 0; i < 5; ++i) {
+            dictionary::setText(r, *fields[i], std::string(1, letters[i]));
+        }
+    });
+}
+
+std::vector<std::string> codes(ui::Browse* browse) {
+    std::vector<std::string> out;
+    for (int r = 0; r < browse->model()->rowCount(); ++r) {
+        out.push_back(browse->cellText(r, 0).trimmed().toStdString());
+    }
+    return out;
+}
+
+class KorvelanListesiTest : public ::testing::Test {
+protected:
+    KorvelanListesiTest() {
+        application();
+        fx.process.GloKullaniciId = "AHMET";
+        fx.process.GloMasterUser = true;
+    }
+
+    bool exists(FileId file, int key, const store::FieldDef& field, const std::string& code) {
+        bool found = false;
+        fieldOf(fx.process, file, key, field, code, field, &found);
+        return found;
+    }
+    bool assetExists(const std::string& code) {
+        return exists(FileId::Korvelan, kvl::keykod, kvl::KORVELANKODU, code);
+    }
+    bool accrualsExist(const std::string& code) {
+        return exists(FileId::Tahakkuk, tah::keykod, tah::KORVELANKODU, code);
+    }
+    bool previousExist(const std::string& code) {
+        return exists(FileId::OTahakkuk, otah::keykod, otah::KORVELANKODU, code);
+    }
+
+    static void highlight(ui::Browse* browse, const std::string& code) {
+        const auto all = codes(browse);
+        const auto at = std::find(all.begin(), all.end(), code);
+        ASSERT_NE(at, all.end()) << code;
+        QTableView* table = browse->table();
+        QTest::mouseClick(
+            table->viewport(), Qt::LeftButton, {},
+            table->visualRect(browse->model()->index(static_cast<int>(at - all.begin()), 0))
+                .center());
+    }
+
+    ProcessFixture fx;
+    dictionary::Thread setup{fx.process};
+};
+
+TEST_F(KorvelanListesiTest, ShowsItsCaptionColumnsTabsAndButtons) {
+    addAsset(setup, {"K1"});
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    ASSERT_TRUE(list.opened());
+    EXPECT_EQ(list->windowTitle().toStdString(), "Korvelan Listesi");
+    std::vector<std::string> headers;
+    for (const auto& c : list->browse()->columns()) {
+        headers.push_back(c.header + (c.group.empty() ? "" : "/" + c.group));
+    }
+    const std::vector<std::string> expected{
+        "Kodu",        "Grub",         "Yılı/Başl.",  "Korvelan Adı", "Alım Tarihi",
+        "Alım/Miktar", "Kalan/Miktar", "Birim Tutar", "Tutar",        "HS/Amor.",
+        "AT/Amor.",    "F.Ö/Amor.",    "%/Amor."};
+    EXPECT_EQ(headers, expected);
+    ui::Browse* b = list->browse();
+    EXPECT_EQ(b->cellText(0, 0).trimmed(), "K1");
+    EXPECT_EQ(b->cellText(0, 4).trimmed(), "15.03.2020");
+    EXPECT_EQ(b->cellText(0, 7).trimmed(), "1,234,567.50");
+    EXPECT_EQ(b->cellText(0, 11).trimmed(), "5");
+    EXPECT_EQ(b->cellText(0, 12).trimmed(), "20.00");
+    QTabWidget* tabs = b->tabs();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), "Korvelan Kodu");
+    EXPECT_EQ(tabs->tabText(1), "Grubu");
+    EXPECT_EQ(tabs->tabText(2), "Alım Tarihi");
+    QStringList prompts;
+    for (QLabel* label : list->findChildren<QLabel*>()) {
+        prompts << label->text();
+    }
+    EXPECT_TRUE(prompts.contains("Korvelan Kodu :"));
+    EXPECT_TRUE(prompts.contains("Korvelan Grubu :"));
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        {list->insertButton(), "&YeniGir"},
+        {list->changeButton(), "&Değiştir"},
+        {list->deleteButton(), "&Sil"},
+        {list->copyButton(), "Kopyala"},
+        {list->excelButton(), "Excel"},
+        {list->closeButton(), "&Kapat"},
+        {list->labelButton(), "Barkod Yaz"},
+        {list->depreciationButton(), "Amortisman Hesabı"},
+        {list->accrualsButton(), "Amortisman Değerleri"},
+        {list->transferButton(), "Transfer"},
+        {list->exitButton(), "Korvelan Cıkışı"},
+        {list->selectButton(), "S&eçim"}};
+    for (const auto& [button, text] : buttons) {
+        EXPECT_EQ(button->text().toStdString(), text);
+        EXPECT_EQ(button->isVisibleTo(list.get()), button != list->selectButton()) << text;
+    }
+    EXPECT_EQ(list->showAllCheck()->text(), "Hepsini Göster");
+    EXPECT_FALSE(list->showAllCheck()->isChecked());
+}
+
+TEST_F(KorvelanListesiTest, AssetsNoLongerHeldShowOnlyWithHepsiniGosterAndInRed) {
+    addAsset(setup, {"A", "100", 2});
+    addAsset(setup, {"B", "100", 0});
+    addAsset(setup, {"C", "100", -1});
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    ui::Browse* b = list->browse();
+    EXPECT_EQ(codes(b), std::vector<std::string>{"A"});
+    list->showAllCheck()->click();
+    EXPECT_EQ(codes(b), (std::vector<std::string>{"A", "B", "C"}));
+    const QColor red(255, 0, 0);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < static_cast<int>(b->columns().size()); ++column) {
+            const QModelIndex at = b->model()->index(row, column);
+            const bool redRow =
+                row > 0 && b->columns()[static_cast<std::size_t>(column)].header != "F.Ö";
+            EXPECT_EQ(b->model()->data(at, Qt::ForegroundRole).value<QColor>() == red, redRow)
+                << row << " " << column;
+            EXPECT_EQ(
+                b->model()->data(at, ui::BrowseModel::SelectedBackgroundRole).value<QColor>() ==
+                    red,
+                redRow)
+                << row << " " << column;
+            EXPECT_FALSE(b->model()->data(at, Qt::BackgroundRole).isValid());
+            EXPECT_FALSE(b->model()->data(at, ui::BrowseModel::SelectedTextRole).isValid());
+        }
+    }
+    list->showAllCheck()->click();
+    EXPECT_EQ(codes(b), std::vector<std::string>{"A"});
+}
+
+TEST_F(KorvelanListesiTest, EachTabOrdersTheListAndItsEntryFindsAsTyped) {
+    addAsset(setup, {"K300", "100", 1, 2019});
+    addAsset(setup, {"K100", "300", 1, 2021});
+    addAsset(setup, {"K200", "200", 1, 2020});
+    for (int i = 0; i < 40; ++i) {
+        addAsset(setup, {"M" + std::to_string(100 + i), "900", 1, 2000 + i % 20});
+    }
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    ui::Browse* b = list->browse();
+    typeText(list->codeEntry(), "K2");
+    EXPECT_EQ(b->cellText(b->highlightedRow(), 0).trimmed(), "K200");
+    typeText(list->codeEntry(), "00");
+    EXPECT_EQ(b->cellText(b->highlightedRow(), 0).trimmed(), "K200");
+    typeText(list->codeEntry(), "9");
+    EXPECT_EQ(b->cellText(b->highlightedRow(), 0).trimmed(), "K300");
+
+    b->tabs()->setCurrentIndex(1);
+    typeText(list->groupEntry(), "3");
+    EXPECT_EQ(b->cellText(b->highlightedRow(), 0).trimmed(), "K100");
+    EXPECT_EQ(b->cellText(b->highlightedRow(), 1).trimmed(), "300");
+
+    b->tabs()->setCurrentIndex(2);
+    b->home();
+    EXPECT_EQ(b->cellText(0, 4).trimmed(), "15.03.2000");
+    b->end();
+    EXPECT_EQ(b->cellText(b->highlightedRow(), 0).trimmed(), "K100"); // bought in 2021
+}
+
+struct RightsCase {
+    const char* what;
+    bool master;
+    std::vector<std::pair<double, const char*>> rows;
+    bool insert, change, remove;
+    const char* changeText;
+    std::vector<bool> procedures; // excel, depreciation, accruals, transfer, exit, label
+};
+
+TEST_F(KorvelanListesiTest, RightsOfTheRegisterHideWhatIsDenied) {
+    addAsset(setup, {"K1"});
+    const std::vector<bool> none(6, false);
+    const std::vector<bool> all(6, true);
+    const RightsCase cases[] = {
+        {"no row", false, {}, false, false, false, "&Değiştir", none},
+        {"everything",
+         false,
+         {{1100, "EEEEE"},
+          {1110, "EHHHH"},
+          {1120, "EHHHH"},
+          {1130, "EHHHH"},
+          {1140, "EHHHH"},
+          {1150, "EHHHH"},
+          {1160, "EHHHH"}},
+         true,
+         true,
+         true,
+         "&Değiştir",
+         all},
+        {"view without change", false, {{1100, "EEHHH"}}, false, true, false, "Izle", none},
+        {"change without insert", false, {{1100, "EHHEE"}}, false, true, true, "&Değiştir", none},
+        {"insert only, label only",
+         false,
+         {{1100, "EHEHH"}, {1160, "EHHHH"}},
+         true,
+         false,
+         false,
+         "&Değiştir",
+         {false, false, false, false, false, true}},
+        {"a shown row of another number grants nothing here",
+         false,
+         {{1120, "HEEEE"}},
+         false,
+         false,
+         false,
+         "&Değiştir",
+         none},
+        {"master", true, {}, true, true, true, "&Değiştir", all},
+    };
+    for (const RightsCase& c : cases) {
+        ProcessFixture local;
+        local.process.GloKullaniciId = "AHMET";
+        local.process.GloMasterUser = c.master;
+        dictionary::Thread s(local.process);
+        addAsset(s, {"K1"});
+        for (const auto& [menu, letters] : c.rows) {
+            addRights(s, menu, letters);
+        }
+        dictionary::Thread t(local.process);
+        Shown<KorvelanListesi> list(t);
+        QWidget* w = list.get();
+        EXPECT_EQ(list->insertButton()->isVisibleTo(w), c.insert) << c.what;
+        EXPECT_EQ(list->copyButton()->isVisibleTo(w), c.insert) << c.what;
+        EXPECT_EQ(list->changeButton()->isVisibleTo(w), c.change) << c.what;
+        EXPECT_EQ(list->deleteButton()->isVisibleTo(w), c.remove) << c.what;
+        EXPECT_EQ(list->changeButton()->text().toStdString(), c.changeText) << c.what;
+        QPushButton* procedures[] = {list->excelButton(),    list->depreciationButton(),
+                                     list->accrualsButton(), list->transferButton(),
+                                     list->exitButton(),     list->labelButton()};
+        for (std::size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(procedures[i]->isVisibleTo(w), c.procedures[i]) << c.what << " " << i;
+        }
+        // Denied keys do nothing either: no form opens, no question is asked.
+        QTest::keyClick(list->browse()->table(), Qt::Key_Delete);
+        if (!c.remove) {
+            EXPECT_TRUE(local.ui.shown.empty()) << c.what;
+        }
+    }
+}
+
+TEST_F(KorvelanListesiTest, IzleOpensTheAssetForViewingOnly) {
+    fx.process.GloMasterUser = false;
+    addAsset(setup, {"K1"});
+    addRights(setup, 1100, "EEHHH");
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    int request = -1;
+    QString caption;
+    onNextWindow<registry::FKorvelan>([&](registry::FKorvelan* form) {
+        request = form->request();
+        caption = form->windowTitle();
+        form->close();
+    });
+    list->changeButton()->click();
+    EXPECT_EQ(request, dictionary::request::View);
+    EXPECT_EQ(caption, "View Record");
+}
+
+TEST_F(KorvelanListesiTest, KopyalaIsDisabledOnAnEmptyList) {
+    dictionary::Thread t(fx.process);
+    {
+        Shown<KorvelanListesi> list(t);
+        EXPECT_FALSE(list->copyButton()->isEnabled());
+        list->copyButton()->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(fx.ui.shown.empty());
+    }
+    addAsset(setup, {"K1", "100", 0}); // not held: the list is still empty
+    Shown<KorvelanListesi> list(t);
+    EXPECT_FALSE(list->copyButton()->isEnabled());
+    list->showAllCheck()->click();
+    EXPECT_TRUE(list->copyButton()->isEnabled());
+}
+
+TEST_F(KorvelanListesiTest, DeclinedDeleteQuestionLeavesEverything) {
+    addAsset(setup, {"K1"});
+    addAccruals(setup, "K1", 0, 0);
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    fx.ui.answer({2}); // "&Hayır"
+    list->deleteButton()->click();
+    ASSERT_EQ(fx.ui.shown.size(), 1u);
+    EXPECT_EQ(fx.ui.shown[0].caption, "Onay Ekranı");
+    EXPECT_EQ(fx.ui.shown[0].text, "Korvelan Tanımı Silinsin mi ?");
+    EXPECT_EQ(fx.ui.shown[0].buttons, "&Evet|&Hayır");
+    EXPECT_TRUE(assetExists("K1"));
+    EXPECT_TRUE(accrualsExist("K1"));
+    EXPECT_TRUE(previousExist("K1"));
+}
+
+TEST_F(KorvelanListesiTest, AnAssetWithCalculatedFirstYearIsNotDeleted) {
+    addAsset(setup, {"K1"});
+    addAccruals(setup, "K1", 1, 1500);
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    fx.ui.answer({1});
+    list->deleteButton()->click();
+    ASSERT_EQ(fx.ui.shown.size(), 2u);
+    EXPECT_EQ(fx.ui.shown[1].caption, "Uyarı Ekranı");
+    EXPECT_EQ(fx.ui.shown[1].text, "Tahakkuk Hesaplanmış, Silemezsiniz!");
+    EXPECT_EQ(fx.ui.shown[1].buttons, "&Tamam");
+    EXPECT_TRUE(assetExists("K1"));
+    EXPECT_TRUE(accrualsExist("K1"));
+    EXPECT_EQ(codes(list->browse()), std::vector<std::string>{"K1"});
+}
+
+TEST_F(KorvelanListesiTest, DeleteTakesTheAccrualRecordsOnlyWithTheAsset) {
+    // Accruals in a later year only: the first year was never calculated, so it may go.
+    addAsset(setup, {"K1"});
+    addAccruals(setup, "K1", 2, 700);
+    addAsset(setup, {"K2"});
+    addAccruals(setup, "K2", 0, 0);
+    addAsset(setup, {"K3"}); // no accrual record at all
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+
+    // The framework's own confirmation declined: nothing is lost.
+    highlight(list->browse(), "K1");
+    fx.ui.answer({1, 2});
+    list->deleteButton()->click();
+    ASSERT_EQ(fx.ui.shown.size(), 2u);
+    EXPECT_EQ(fx.ui.shown[1].text, "Are you sure you want to delete the highlighted record?");
+    EXPECT_TRUE(assetExists("K1"));
+    EXPECT_TRUE(accrualsExist("K1"));
+    EXPECT_TRUE(previousExist("K1"));
+
+    fx.ui.answer({1, 1});
+    list->deleteButton()->click();
+    EXPECT_FALSE(assetExists("K1"));
+    EXPECT_FALSE(accrualsExist("K1"));
+    EXPECT_FALSE(previousExist("K1"));
+    EXPECT_TRUE(accrualsExist("K2"));
+
+    highlight(list->browse(), "K3");
+    fx.ui.answer({1, 1});
+    QTest::keyClick(list->browse()->table(), Qt::Key_Delete);
+    EXPECT_FALSE(assetExists("K3"));
+    EXPECT_TRUE(accrualsExist("K2"));
+    EXPECT_EQ(codes(list->browse()), std::vector<std::string>{"K2"});
+    EXPECT_EQ(fx.ui.shown.size(), 6u); // two questions for each delete, no warning
+}
+
+TEST_F(KorvelanListesiTest, TheExitButtonRefusesAnAssetWithNothingLeft) {
+    addAsset(setup, {"K0", "100", 0});
+    addAsset(setup, {"KN", "100", -2});
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    list->showAllCheck()->click();
+    highlight(list->browse(), "K0");
+    list->exitButton()->click();
+    ASSERT_EQ(fx.ui.shown.size(), 1u);
+    EXPECT_EQ(fx.ui.shown[0].text, "Kalan Miktar 0 Satış Yapılamaz!");
+    // Only exactly 0 is refused: a negative quantity left is not.
+    highlight(list->browse(), "KN");
+    list->exitButton()->click();
+    EXPECT_EQ(fx.ui.shown.size(), 1u);
+}
+
+TEST_F(KorvelanListesiTest, TransferRecodesTheHighlightedAssetAndTheListShowsItsNewCode) {
+    addAsset(setup, {"A1"});
+    addAsset(setup, {"B1"});
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    highlight(list->browse(), "B1");
+    QString shownCode;
+    onNextWindow<registry::KorvelanTransferWindow>([&](registry::KorvelanTransferWindow* w) {
+        shownCode = w->findChild<QLabel*>("code")->text();
+        auto* entry = w->findChild<QLineEdit*>("newCode");
+        entry->setFocus();
+        typeText(entry, "C1");
+        QTest::mouseClick(w->findChild<QPushButton*>("transfer"), Qt::LeftButton);
+    });
+    list->transferButton()->click();
+    EXPECT_EQ(shownCode, "B1");
+    EXPECT_FALSE(assetExists("B1"));
+    EXPECT_TRUE(assetExists("C1"));
+    EXPECT_EQ(codes(list->browse()), (std::vector<std::string>{"A1", "C1"}));
+}
+
+TEST_F(KorvelanListesiTest, DepreciationOnAnEmptyFileDoesNothing) {
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    list->depreciationButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(fx.ui.shown.empty());
+    EXPECT_TRUE(list->browse()->model()->rowCount() == 0);
+}
+
+TEST_F(KorvelanListesiTest, SelectModeAnswersCompletedWithTheAssetAndCloseCancelled) {
+    addAsset(setup, {"K1"});
+    addAsset(setup, {"K2"});
+    dictionary::Thread t(fx.process);
+    {
+        KorvelanListesi list(t);
+        onNextWindow<KorvelanListesi>([](KorvelanListesi* w) {
+            EXPECT_TRUE(w->selectButton()->isVisible());
+            w->browse()->lineDown();
+            w->selectButton()->click();
+        });
+        t.request = dictionary::request::Select;
+        EXPECT_EQ(list.run(), dictionary::response::Completed);
+        EXPECT_EQ(dictionary::getText(t.file(FileId::Korvelan).buffer(), kvl::KORVELANKODU), "K2");
+    }
+    for (const auto& [req, expected] :
+         {std::pair{dictionary::request::Select, dictionary::response::Cancelled},
+          std::pair{0, dictionary::response::Completed},
+          std::pair{dictionary::request::View, dictionary::response::Cancelled}}) {
+        KorvelanListesi list(t);
+        onNextWindow<KorvelanListesi>([](KorvelanListesi* w) { w->closeButton()->click(); });
+        t.request = req;
+        EXPECT_EQ(list.run(), expected) << req;
+    }
+}
+
+TEST_F(KorvelanListesiTest, ViewModeOffersNoUpdate) {
+    addAsset(setup, {"K1"});
+    dictionary::Thread t(fx.process);
+    KorvelanListesi list(t);
+    onNextWindow<KorvelanListesi>([](KorvelanListesi* w) {
+        for (QPushButton* b :
+             {w->insertButton(), w->changeButton(), w->deleteButton(), w->copyButton()}) {
+            EXPECT_FALSE(b->isVisible()) << b->text().toStdString();
+        }
+        QTest::keyClick(w->browse()->table(), Qt::Key_Delete);
+        QTest::keyClick(w->browse()->table(), Qt::Key_Insert);
+        w->closeButton()->click();
+    });
+    t.request = dictionary::request::View;
+    EXPECT_EQ(list.run(), dictionary::response::Cancelled);
+    EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+TEST(SecKorvelanListesiTest, ListsEveryAssetAndAnswersASelection) {
+    application();
+    ProcessFixture fx;
+    dictionary::Thread setup(fx.process);
+    addAsset(setup, {"K1", "100", 1});
+    addAsset(setup, {"K0", "200", 0});
+    dictionary::Thread t(fx.process);
+    {
+        Shown<registry::SecKorvelanListesi> list(t);
+        EXPECT_EQ(list->windowTitle(), "Korvelan Listesi");
+        EXPECT_EQ(codes(list->browse()), (std::vector<std::string>{"K0", "K1"}));
+        std::vector<std::string> headers;
+        for (const auto& c : list->browse()->columns()) {
+            headers.push_back(c.header + "/" + c.group);
+        }
+        EXPECT_EQ(headers, (std::vector<std::string>{"Kodu/Korvelan", "Grp/Korvelan",
+                                                     "Adı/Korvelan", "Alım Tarihi/"}));
+        QTabWidget* tabs = list->browse()->tabs();
+        ASSERT_EQ(tabs->count(), 3);
+        EXPECT_EQ(tabs->tabText(1), "Korvelan Grubu");
+        EXPECT_EQ(list->closeButton()->text(), "Çıkış");
+        EXPECT_EQ(list->selectButton()->text(), "&Seçim");
+    }
+    // The caller keeps its value when "Çıkış" closes the list.
+    dictionary::setText(t.file(FileId::Korvelan).buffer(), kvl::KORVELANKODU, "K1");
+    {
+        registry::SecKorvelanListesi list(t);
+        onNextWindow<registry::SecKorvelanListesi>(
+            [](registry::SecKorvelanListesi* w) { w->closeButton()->click(); });
+        t.request = dictionary::request::Select;
+        EXPECT_EQ(list.run(), dictionary::response::Cancelled);
+    }
+    {
+        registry::SecKorvelanListesi list(t);
+        onNextWindow<registry::SecKorvelanListesi>([](registry::SecKorvelanListesi* w) {
+            w->browse()->home();
+            w->selectButton()->click();
+        });
+        t.request = dictionary::request::Select;
+        EXPECT_EQ(list.run(), dictionary::response::Completed);
+        EXPECT_EQ(dictionary::getText(t.file(FileId::Korvelan).buffer(), kvl::KORVELANKODU), "K0");
+    }
+}
+
+} // namespace
+} // namespace korvelan::testing
