@@ -2,12 +2,19 @@
 // new Thread as a frame child, the GUI staying live while a worker owns a Thread, check
 // boxes, option groups and number pictures bound to a record, the value-list message, and
 // focus highlighting.
+#include "access/windows/KulFGrups.h"
+#include "access/windows/KulFUser.h"
 #include "register/windows/AmacListesi.h"
+#include "register/windows/FAmac.h"
 #include "register/windows/FDegerleme.h"
+#include "register/windows/FGrub.h"
 #include "register/windows/GrubListesi.h"
 #include "register/windows/RegisterProcedures.h"
+#include "register/windows/UpdateOzelSaha.h"
+#include "settings/windows/Yasal.h"
 #include "ui/FocusHighlighter.h"
 #include "ui/Form.h"
+#include "ui/MessageBox.h"
 #include "ui/QtUi.h"
 #include "ui/UiTestSupport.h"
 #include "ui/Worker.h"
@@ -16,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -24,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace korvelan::testing {
@@ -404,6 +414,88 @@ TEST_F(Framework, ControlsKeepTheirPlacesAsTheFocusMoves) {
     QApplication::processEvents();
     EXPECT_EQ(places(), before);
     fx.ui.answer({2});
+}
+
+// In every form, moving the focus through its controls, an entry typed and accepted, and a
+// message standing over the form and closed change no control's place or size.
+TEST_F(Framework, NoFormsControlsMoveAfterAnEditOrAMessage) {
+    using Make = std::function<std::unique_ptr<ui::Form>(dictionary::Thread&)>;
+    struct FormCase {
+        const char* name;
+        int request;
+        Make make;
+        const char* entry; // typed into and accepted
+        const char* typed;
+    };
+    const FormCase cases[] = {
+        {"FAmac", dictionary::request::Insert,
+         [](dictionary::Thread& t) { return std::make_unique<registry::FAmac>(t); }, "nameEntry",
+         "Bina İşleri"},
+        {"FGrub", dictionary::request::Insert,
+         [](dictionary::Thread& t) { return std::make_unique<registry::FGrub>(t); }, "nameEntry",
+         "Çiğdem Şubesi"},
+        {"UpdateOzelSaha1", dictionary::request::Insert,
+         [](dictionary::Thread& t) { return std::make_unique<registry::UpdateOzelSaha1>(t); },
+         "valueEntry", "ÖZEL"},
+        {"FDegerleme", dictionary::request::Insert,
+         [](dictionary::Thread& t) { return std::make_unique<registry::FDegerleme>(t); },
+         "rateEntry", "1,25"},
+        {"Yasal", 0, [](dictionary::Thread& t) { return std::make_unique<settings::Yasal>(t); },
+         "titleEntry", "Güneş Ltd"},
+        {"KulFUser", dictionary::request::Insert,
+         [](dictionary::Thread& t) { return std::make_unique<access::KulFUser>(t); }, "nameEntry",
+         "Ayşe Işık"},
+        {"KulFGrups", dictionary::request::Insert,
+         [](dictionary::Thread& t) { return std::make_unique<access::KulFGrups>(t); }, "nameEntry",
+         "Muhasebe"},
+    };
+    // The user administration's forms open for a master user only.
+    fx.process.GloKullaniciId = "KORVELAN";
+    fx.process.GloMasterUser = true;
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        dictionary::Thread t(fx.process);
+        t.request = c.request;
+        Shown<ui::Form> form(c.make(t));
+        ASSERT_TRUE(form.opened());
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
+        // The controls and their labels and boxes; the highlight's own frame comes and goes.
+        std::vector<QPointer<QWidget>> widgets;
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (w->objectName() != "focusFrame") {
+                widgets.emplace_back(w);
+            }
+        }
+        const auto places = [&] {
+            std::vector<QRect> out;
+            for (const QPointer<QWidget>& w : widgets) {
+                out.push_back(w ? w->geometry() : QRect());
+            }
+            return out;
+        };
+        QApplication::processEvents();
+        const std::vector<QRect> before = places();
+        for (const QPointer<QWidget>& w : widgets) {
+            if (w && w->focusPolicy() != Qt::NoFocus && w->isVisible() && !w->isWindow()) {
+                w->setFocus();
+                QApplication::processEvents();
+            }
+        }
+        auto* entry = form->findChild<QLineEdit*>(c.entry);
+        ASSERT_TRUE(entry);
+        entry->setFocus();
+        entry->selectAll();
+        typeText(entry, QString::fromUtf8(c.typed));
+        QTest::keyClick(entry, Qt::Key_Return);
+        QApplication::processEvents();
+        onNextWindow<QMessageBox>([](QMessageBox* box) { box->buttons().at(0)->click(); });
+        ui::showMessageBox(form.get(), "Uyarı", "Bilgi", app::Icon::Information, "&Tamam", 1);
+        QApplication::processEvents();
+        EXPECT_EQ(places(), before);
+        fx.ui.answer({2}); // the typed change is not saved when the form closes
+        form.close();
+    }
 }
 
 } // namespace
