@@ -6,7 +6,6 @@
 #include "ui/Placement.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -79,16 +78,6 @@ private:
     const QWidget* caller_;
 };
 
-// The window the box speaks for: the one being worked in, when it lies in parent's window
-// (a child window of the frame), else parent itself.
-const QWidget* speakingFor(QWidget* parent) {
-    const QWidget* focus = QApplication::focusWidget();
-    if (parent && focus && focus->window() == parent->window()) {
-        return callingWindow(focus);
-    }
-    return callingWindow(parent);
-}
-
 } // namespace
 
 std::string_view standardButtonText(StandardButton button) {
@@ -143,7 +132,7 @@ std::vector<std::string> splitButtons(const std::string& buttons) {
 
 int showMessageBox(QWidget* parent, const std::string& caption, const std::string& text,
                    app::Icon icon, const std::string& buttons, int defaultButton) {
-    CentredMessageBox box(parent, speakingFor(parent));
+    CentredMessageBox box(parent, workingWindow(parent));
     box.setObjectName("messageBox");
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));

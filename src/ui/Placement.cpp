@@ -3,7 +3,7 @@
 
 #include "platform/ini/Settings.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -173,6 +173,14 @@ const QWidget* callingWindow(const QWidget* caller) {
         }
     }
     return nullptr;
+}
+
+const QWidget* workingWindow(const QWidget* parent) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (parent && focus && focus->window() == parent->window()) {
+        return callingWindow(focus);
+    }
+    return callingWindow(parent);
 }
 
 void centreOn(QWidget& window, const QWidget& caller) {

@@ -70,5 +70,9 @@ void centreOn(QWidget& window, const QWidget& caller);
 // The window a called procedure stands over: the child window of the frame or the top-level
 // window that holds caller.
 const QWidget* callingWindow(const QWidget* caller);
+// The window a message or progress window asked for from parent speaks for: the one the user
+// works in (holding the focus) when it lies in parent's window, as a child window of the frame
+// does, else the one that holds parent.
+const QWidget* workingWindow(const QWidget* parent);
 
 } // namespace korvelan::ui

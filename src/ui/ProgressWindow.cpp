@@ -1,6 +1,8 @@
 // The progress window: text line, bar, percent text and Cancel button.
 #include "ui/ProgressWindow.h"
 
+#include "ui/Placement.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -61,6 +63,14 @@ QString ProgressWindow::percentLabel() const {
 
 QString ProgressWindow::textLabel() const {
     return text_->text();
+}
+
+void ProgressWindow::showEvent(QShowEvent* event) {
+    // Laid out and not yet on the screen: the move shows nothing.
+    QDialog::showEvent(event);
+    if (const QWidget* over = parentWidget() ? workingWindow(parentWidget()) : nullptr) {
+        centreOn(*this, *over);
+    }
 }
 
 void ProgressWindow::reject() {

@@ -37,6 +37,8 @@ signals:
 
 protected:
     void reject() override;
+    // Stands centred on the window the run was started from.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* text_;

@@ -186,9 +186,9 @@ TEST(ProgramBoxes, WarningAndConfirmation) {
     EXPECT_EQ(scripted.shown[1].icon, app::Icon::Warning);
 }
 
-// A message asked while the user works in a child window of the frame stands centred on
-// that window, not on the frame; asked from a window of its own, on that window.
-TEST_F(QtUiTest, MessageStandsCentredOnTheWindowWorkedIn) {
+// A message or a progress window asked for while the user works in a child window of the
+// frame stands centred on that window, not on the frame.
+TEST_F(QtUiTest, MessageAndProgressStandCentredOnTheWindowWorkedIn) {
     QMainWindow frame;
     auto* area = new QMdiArea(&frame);
     frame.setCentralWidget(area);
@@ -202,6 +202,10 @@ TEST_F(QtUiTest, MessageStandsCentredOnTheWindowWorkedIn) {
     entry->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), entry);
+    const QPoint childCentre(child->mapToGlobal(child->rect().center()));
+    const auto near = [&](const QPoint& centre) {
+        return (centre - childCentre).manhattanLength() <= 2;
+    };
 
     ui::QtUi qtUi;
     QPoint centre;
@@ -210,10 +214,17 @@ TEST_F(QtUiTest, MessageStandsCentredOnTheWindowWorkedIn) {
         box->buttons().at(0)->click();
     });
     qtUi.message("Update Cancelled", "?", app::Icon::Question, "&Evet|&Hayır", 1);
-    const QPoint childCentre(child->mapToGlobal(child->rect().center()));
-    EXPECT_LE((centre - childCentre).manhattanLength(), 2)
-        << centre.x() << "," << centre.y() << " against " << childCentre.x() << ","
-        << childCentre.y();
+    EXPECT_TRUE(near(centre)) << "message at " << centre.x() << "," << centre.y();
+
+    // The user is back in the child window when the run starts.
+    frame.activateWindow();
+    entry->setFocus();
+    QApplication::processEvents();
+    qtUi.progressOpen("");
+    ASSERT_NE(qtUi.progressWindow(), nullptr);
+    centre = qtUi.progressWindow()->frameGeometry().center();
+    EXPECT_TRUE(near(centre)) << "progress at " << centre.x() << "," << centre.y();
+    qtUi.progressClose();
 }
 
 TEST(ProgramBoxes, StandardButtonTexts) {
