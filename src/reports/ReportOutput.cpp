@@ -206,8 +206,13 @@ void ReportOutput::showProgress() {
 
 bool ReportOutput::progress(std::int64_t done, std::int64_t total) {
     app::Ui& ui = thread_.ui();
-    if (total > 0)
-        ui.progressPercent(static_cast<int>(std::clamp<std::int64_t>(done * 100 / total, 0, 100)));
+    if (total > 0) {
+        // A long walk moves the bar a hundred times, not once a record.
+        const int percent = static_cast<int>(std::clamp<std::int64_t>(done * 100 / total, 0, 100));
+        if (percent != percent_)
+            ui.progressPercent(percent);
+        percent_ = percent;
+    }
     return !ui.cancelRequested();
 }
 

@@ -183,6 +183,7 @@ private:
     bool opened_ = false;
     bool closed_ = false;
     bool progressShown_ = false;
+    int percent_ = -1; // shown last
     std::unique_ptr<runtime::EXCLASSA> excel_;
     std::string workbookFile_;
 };

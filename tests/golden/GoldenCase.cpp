@@ -14,12 +14,15 @@
 #include "engine/KvlHesabi.h"
 #include "engine/SermayeAkt.h"
 #include "register/KorvelanSatisi.h"
+#include "reports/AssetReport.h"
+#include "reports/StandardReports.h"
 #include "runtime/FiscalYear.h"
 #include "platform/calendar/Calendar.h"
 #include "platform/ini/Settings.h"
 #include "platform/money/Money.h"
 #include "platform/text/Text.h"
 #include "support/TempDir.h"
+#include "support/XlsxReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,13 +62,16 @@ const std::map<std::string, FileId>& seedLists() {
         {"coefficients", FileId::Degerleme},
         {"groups", FileId::Grub},
         {"purposes", FileId::Amac},
+        {"reportHeaders", FileId::Rapor},
+        {"reportColumns", FileId::DRapor},
     };
     return lists;
 }
 
 const std::set<std::string> CaseKeys{"name",         "note",     "company",          "steps",
                                      "assets",       "accruals", "previousAccruals", "exits",
-                                     "coefficients", "groups",   "purposes"};
+                                     "coefficients", "groups",   "purposes",
+                                     "reportHeaders", "reportColumns", "standardReports"};
 const std::set<std::string> StepKeys{
     "run",         "note",         "mode",    "code",     "codeFrom", "codeTo",  "purposeFrom",
     "purposeTo",   "groupFrom",    "groupTo", "dateFrom", "dateTo",   "year",    "month",
@@ -96,6 +102,27 @@ const std::map<std::string, const std::set<std::string>*> FundRuns{
     {"inflation", &InflationStepKeys},       {"inflationClear", &InflationClearStepKeys},
     {"capitalTransfer", &TransferStepKeys},  {"capitalCancel", &CancelStepKeys},
     {"fundRebuild", &RebuildStepKeys}};
+// A run of a year-based report: the definition, the run options as the filter window
+// passes them, the printer, the date its heading shows, and what it printed.
+const std::set<std::string> ReportStepKeys{
+    "run",         "note",          "family",      "number",    "layout",   "year",
+    "dateFrom",    "dateTo",        "fontSize",    "specialDateFrom", "specialDateTo",
+    "leaveOutEnded", "details",     "excel",       "exits",     "method",   "codeFrom",
+    "codeTo",      "special1",      "special2",    "special3",  "groupFrom", "groupTo",
+    "purposeFrom", "purposeTo",     "printer",     "today",     "outcome",  "lines",
+    "pages",       "cells",         "answers",     "messages",  "expect"};
+// The standard definitions by the caption of the button that writes them.
+const std::map<std::string, reports::StandardReport> StandardReportNames{
+    {"Korvelan Defteri", reports::StandardReport::KorvelanDefteri},
+    {"Enflasyon Defteri", reports::StandardReport::EnflasyonDefteri},
+    {"Önceki Dönem Korvelan Defteri", reports::StandardReport::OncekiDonemKorvelanDefteri},
+    {"Fark Korvelan Defteri", reports::StandardReport::FarkKorvelanDefteri}};
+const std::map<reports::ReportOutcome, std::string> ReportOutcomeNames{
+    {reports::ReportOutcome::Completed, "completed"},
+    {reports::ReportOutcome::NoRecords, "noRecords"},
+    {reports::ReportOutcome::NotOpened, "notOpened"},
+    {reports::ReportOutcome::Stopped, "stopped"},
+    {reports::ReportOutcome::Cancelled, "cancelled"}};
 const std::set<std::string> OptionKeys{"notExpensed", "buildingContinue", "TASMORA",
                                        "previousPeriod", "RUVEL"};
 
@@ -293,8 +320,14 @@ public:
     void progressPercent(int) override {}
     bool cancelRequested() override { return false; }
     void progressClose() override {}
+    // Workbooks go into the case's own folder, and open as if the desktop showed them.
+    std::string chooseFolder(const std::string&, const std::string&) override {
+        return folder;
+    }
+    bool openDocument(const std::string&) override { return true; }
 
     std::vector<std::string> shown;
+    std::string folder;
     std::string badAnswer;
     std::size_t answersLeft() const { return answers_.size(); }
 
@@ -372,6 +405,8 @@ public:
           process_(ui_, std::make_unique<ini::Settings>(dir_.path() / "korvelan.INI")),
           thread_(nullptr) {
         std::filesystem::create_directories(dir_.path() / "Dat");
+        std::filesystem::create_directories(dir_.path() / "Excel");
+        ui_.folder = (dir_.path() / "Excel").string();
         process_.setDataFolder((dir_.path() / "Dat").string());
         process_.errors().setFatalHandler([](int id) { throw app::FatalStop{id}; });
         thread_ = std::make_unique<dictionary::Thread>(process_);
@@ -387,6 +422,9 @@ public:
             if (c.contains(key)) {
                 seed(file, c.at(key), key);
             }
+        }
+        if (c.contains("standardReports")) {
+            seedStandardReports(c.at("standardReports"));
         }
         if (!c.contains("steps") || !c.at("steps").is_array() || c.at("steps").empty()) {
             throw CaseError("the case needs a list of steps");
@@ -430,6 +468,10 @@ private:
         const std::string run = step.is_object() ? text(step, "run", "") : std::string();
         if (FundRuns.count(run)) {
             runFundStep(number, step, run);
+            return;
+        }
+        if (run == "report") {
+            runReport(number, step);
             return;
         }
         if (run != "accrual" && run != "currency" && run != "exit") {
@@ -531,6 +573,139 @@ private:
             }
         }
         checkStep(number, step, target);
+    }
+
+    // Standard definitions written as the "Std.Rapor" window writes them.
+    void seedStandardReports(const json& list) {
+        if (!list.is_array()) {
+            throw CaseError("\"standardReports\" must be a list");
+        }
+        for (const json& item : list) {
+            checkKeys(item, {"report", "number", "family"}, "a standard report");
+            const std::string name = text(item, "report");
+            const auto kind = StandardReportNames.find(name);
+            if (kind == StandardReportNames.end()) {
+                throw CaseError("no standard report \"" + name + "\"");
+            }
+            const auto number = static_cast<std::int16_t>(whole(item, "number", std::nullopt));
+            if (reports::writeStandardReport(*thread_, text(item, "family", "1"), number,
+                                             kind->second) != reports::WriteOutcome::Written) {
+                throw CaseError("standard report \"" + name + "\" not written");
+            }
+        }
+    }
+
+    static bool flag(const json& step, const char* key, bool fallback) {
+        return whole(step, key, fallback ? 1 : 0) != 0;
+    }
+
+    static char letter(const json& step, const char* key, char fallback) {
+        const std::string s = text(step, key, std::string(1, fallback));
+        if (s.size() != 1) {
+            throw CaseError(std::string("\"") + key + "\" must be one letter");
+        }
+        return s[0];
+    }
+
+    // A report step: the report run with the step's options on the step's printer; its
+    // printed lines (every page's, the empty line that ends a page included), its workbook
+    // cells (every cell that holds a value), its outcome and messages as expected.
+    void runReport(int number, const json& step) {
+        checkKeys(step, ReportStepKeys, "step " + std::to_string(number));
+        reports::AssetReportOptions o;
+        o.family = text(step, "family", "1");
+        o.number = static_cast<std::int16_t>(whole(step, "number", std::nullopt));
+        o.year = static_cast<std::int16_t>(whole(step, "year", std::nullopt));
+        o.layout = letter(step, "layout", 'D');
+        o.dateFrom = isoDay(step.value("dateFrom", json()), "dateFrom");
+        o.dateTo = isoDay(step.value("dateTo", json()), "dateTo");
+        o.specialDateFrom = isoDay(step.value("specialDateFrom", json()), "specialDateFrom");
+        o.specialDateTo = isoDay(step.value("specialDateTo", json()), "specialDateTo");
+        o.fontSize = static_cast<std::int16_t>(whole(step, "fontSize", 5));
+        o.leaveOutEnded = flag(step, "leaveOutEnded", false);
+        o.details = flag(step, "details", true);
+        o.excel = flag(step, "excel", false);
+        o.exits = letter(step, "exits", 'E');
+        o.method = letter(step, "method", 'T');
+        o.codeFrom = text(step, "codeFrom");
+        o.codeTo = text(step, "codeTo");
+        o.special = {text(step, "special1"), text(step, "special2"), text(step, "special3")};
+        o.groupFrom = text(step, "groupFrom");
+        o.groupTo = text(step, "groupTo");
+        o.purposeFrom = text(step, "purposeFrom");
+        o.purposeTo = text(step, "purposeTo");
+        o.today = isoDay(step.value("today", json("2026-12-20")), "today");
+        process_.setPrinterName(text(step, "printer", "PDF"));
+        const json answers = step.value("answers", json::array());
+        if (!answers.is_array()) {
+            throw CaseError("\"answers\" must be a list");
+        }
+        ui_.startStep(answers);
+        reports::AssetReportResult result;
+        try {
+            result = reports::runAssetReport(*thread_, o);
+        } catch (const app::FatalStop& stop) {
+            fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
+        }
+        const std::string outcome = ReportOutcomeNames.at(result.outcome);
+        if (outcome != text(step, "outcome", "completed")) {
+            fail(number, "outcome", text(step, "outcome", "completed"), outcome);
+        }
+        if (step.contains("lines")) {
+            compareLines(number, step.at("lines"), result.pages);
+        }
+        if (step.contains("pages")) {
+            const auto pages = static_cast<int>(result.pages.pages.size());
+            if (whole(step, "pages", std::nullopt) != pages) {
+                fail(number, "pages", step.at("pages").dump(), std::to_string(pages));
+            }
+        }
+        if (step.contains("cells")) {
+            compareCells(number, step.at("cells"), result.workbookFile);
+        }
+        checkStep(number, step, StepTarget{text(step, "codeFrom"), o.year});
+    }
+
+    void compareLines(int step, const json& expected, const reports::PageDocument& pages) {
+        if (!expected.is_array()) {
+            throw CaseError("\"lines\" must be a list of texts");
+        }
+        std::vector<std::string> got;
+        for (const auto& page : pages.pages) {
+            got.insert(got.end(), page.begin(), page.end());
+        }
+        const std::size_t n = std::max(expected.size(), got.size());
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::string want = k < expected.size() ? expected[k].get<std::string>()
+                                                         : std::string("(no line)");
+            const std::string have = k < got.size() ? got[k] : std::string("(no line)");
+            if (want != have) {
+                fail(step, "line " + std::to_string(k + 1), "\"" + want + "\"",
+                     "\"" + have + "\"");
+            }
+        }
+    }
+
+    void compareCells(int step, const json& expected, const std::string& file) {
+        if (!expected.is_object()) {
+            throw CaseError("\"cells\" must be an object of cells");
+        }
+        if (file.empty()) {
+            fail(step, "cells", "a workbook", "(no workbook)");
+            return;
+        }
+        const json cells = testing::readWorkbook(file)["sheets"][0]["cells"];
+        for (const auto& [cell, want] : expected.items()) {
+            const json have = cells.contains(cell) ? cells.at(cell)["value"] : json();
+            if (have != want) {
+                fail(step, "cell " + cell, want.dump(), have.dump());
+            }
+        }
+        for (const auto& [cell, value] : cells.items()) {
+            if (!value["value"].is_null() && !expected.contains(cell)) {
+                fail(step, "cell " + cell, "(empty)", value["value"].dump());
+            }
+        }
     }
 
     // An exit step: the asset's exit valued from its accruals and recorded; its expectations
