@@ -163,10 +163,10 @@ private:
 
 } // namespace
 
-bool DovizKvlHesabi(Thread& thread, const DovizKvlHesabiParams& params) {
+bool DovizKvlHesabi(Thread& thread, const DovizKvlHesabiParams& params, RunReport* report) {
     dictionary::ProcedureScope scope(thread, "DovizKvlHesabi");
     CurrencyRun run(thread, params);
-    return run.execute();
+    return run.execute(report);
 }
 
 } // namespace korvelan::engine

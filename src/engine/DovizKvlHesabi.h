@@ -12,6 +12,8 @@ class Thread;
 
 namespace korvelan::engine {
 
+struct RunReport;
+
 // The run's parameters, in the order the callers pass them.
 struct DovizKvlHesabiParams {
     std::string mode;        // "E" every asset within the ranges; anything else one asset
@@ -30,6 +32,8 @@ struct DovizKvlHesabiParams {
 // rounded to 0.01. Its progress window "Doviz Korvelan Hesap Ekranı" shows the asset being
 // calculated; its messages go through the thread's Ui. False when a write or a read of the
 // run failed: it then ended with the message of what failed.
-bool DovizKvlHesabi(dictionary::Thread& thread, const DovizKvlHesabiParams& params);
+// report, when given, says how far a range run got (a range walk looks at the progress
+// window's Cancel between two assets).
+bool DovizKvlHesabi(dictionary::Thread& thread, const DovizKvlHesabiParams& params, RunReport* report = nullptr);
 
 } // namespace korvelan::engine

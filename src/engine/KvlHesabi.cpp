@@ -156,10 +156,10 @@ private:
 
 } // namespace
 
-bool KvlHesabi(Thread& thread, const KvlHesabiParams& params) {
+bool KvlHesabi(Thread& thread, const KvlHesabiParams& params, RunReport* report) {
     dictionary::ProcedureScope scope(thread, "KvlHesabi");
     AccrualRun run(thread, params);
-    return run.execute();
+    return run.execute(report);
 }
 
 } // namespace korvelan::engine

@@ -12,6 +12,8 @@ class Thread;
 
 namespace korvelan::engine {
 
+struct RunReport;
+
 // The run's 18 parameters, in the order the callers pass them.
 struct KvlHesabiParams {
     std::string mode;        // 1: "E" every asset within the ranges; anything else one asset
@@ -39,6 +41,8 @@ struct KvlHesabiParams {
 // asset being calculated; its messages go through the thread's Ui. False when a write or a
 // read of the run failed: it then ended with the message of what failed, and the year's
 // coefficient record is not marked as calculated.
-bool KvlHesabi(dictionary::Thread& thread, const KvlHesabiParams& params);
+// report, when given, says how far a range run got (a range walk looks at the progress
+// window's Cancel between two assets).
+bool KvlHesabi(dictionary::Thread& thread, const KvlHesabiParams& params, RunReport* report = nullptr);
 
 } // namespace korvelan::engine

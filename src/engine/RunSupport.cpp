@@ -8,6 +8,7 @@
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -85,19 +86,47 @@ void warning(dictionary::Thread& thread, const std::string& text) {
 }
 
 QuickScan::QuickScan(dictionary::Thread& thread, runtime::WriteFailures& failures)
-    : thread_(thread), failures_(failures) {
-    for (FileId id : BatchFiles) {
+    : QuickScan(thread, failures, {BatchFiles[0], BatchFiles[1]}) {}
+
+QuickScan::QuickScan(dictionary::Thread& thread, runtime::WriteFailures& failures,
+                     std::initializer_list<FileId> files)
+    : thread_(thread), failures_(failures), files_(files) {
+    for (FileId id : files_) {
         thread_.file(id).send("QUICKSCAN=on");
     }
 }
 
 QuickScan::~QuickScan() {
-    for (FileId id : BatchFiles) {
+    for (FileId id : files_) {
         // A commit that fails here is counted with the writes it lost.
         store::RecordFile& file = thread_.file(id);
         file.send("QUICKSCAN=off");
         failures_.countLost(file);
     }
+}
+
+std::string stoppedText(const RunReport& report) {
+    std::string text = std::string(texts::StoppedByUser) + " " + std::to_string(report.calculated) +
+                       std::string(texts::AssetsCalculated);
+    if (!blank(report.lastCode)) {
+        text += std::string(texts::LastCalculated) + std::string(text::trimRight(report.lastCode));
+    }
+    return text + ".";
+}
+
+std::string reachedText(const RunReport& report) {
+    std::string text = std::to_string(report.calculated) + std::string(texts::AssetsCalculated);
+    if (!blank(report.lastCode)) {
+        text += std::string(texts::LastReached) + std::string(text::trimRight(report.lastCode));
+    }
+    return text + ".";
+}
+
+int percentOf(std::int64_t done, std::int64_t total) {
+    if (total <= 0) {
+        return 100;
+    }
+    return static_cast<int>(std::min<std::int64_t>(done * 100 / total, 100));
 }
 
 ProgressWindow::ProgressWindow(app::Ui& ui, std::string_view caption) : ui_(ui) {
@@ -198,7 +227,16 @@ bool AssetRun::rewrite(FileId id) {
     return failures_.check(file, file.put());
 }
 
-bool AssetRun::execute() {
+bool AssetRun::execute(RunReport* report) {
+    struct Tell {
+        RunReport* to;
+        const RunReport& from;
+        ~Tell() {
+            if (to) {
+                *to = from;
+            }
+        }
+    } tell{report, report_};
     if (month_ < 1 || month_ > 12) {
         warning(thread_, std::string(texts::MonthOutOfRange));
         return true;
@@ -215,7 +253,13 @@ bool AssetRun::execute() {
         }
     }
     if (failures_.any()) {
-        warning(thread_, failures_.message());
+        report_.failed = true;
+        warning(thread_, oneAsset_ ? failures_.message()
+                                   : failures_.message() + "\n" + reachedText(report_));
+        return false;
+    }
+    if (report_.cancelled) {
+        warning(thread_, stoppedText(report_));
         return false;
     }
     return true;
@@ -253,7 +297,15 @@ void AssetRun::walkRanges() {
     {
         QuickScan scan(thread_, failures_);
         const bool lastCodeGiven = !blank(ranges_.codeTo);
-        while (nextAsset()) {
+        const std::int64_t total = asset.records();
+        std::int64_t walked = 0;
+        app::Ui& ui = thread_.ui();
+        // Cancel is looked at between two assets, so every asset is written whole or not.
+        for (; nextAsset(); ui.progressPercent(percentOf(++walked, total))) {
+            if (ui.cancelRequested()) {
+                report_.cancelled = true;
+                break;
+            }
             const std::string code = getText(kvl(), kvl::KORVELANKODU);
             if (compareCodes(code, ranges_.codeFrom) < 0 ||
                 (lastCodeGiven && compareCodes(code, ranges_.codeTo) > 0)) {
@@ -266,15 +318,17 @@ void AssetRun::walkRanges() {
                 continue;
             }
             showAsset();
+            report_.lastCode = codeAsStored(kvl());
             if (yearQualifies() && readOrCreateAccrual()) {
                 calculate();
+                ++report_.calculated;
             }
             remainingOverAllExits();
         }
         // A walk that ended on a damaged file is not the end of the assets.
         failures_.readFailed(asset, asset.error());
     }
-    if (!failures_.any()) {
+    if (!failures_.any() && !report_.cancelled) {
         afterWalk();
     }
 }

@@ -48,11 +48,14 @@ void warning(dictionary::Thread& thread, const std::string& text);
 using dictionary::OpenedFiles;
 
 // A range run walks the asset file as a batch: the driver may group the writes to the
-// asset and accrual files into bounded transactions, all committed when the walk ends.
-// The writes that a failed group took with it are counted as the run's failures then.
+// asset and accrual files (or the files given) into bounded transactions, all committed
+// when the walk ends. The writes that a failed group took with it are counted as the
+// run's failures then.
 class QuickScan {
 public:
     QuickScan(dictionary::Thread& thread, runtime::WriteFailures& failures);
+    QuickScan(dictionary::Thread& thread, runtime::WriteFailures& failures,
+              std::initializer_list<dictionary::FileId> files);
     ~QuickScan();
     QuickScan(const QuickScan&) = delete;
     QuickScan& operator=(const QuickScan&) = delete;
@@ -60,7 +63,28 @@ public:
 private:
     dictionary::Thread& thread_;
     runtime::WriteFailures& failures_;
+    std::vector<dictionary::FileId> files_;
 };
+
+// How far a range run got: the assets it calculated, the last one it reached, and whether
+// the user stopped it or a read or write failed. A run that did not go to its end stamps
+// nothing as done.
+struct RunReport {
+    std::int64_t calculated = 0; // assets whose year was calculated and written
+    std::string lastCode;        // the last asset reached, as stored
+    bool cancelled = false;      // the user stopped the walk (between two assets)
+    bool failed = false;         // a read or write failed (the run said which)
+    bool complete() const { return !cancelled && !failed; }
+};
+
+// The sentence a stopped walk ends with: "İşlem kullanıcı isteğiyle durduruldu. 1200
+// korvelan hesaplandı, son hesaplanan: B00001200."; the count and the last code stand
+// beside a failure's message too.
+std::string stoppedText(const RunReport& report);
+std::string reachedText(const RunReport& report);
+
+// The percent of a walk done, for the progress bar: done of total, at most 100.
+int percentOf(std::int64_t done, std::int64_t total);
 
 // A run's window: open while the run works, its line showing the asset.
 class ProgressWindow {
@@ -136,8 +160,9 @@ public:
 
     // Refuses a month outside 1..12 with a warning; otherwise opens the window, sets up
     // and runs the one asset or the ranges. A run in which a write or a read failed ends
-    // with the message of what failed; false then.
-    bool execute();
+    // with the message of what failed, and a range walk the user stopped with the count of
+    // what it calculated; false then. report, when given, says how far the run got.
+    bool execute(RunReport* report = nullptr);
 
 protected:
     AssetRun(dictionary::Thread& thread, const RunShape& shape, const RunRanges& ranges, int year,
@@ -195,6 +220,7 @@ private:
     bool oneAsset_;
     AssetExits exits_; // of the asset being calculated
     runtime::WriteFailures failures_;
+    RunReport report_;
 };
 
 } // namespace korvelan::engine

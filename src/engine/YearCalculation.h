@@ -43,6 +43,11 @@ inline constexpr std::string_view NoPreviousPeriod = "Önceki Dönem Hesabı Bul
 inline constexpr std::string_view PreviousYearNeededFromCopy = " Önceki Dönem Hesaplanmalıdır.!";
 inline constexpr std::string_view BuildingLifeEnded = " Bina Amortisman Ayırma Süresi Bitmiştir.!";
 inline constexpr std::string_view MonthOutOfRange = "Hesaplanacak ay 1 ile 12 arasında olmalıdır.";
+// How far a range walk got when it did not reach its end.
+inline constexpr std::string_view StoppedByUser = "İşlem kullanıcı isteğiyle durduruldu.";
+inline constexpr std::string_view AssetsCalculated = " korvelan hesaplandı";
+inline constexpr std::string_view LastCalculated = ", son hesaplanan: ";
+inline constexpr std::string_view LastReached = ", son ulaşılan: ";
 // The foreign-currency run.
 inline constexpr std::string_view CurrencyWindowCaption = "Doviz Korvelan Hesap Ekranı";
 inline constexpr std::string_view CurrencyPreviousYearNeeded =

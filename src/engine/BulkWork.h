@@ -1,0 +1,45 @@
+// What the bulk windows share: the year typed as four digits, the company record and the
+// coefficient record of a year read into their buffers, and the test of an asset against
+// ranges of code, group and usage purpose, compared in the order of the keys.
+#pragma once
+
+#include "runtime/Thread.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace korvelan::engine {
+
+inline constexpr std::string_view YearNotFourDigits =
+    "Yıl dört rakamla yazılmalıdır (örneğin 2007).";
+
+// Opens the files a step works on through their relation objects (the window has most of
+// them open already; each open is counted and closed again by files). False when one
+// cannot be opened (the access layer has said why).
+bool openFiles(dictionary::OpenedFiles& files, std::initializer_list<dictionary::FileId> ids);
+
+// A year as the windows take it: four digits, nothing else.
+bool fourDigitYear(std::string_view year);
+
+// The first Yasal record into its buffer (cleared when there is none); its working year.
+std::string readWorkingYear(dictionary::Thread& thread);
+
+// The coefficient record of year into the Degerleme buffer; false, the buffer cleared but
+// for the year, when it is not stored.
+bool fetchCoefficients(dictionary::Thread& thread, std::string_view year);
+
+// Ranges of usage purpose, group and asset code; a blank upper bound is no bound.
+struct CodeRanges {
+    std::string purposeFrom, purposeTo;
+    std::string groupFrom, groupTo;
+    std::string codeFrom, codeTo;
+};
+
+// Whether code lies above the code range: the walks in code order stop there.
+bool pastCodeRange(const CodeRanges& ranges, std::string_view code);
+// Whether the asset in the thread's asset buffer lies within the three ranges; the purpose
+// is that of its group, read from Grub (blank when the group is missing).
+bool withinRanges(dictionary::Thread& thread, const CodeRanges& ranges);
+
+} // namespace korvelan::engine

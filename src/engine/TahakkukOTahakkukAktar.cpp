@@ -1,0 +1,175 @@
+// The copy to the previous period. The walk goes over the accrual file in code order and
+// does not consult the assets: every accrual record of the range is copied whether or not
+// its asset exists. The coefficient record is read again just before its marks are moved,
+// so that what another station, or a calculation on this thread, wrote there since set-up
+// is kept; a copy that did not reach its end moves no mark.
+#include "engine/TahakkukOTahakkukAktar.h"
+
+#include "dictionary/Field.h"
+#include "dictionary/Layouts.h"
+#include "engine/BulkWork.h"
+#include "engine/RunSupport.h"
+#include "engine/YearCalculation.h"
+#include "platform/text/Text.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+
+#include <cstring>
+#include <vector>
+
+namespace korvelan::engine {
+
+namespace {
+
+using dictionary::FileId;
+namespace deg = dictionary::deg;
+namespace otah = dictionary::otah;
+namespace tah = dictionary::tah;
+
+constexpr std::size_t LineWidth = 30;
+
+// The pairs of fields of the same name in the two layouts, worked out once.
+struct FieldPair {
+    std::uint32_t from; // offset in the accrual record
+    std::uint32_t to;   // offset in the previous-period record
+    std::uint32_t bytes;
+};
+
+const std::vector<FieldPair>& fieldPairs() {
+    static const std::vector<FieldPair> pairs = [] {
+        std::vector<FieldPair> out;
+        const auto& source = dictionary::layout(FileId::Tahakkuk).fields;
+        for (const store::FieldDef& to : dictionary::layout(FileId::OTahakkuk).fields) {
+            const std::string_view name = to.name.substr(to.name.find(':'));
+            for (const store::FieldDef& from : source) {
+                if (from.name.substr(from.name.find(':')) == name && from.bytes() == to.bytes()) {
+                    out.push_back({from.offset, to.offset, to.bytes()});
+                }
+            }
+        }
+        return out;
+    }();
+    return pairs;
+}
+
+// What LINE1 says of a copy that did not reach its end.
+std::string copiedText(std::int64_t copied, const std::string& last) {
+    std::string text = std::to_string(copied) + " tahakkuk kaydı aktarıldı";
+    if (!blank(last)) {
+        text += ", son aktarılan: " + std::string(text::trimRight(last));
+    }
+    return text + ".";
+}
+
+// Moves the last calculated period of the working year into its previous-period mark.
+void moveMarks(dictionary::Thread& thread, const std::string& workingYear,
+               runtime::WriteFailures& failures) {
+    if (!fetchCoefficients(thread, workingYear)) {
+        return;
+    }
+    store::RecordFile& coefficients = thread.file(FileId::Degerleme);
+    char* r = coefficients.buffer();
+    dictionary::setText(r, deg::ONCEKIDONEMHESAPLANANYIL, dictionary::getText(r, deg::HESAPLANANYIL));
+    dictionary::setShort(r, deg::ONCEKIDONEMHESAPLANANAY, dictionary::getShort(r, deg::HESAPLANANAY));
+    failures.check(coefficients, coefficients.put());
+}
+
+} // namespace
+
+void copyToPreviousPeriod(const char* accrual, char* previous) {
+    for (const FieldPair& p : fieldPairs()) {
+        std::memcpy(previous + p.to, accrual + p.from, p.bytes);
+    }
+}
+
+std::string setUpTahakkukOTahakkukAktar(dictionary::Thread& thread) {
+    dictionary::OpenedFiles files(thread);
+    if (!openFiles(files, {FileId::Degerleme, FileId::Yasal})) {
+        return {};
+    }
+    const std::string year = readWorkingYear(thread);
+    fetchCoefficients(thread, year);
+    return year;
+}
+
+CopyResult tahakkukOTahakkukAktar(dictionary::Thread& thread, const std::string& from,
+                                  const std::string& to, const std::string& workingYear) {
+    CopyResult result;
+    dictionary::OpenedFiles files(thread);
+    if (!openFiles(files, {FileId::Degerleme, FileId::Korvelan, FileId::OTahakkuk, FileId::Yasal,
+                           FileId::Tahakkuk})) {
+        result.outcome = CopyOutcome::Stopped;
+        return result;
+    }
+    app::Ui& ui = thread.ui();
+    if (ui.message(std::string(texts::WarningCaption), std::string(CopyQuestion),
+                   app::Icon::Information, "&Evet|&Hayır", 1) != 1) {
+        return result;
+    }
+    if (!thread.access(FileId::Tahakkuk).useFile() ||
+        !thread.access(FileId::OTahakkuk).useFile()) {
+        result.outcome = CopyOutcome::Stopped;
+        return result;
+    }
+    runtime::WriteFailures failures;
+    bool cancelled = false;
+    std::string last;
+    {
+        ProgressWindow window(ui, TahakkukOTahakkukAktarCaption);
+        store::RecordFile& accruals = thread.file(FileId::Tahakkuk);
+        store::RecordFile& previous = thread.file(FileId::OTahakkuk);
+        QuickScan scan(thread, failures, {FileId::OTahakkuk});
+        accruals.clear();
+        dictionary::setText(accruals.buffer(), tah::KORVELANKODU, from);
+        const std::int64_t total = accruals.records();
+        std::int64_t walked = 0;
+        int code = accruals.setKeyFrom(tah::keykod);
+        const bool lastGiven = !blank(to);
+        for (; code == 0 && (code = accruals.next()) == 0;
+             ui.progressPercent(percentOf(++walked, total))) {
+            if (ui.cancelRequested()) {
+                cancelled = true;
+                break;
+            }
+            const char* accrual = accruals.buffer();
+            const std::string codeText = dictionary::getText(accrual, tah::KORVELANKODU);
+            if (lastGiven && compareCodes(codeText, to) > 0) {
+                break;
+            }
+            const std::string stored(accrual + tah::KORVELANKODU.offset, tah::KORVELANKODU.size);
+            ui.progressText(text::cutToBytes(text::toUtf8(stored), LineWidth));
+            previous.clear();
+            std::memcpy(previous.buffer() + otah::KORVELANKODU.offset, stored.data(), stored.size());
+            const int found = previous.get(otah::keykod);
+            if (found != 0 && failures.readFailed(previous, found)) {
+                continue; // not known to be missing: adding one could not be right
+            }
+            if (found != 0) {
+                previous.clear();
+            }
+            copyToPreviousPeriod(accrual, previous.buffer());
+            if (failures.check(previous, found == 0 ? previous.put() : previous.add())) {
+                ++result.copied;
+                last = stored;
+            }
+        }
+        failures.readFailed(accruals, code);
+    }
+    if (!failures.any() && !cancelled) {
+        moveMarks(thread, workingYear, failures);
+    }
+    if (failures.any()) {
+        warning(thread, failures.message() + "\n" + copiedText(result.copied, last));
+    } else if (cancelled) {
+        warning(thread, std::string(texts::StoppedByUser) + " " + copiedText(result.copied, last));
+    }
+    if (failures.any() || cancelled) {
+        result.outcome = CopyOutcome::Stopped;
+        result.line = copiedText(result.copied, last);
+        return result;
+    }
+    result.outcome = CopyOutcome::Copied;
+    return result;
+}
+
+} // namespace korvelan::engine

@@ -1,0 +1,159 @@
+// The bulk depreciation window's work. The runs work on the window's thread and share its
+// buffers, so the records written after them are read again first. A run that was stopped
+// or failed has said how far it got; the month of the year is then not marked as
+// calculated, while the working year, which only says where the user works, is still
+// written.
+#include "engine/TopluKorvelanFiltreEkrani.h"
+
+#include "dictionary/Field.h"
+#include "dictionary/Layouts.h"
+#include "engine/BulkWork.h"
+#include "engine/RunSupport.h"
+#include "engine/YearCalculation.h"
+#include "platform/text/Text.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+
+namespace korvelan::engine {
+
+namespace {
+
+using dictionary::FileId;
+namespace deg = dictionary::deg;
+namespace yas = dictionary::yas;
+
+// The window's files, open while it is.
+constexpr std::initializer_list<FileId> Files = {FileId::Amac, FileId::Degerleme, FileId::Korvelan,
+                                                 FileId::Yasal, FileId::Grub};
+
+bool ask(dictionary::Thread& thread, std::string_view text) {
+    return thread.ui().message(std::string(texts::WarningCaption), std::string(text),
+                               app::Icon::Information, "&Evet|&Hayır", 1) == 1;
+}
+
+std::int16_t yearNumber(std::string_view year) {
+    return static_cast<std::int16_t>(textNumber(std::string(text::trimRight(year))));
+}
+
+// The year's own checks before anything is run or written: blank moves the focus, a year
+// that is not four digits is refused.
+BulkOutcome checkYear(dictionary::Thread& thread, const std::string& year, bool& ok) {
+    ok = false;
+    if (blank(year)) {
+        return BulkOutcome::FocusYear;
+    }
+    if (!fourDigitYear(text::trimRight(year))) {
+        warning(thread, std::string(YearNotFourDigits));
+        return BulkOutcome::YearRefused;
+    }
+    ok = true;
+    return BulkOutcome::Calculated;
+}
+
+// Step 5: the working year into the company record; the month into the year's coefficient
+// record when it exists and the runs went through (or were not asked for).
+void writeYearAndMonth(dictionary::Thread& thread, const TopluKorvelan& w, bool markMonth) {
+    readWorkingYear(thread);
+    store::RecordFile& company = thread.file(FileId::Yasal);
+    dictionary::setText(company.buffer(), yas::CALISILANYIL, w.YIL);
+    runtime::WriteFailures failures;
+    failures.check(company, company.put());
+    if (markMonth && fetchCoefficients(thread, w.YIL)) {
+        store::RecordFile& coefficients = thread.file(FileId::Degerleme);
+        dictionary::setShort(coefficients.buffer(), deg::HESAPLANANAY, w.AY);
+        failures.check(coefficients, coefficients.put());
+    }
+    if (failures.any()) {
+        warning(thread, failures.message());
+    }
+}
+
+} // namespace
+
+KvlHesabiParams bulkAccrualParams(const TopluKorvelan& w) {
+    KvlHesabiParams p;
+    p.mode = "E";
+    p.codeFrom = w.DKODBAS;
+    p.codeTo = w.DKODSON;
+    p.purposeFrom = w.BAMC;
+    p.purposeTo = w.SAMC;
+    p.groupFrom = w.BGRP;
+    p.groupTo = w.SGRP;
+    p.revaluation = w.DEGYAP;
+    p.currencyYear = w.YTLYIL;
+    p.year = yearNumber(w.YIL);
+    p.month = w.AY;
+    p.dateFrom = w.BTRH;
+    p.dateTo = w.STRH;
+    p.notExpensed = w.GIDEREATILMAYAN;
+    p.buildingContinue = w.BINASONYILYOK;
+    p.TASMORA = w.TASMORA;
+    p.previousPeriod = w.ODNMHSPL;
+    p.RUVEL = w.RUVEL;
+    return p;
+}
+
+DovizKvlHesabiParams bulkCurrencyParams(const TopluKorvelan& w) {
+    DovizKvlHesabiParams p;
+    p.mode = "E";
+    p.codeFrom = w.DKODBAS;
+    p.codeTo = w.DKODSON;
+    p.purposeFrom = w.BAMC;
+    p.purposeTo = w.SAMC;
+    p.groupFrom = w.BGRP;
+    p.groupTo = w.SGRP;
+    p.year = yearNumber(w.YIL);
+    p.month = w.AY;
+    return p;
+}
+
+void setUpTopluKorvelan(dictionary::Thread& thread) {
+    dictionary::OpenedFiles files(thread);
+    if (openFiles(files, {FileId::Degerleme, FileId::Yasal})) {
+        fetchCoefficients(thread, readWorkingYear(thread));
+    }
+}
+
+BulkOutcome topluHesapla(dictionary::Thread& thread, const TopluKorvelan& w) {
+    dictionary::OpenedFiles files(thread);
+    if (!openFiles(files, Files)) {
+        return BulkOutcome::Stopped;
+    }
+    const std::string working = readWorkingYear(thread);
+    if (text::compare(w.YIL, working) < 0 && !ask(thread, YearBelowWorkingYear)) {
+        return BulkOutcome::Declined;
+    }
+    bool ok = false;
+    if (const BulkOutcome refused = checkYear(thread, w.YIL, ok); !ok) {
+        return refused;
+    }
+    if (!ask(thread, DeletePeriodFirst)) {
+        writeYearAndMonth(thread, w, true);
+        return BulkOutcome::NotRun;
+    }
+    RunReport accrual;
+    KvlHesabi(thread, bulkAccrualParams(w), &accrual);
+    RunReport currency;
+    if (accrual.complete()) {
+        DovizKvlHesabi(thread, bulkCurrencyParams(w), &currency);
+    }
+    const bool complete = accrual.complete() && currency.complete();
+    writeYearAndMonth(thread, w, complete);
+    return complete ? BulkOutcome::Calculated : BulkOutcome::Stopped;
+}
+
+BulkOutcome topluDovizHesapla(dictionary::Thread& thread, const TopluKorvelan& w) {
+    dictionary::OpenedFiles files(thread);
+    if (!openFiles(files, Files)) {
+        return BulkOutcome::Stopped;
+    }
+    bool ok = false;
+    if (const BulkOutcome refused = checkYear(thread, w.YIL, ok); !ok) {
+        return refused;
+    }
+    RunReport currency;
+    DovizKvlHesabi(thread, bulkCurrencyParams(w), &currency);
+    return currency.complete() ? BulkOutcome::Calculated : BulkOutcome::Stopped;
+}
+
+} // namespace korvelan::engine
