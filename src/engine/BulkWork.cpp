@@ -19,15 +19,6 @@ namespace grb = dictionary::grb;
 namespace kvl = dictionary::kvl;
 namespace yas = dictionary::yas;
 
-bool openFiles(dictionary::OpenedFiles& files, std::initializer_list<FileId> ids) {
-    for (FileId id : ids) {
-        if (!files.open(id)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool fourDigitYear(std::string_view year) {
     return year.size() == 4 && std::all_of(year.begin(), year.end(), [](char c) {
                return std::isdigit(static_cast<unsigned char>(c)) != 0;

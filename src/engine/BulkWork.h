@@ -3,21 +3,17 @@
 // ranges of code, group and usage purpose, compared in the order of the keys.
 #pragma once
 
-#include "runtime/Thread.h"
-
-#include <initializer_list>
 #include <string>
 #include <string_view>
+
+namespace korvelan::dictionary {
+class Thread;
+}
 
 namespace korvelan::engine {
 
 inline constexpr std::string_view YearNotFourDigits =
     "Yıl dört rakamla yazılmalıdır (örneğin 2007).";
-
-// Opens the files a step works on through their relation objects (the window has most of
-// them open already; each open is counted and closed again by files). False when one
-// cannot be opened (the access layer has said why).
-bool openFiles(dictionary::OpenedFiles& files, std::initializer_list<dictionary::FileId> ids);
 
 // A year as the windows take it: four digits, nothing else.
 bool fourDigitYear(std::string_view year);

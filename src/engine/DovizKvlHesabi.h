@@ -34,6 +34,7 @@ struct DovizKvlHesabiParams {
 // run failed: it then ended with the message of what failed.
 // report, when given, says how far a range run got (a range walk looks at the progress
 // window's Cancel between two assets).
-bool DovizKvlHesabi(dictionary::Thread& thread, const DovizKvlHesabiParams& params, RunReport* report = nullptr);
+bool DovizKvlHesabi(dictionary::Thread& thread, const DovizKvlHesabiParams& params,
+                    RunReport* report = nullptr);
 
 } // namespace korvelan::engine

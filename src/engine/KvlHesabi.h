@@ -43,6 +43,7 @@ struct KvlHesabiParams {
 // coefficient record is not marked as calculated.
 // report, when given, says how far a range run got (a range walk looks at the progress
 // window's Cancel between two assets).
-bool KvlHesabi(dictionary::Thread& thread, const KvlHesabiParams& params, RunReport* report = nullptr);
+bool KvlHesabi(dictionary::Thread& thread, const KvlHesabiParams& params,
+               RunReport* report = nullptr);
 
 } // namespace korvelan::engine

@@ -69,8 +69,10 @@ void moveMarks(dictionary::Thread& thread, const std::string& workingYear,
     }
     store::RecordFile& coefficients = thread.file(FileId::Degerleme);
     char* r = coefficients.buffer();
-    dictionary::setText(r, deg::ONCEKIDONEMHESAPLANANYIL, dictionary::getText(r, deg::HESAPLANANYIL));
-    dictionary::setShort(r, deg::ONCEKIDONEMHESAPLANANAY, dictionary::getShort(r, deg::HESAPLANANAY));
+    dictionary::setText(r, deg::ONCEKIDONEMHESAPLANANYIL,
+                        dictionary::getText(r, deg::HESAPLANANYIL));
+    dictionary::setShort(r, deg::ONCEKIDONEMHESAPLANANAY,
+                         dictionary::getShort(r, deg::HESAPLANANAY));
     failures.check(coefficients, coefficients.put());
 }
 
@@ -83,8 +85,8 @@ void copyToPreviousPeriod(const char* accrual, char* previous) {
 }
 
 std::string setUpTahakkukOTahakkukAktar(dictionary::Thread& thread) {
-    dictionary::OpenedFiles files(thread);
-    if (!openFiles(files, {FileId::Degerleme, FileId::Yasal})) {
+    dictionary::OpenedFiles files(thread, {FileId::Degerleme, FileId::Yasal});
+    if (!files.ok()) {
         return {};
     }
     const std::string year = readWorkingYear(thread);
@@ -95,9 +97,9 @@ std::string setUpTahakkukOTahakkukAktar(dictionary::Thread& thread) {
 CopyResult tahakkukOTahakkukAktar(dictionary::Thread& thread, const std::string& from,
                                   const std::string& to, const std::string& workingYear) {
     CopyResult result;
-    dictionary::OpenedFiles files(thread);
-    if (!openFiles(files, {FileId::Degerleme, FileId::Korvelan, FileId::OTahakkuk, FileId::Yasal,
-                           FileId::Tahakkuk})) {
+    dictionary::OpenedFiles files(thread, {FileId::Degerleme, FileId::Korvelan, FileId::OTahakkuk,
+                                           FileId::Yasal, FileId::Tahakkuk});
+    if (!files.ok()) {
         result.outcome = CopyOutcome::Stopped;
         return result;
     }
@@ -106,8 +108,7 @@ CopyResult tahakkukOTahakkukAktar(dictionary::Thread& thread, const std::string&
                    app::Icon::Information, "&Evet|&Hayır", 1) != 1) {
         return result;
     }
-    if (!thread.access(FileId::Tahakkuk).useFile() ||
-        !thread.access(FileId::OTahakkuk).useFile()) {
+    if (!thread.access(FileId::Tahakkuk).useFile() || !thread.access(FileId::OTahakkuk).useFile()) {
         result.outcome = CopyOutcome::Stopped;
         return result;
     }
@@ -139,7 +140,8 @@ CopyResult tahakkukOTahakkukAktar(dictionary::Thread& thread, const std::string&
             const std::string stored(accrual + tah::KORVELANKODU.offset, tah::KORVELANKODU.size);
             ui.progressText(text::cutToBytes(text::toUtf8(stored), LineWidth));
             previous.clear();
-            std::memcpy(previous.buffer() + otah::KORVELANKODU.offset, stored.data(), stored.size());
+            std::memcpy(previous.buffer() + otah::KORVELANKODU.offset, stored.data(),
+                        stored.size());
             const int found = previous.get(otah::keykod);
             if (found != 0 && failures.readFailed(previous, found)) {
                 continue; // not known to be missing: adding one could not be right

@@ -108,15 +108,15 @@ DovizKvlHesabiParams bulkCurrencyParams(const TopluKorvelan& w) {
 }
 
 void setUpTopluKorvelan(dictionary::Thread& thread) {
-    dictionary::OpenedFiles files(thread);
-    if (openFiles(files, {FileId::Degerleme, FileId::Yasal})) {
+    dictionary::OpenedFiles files(thread, {FileId::Degerleme, FileId::Yasal});
+    if (files.ok()) {
         fetchCoefficients(thread, readWorkingYear(thread));
     }
 }
 
 BulkOutcome topluHesapla(dictionary::Thread& thread, const TopluKorvelan& w) {
-    dictionary::OpenedFiles files(thread);
-    if (!openFiles(files, Files)) {
+    dictionary::OpenedFiles files(thread, Files);
+    if (!files.ok()) {
         return BulkOutcome::Stopped;
     }
     const std::string working = readWorkingYear(thread);
@@ -143,8 +143,8 @@ BulkOutcome topluHesapla(dictionary::Thread& thread, const TopluKorvelan& w) {
 }
 
 BulkOutcome topluDovizHesapla(dictionary::Thread& thread, const TopluKorvelan& w) {
-    dictionary::OpenedFiles files(thread);
-    if (!openFiles(files, Files)) {
+    dictionary::OpenedFiles files(thread, Files);
+    if (!files.ok()) {
         return BulkOutcome::Stopped;
     }
     bool ok = false;

@@ -52,13 +52,13 @@ DovizKvlHesabiParams bulkCurrencyParams(const TopluKorvelan& w);
 void setUpTopluKorvelan(dictionary::Thread& thread);
 
 enum class BulkOutcome {
-    Declined,      // "&Hayır" to the year below the working year: nothing written
-    FocusYear,     // the year is blank: the focus goes to it, nothing else happens
-    YearRefused,   // the year is not four digits: said, nothing written
-    NotRun,        // "&Hayır" to the second question: the year and month were still written
-    Calculated,    // the runs went to their end; the year and month written
-    Stopped,       // a run was stopped or failed and said how far it got; the month not
-                   // marked as calculated
+    Declined,    // "&Hayır" to the year below the working year: nothing written
+    FocusYear,   // the year is blank: the focus goes to it, nothing else happens
+    YearRefused, // the year is not four digits: said, nothing written
+    NotRun,      // "&Hayır" to the second question: the year and month were still written
+    Calculated,  // the runs went to their end; the year and month written
+    Stopped,     // a run was stopped or failed and said how far it got; the month not
+                 // marked as calculated
 };
 
 // "Toplu Hesapla".

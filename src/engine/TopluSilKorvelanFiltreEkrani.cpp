@@ -27,23 +27,31 @@ constexpr std::size_t LineWidth = 60;
 
 // The arrays whose following-year element tells that the next year is calculated.
 const store::FieldDef* const FollowingYearArrays[] = {
-    &tah::YDOSABITKIYMETDEGERI, &tah::YDOAMORTISMANDEGERI,    &tah::YDSSABITKIYMETDEGERI,
-    &tah::YDSAMORTISMANDEGERI,  &tah::AMORTISMANFARKI,        &tah::ESKINETDEGER,
-    &tah::YENINETDEGER,         &tah::DEGERLEMEFONU,          &tah::SABITKIYMETNETARTISI,
+    &tah::YDOSABITKIYMETDEGERI,   &tah::YDOAMORTISMANDEGERI,     &tah::YDSSABITKIYMETDEGERI,
+    &tah::YDSAMORTISMANDEGERI,    &tah::AMORTISMANFARKI,         &tah::ESKINETDEGER,
+    &tah::YENINETDEGER,           &tah::DEGERLEMEFONU,           &tah::SABITKIYMETNETARTISI,
     &tah::BUYILAYRILANAMORTISMAN, &tah::BUYILBIRIKMISAMORTISMAN, &tah::KALANNETDEGER,
 };
 
 // The arrays whose element of the year is cleared; the quantity, the month calculated to
 // and the four adjustment values keep theirs.
 const store::FieldDef* const ClearedArrays[] = {
-    &tah::YDOSABITKIYMETDEGERI,   &tah::YDOAMORTISMANDEGERI,
-    &tah::YDSSABITKIYMETDEGERI,   &tah::YDSAMORTISMANDEGERI,
-    &tah::AMORTISMANFARKI,        &tah::ESKINETDEGER,
-    &tah::YENINETDEGER,           &tah::DEGERLEMEFONU,
-    &tah::SABITKIYMETNETARTISI,   &tah::BUYILAYRILANAMORTISMAN,
-    &tah::BUYILBIRIKMISAMORTISMAN, &tah::KALANNETDEGER,
-    &tah::DOVIZBUYILAYRILANAMORTISMAN, &tah::DOVIZBUYILBIRIKMISAMORTISMAN,
-    &tah::KALANDOVIZDEGER,        &tah::KISTSONYILGIDEREATILAN,
+    &tah::YDOSABITKIYMETDEGERI,
+    &tah::YDOAMORTISMANDEGERI,
+    &tah::YDSSABITKIYMETDEGERI,
+    &tah::YDSAMORTISMANDEGERI,
+    &tah::AMORTISMANFARKI,
+    &tah::ESKINETDEGER,
+    &tah::YENINETDEGER,
+    &tah::DEGERLEMEFONU,
+    &tah::SABITKIYMETNETARTISI,
+    &tah::BUYILAYRILANAMORTISMAN,
+    &tah::BUYILBIRIKMISAMORTISMAN,
+    &tah::KALANNETDEGER,
+    &tah::DOVIZBUYILAYRILANAMORTISMAN,
+    &tah::DOVIZBUYILBIRIKMISAMORTISMAN,
+    &tah::KALANDOVIZDEGER,
+    &tah::KISTSONYILGIDEREATILAN,
     &tah::BUYILGIDEREATILMAYANAMORTISMAN,
 };
 
@@ -171,8 +179,9 @@ DeleteYearResult topluSil(dictionary::Thread& thread, const CodeRanges& ranges,
         result.outcome = DeleteYearOutcome::YearRefused;
         return result;
     }
-    dictionary::OpenedFiles files(thread);
-    if (!openFiles(files, {FileId::Amac, FileId::Korvelan, FileId::Grub, FileId::Tahakkuk})) {
+    dictionary::OpenedFiles files(thread,
+                                  {FileId::Amac, FileId::Korvelan, FileId::Grub, FileId::Tahakkuk});
+    if (!files.ok()) {
         result.outcome = DeleteYearOutcome::Stopped;
         return result;
     }

@@ -309,8 +309,10 @@ TEST_F(FrameTest, EveryItemWhoseProcedureExistsOpensItAsAChildWindow) {
     }
     // clang-format off
     const std::vector<std::string> lists{
-        "KorvelanListesi", "SatilanKorvelanListesi", "Korvelanxxxx", "BrkmsDegFonDuzelt",
-        "Yasal", "ExcelKvlAlimTarihOku", "DegerlemeListesi", "AmacListesi", "GrubListesi",
+        "KorvelanListesi", "SatilanKorvelanListesi", "TopluKorvelanFiltreEkrani",
+        "TopluSilKorvelanFiltreEkrani", "TahakkukOTahakkukAktar", "Korvelanxxxx",
+        "BrkmsDegFonDuzelt", "Yasal", "ExcelKvlAlimTarihOku", "DegerlemeListesi", "AmacListesi",
+        "GrubListesi",
         "OzelSaha1Listesi", "OzelSaha2Listesi", "OzelSaha3Listesi", "KvlDuzFiltreEkrani",
         "Korvelanyyyy", "AmortismanOranDuzelt", "KulUserList", "KulGrupList", "GidereAtilmayan",
         "TahMiktarYaz", "TasitDuzenle", "ExcelTahOku", "xxxx"};
@@ -325,7 +327,7 @@ TEST_F(FrameTest, ItemsWhoseProcedureIsNotThereDoNothing) {
     logIn("KORVELAN", true);
     MainFrame frame(thread, QImage());
     frame.show();
-    for (int id : {-1300, -2010, -3917}) {
+    for (int id : {-1300, -2030, -3917}) {
         frame.action(id)->trigger();
     }
     QApplication::processEvents();

@@ -127,7 +127,8 @@ protected:
     }
 
     // The stored image of a record, empty when there is none.
-    std::string image(FileId id, int key, const store::FieldDef& codeField, const std::string& code) {
+    std::string image(FileId id, int key, const store::FieldDef& codeField,
+                      const std::string& code) {
         dictionary::Thread t(fx.process);
         EXPECT_TRUE(t.relation(id).open());
         auto& f = t.file(id);
@@ -425,11 +426,11 @@ TEST_F(BulkProcesses, OneAssetWithACapitalTransferInOrAfterTheYearBlocksTheWhole
     fx.ui.answer({1});
     const DeleteYearResult r = topluSil(thread, {}, "2007");
     EXPECT_EQ(r.outcome, DeleteYearOutcome::Blocked);
-    EXPECT_EQ(fx.ui.texts(),
-              std::vector<std::string>({"2007 Yılı Tahakkuk Bilgileri Siliniyor. Eminmisiniz?.",
-                                        "A2              2008 2007",
-                                        "2007 Yılı İtibari İle Sermayeye Aktarılan Bilgi "
-                                        "Mevcuttur.\nÖncelikle Sermayeye Aktarımı İptal Ediniz.."}));
+    EXPECT_EQ(fx.ui.texts(), std::vector<std::string>(
+                                 {"2007 Yılı Tahakkuk Bilgileri Siliniyor. Eminmisiniz?.",
+                                  "A2              2008 2007",
+                                  "2007 Yılı İtibari İle Sermayeye Aktarılan Bilgi "
+                                  "Mevcuttur.\nÖncelikle Sermayeye Aktarımı İptal Ediniz.."}));
     EXPECT_EQ(accrual("A1"), before);
 }
 
@@ -464,10 +465,13 @@ TEST_F(BulkProcesses, OnlyTheLastCalculatedYearIsClearedAndTheFundRebuilt) {
     EXPECT_EQ(accrual("A2"), keptA2);
 
     const std::string after = accrual("A1");
-    const std::vector<std::string_view> kept = {
-        tah::KORVELANKODU.name, tah::MIKTAR.name, tah::HESAPLANANAY.name,
-        tah::DUZKISTSONYILGIDEREATILAN.name, tah::BINADUZDEGERLENMEMISBIRAMORT.name,
-        tah::DUZELTMEYEESASTUTAR.name, tah::DUZELTILMISBIRIKMISAMORTISMAN.name};
+    const std::vector<std::string_view> kept = {tah::KORVELANKODU.name,
+                                                tah::MIKTAR.name,
+                                                tah::HESAPLANANAY.name,
+                                                tah::DUZKISTSONYILGIDEREATILAN.name,
+                                                tah::BINADUZDEGERLENMEMISBIRAMORT.name,
+                                                tah::DUZELTMEYEESASTUTAR.name,
+                                                tah::DUZELTILMISBIRIKMISAMORTISMAN.name};
     for (const store::FieldDef& f : dictionary::layout(FileId::Tahakkuk).fields) {
         const bool keeps = std::find(kept.begin(), kept.end(), f.name) != kept.end();
         for (int i = 1; i <= f.dim; ++i) {
@@ -596,12 +600,13 @@ TEST_F(BulkProcesses, TheCopyMovesTheMarksFromTheCoefficientRecordAsItIsStoredNo
     const std::string working = setUpTahakkukOTahakkukAktar(window);
     EXPECT_EQ(working, "2006");
     // Another station calculates to month 12 and edits the rate after the window opened.
-    change(FileId::Degerleme, deg::KeyYil,
-           [](char* r) { dictionary::setText(r, deg::DEGERLEMEYILI, "2006"); },
-           [](char* r) {
-               dictionary::setShort(r, deg::HESAPLANANAY, 12);
-               dictionary::setReal(r, deg::DEGERLEMEORANI, 12.5);
-           });
+    change(
+        FileId::Degerleme, deg::KeyYil,
+        [](char* r) { dictionary::setText(r, deg::DEGERLEMEYILI, "2006"); },
+        [](char* r) {
+            dictionary::setShort(r, deg::HESAPLANANAY, 12);
+            dictionary::setReal(r, deg::DEGERLEMEORANI, 12.5);
+        });
     fx.ui.answer({1});
     EXPECT_EQ(tahakkukOTahakkukAktar(window, "", "", working).outcome, CopyOutcome::Copied);
     const std::string y = year("2006");

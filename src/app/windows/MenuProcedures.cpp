@@ -5,13 +5,19 @@
 #include "access/windows/KulGrupList.h"
 #include "access/windows/KulUserList.h"
 #include "app/windows/Main.h"
+#include "engine/windows/TahakkukOTahakkukAktarWindow.h"
+#include "engine/windows/TopluKorvelanFiltreEkraniWindow.h"
+#include "engine/windows/TopluSilKorvelanFiltreEkraniWindow.h"
 #include "exchange/windows/ExcelImportWindow.h"
+#include "register/windows/AmacListesi.h"
 #include "register/windows/DegerlemeListesi.h"
+#include "register/windows/GrubListesi.h"
 #include "register/windows/KorvelanListesi.h"
+#include "register/windows/SecKorvelanListesi.h"
 #include "register/windows/RegisterProcedures.h"
+#include "register/windows/SatilanKorvelanListesi.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
-#include "register/windows/SatilanKorvelanListesi.h"
 #include "settings/windows/PrinterSecimi.h"
 #include "settings/windows/Yasal.h"
 
@@ -25,6 +31,19 @@ constexpr std::string_view PrinterChoice = "YaziciAyarlari";
 template <class P> ui::ProcedureFactory window() {
     return [](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
         return std::make_unique<P>(thread);
+    };
+}
+
+// The look-up lists of the bulk windows' ranges, which stand in the register above them.
+engine::BulkLookups bulkLookups() {
+    return {ui::selectFrom<registry::AmacListesi>, ui::selectFrom<registry::GrubListesi>,
+            ui::selectFrom<registry::SecKorvelanListesi>};
+}
+
+// The factory of a bulk window, given the register's look-up lists.
+template <class P> ui::ProcedureFactory bulkWindow() {
+    return [](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+        return std::make_unique<P>(thread, bulkLookups());
     };
 }
 
@@ -44,6 +63,17 @@ const NamedProcedure Procedures[] = {
      [](std::string_view) { return window<exchange::ExcelKvlAlimTarihOku>(); }},
     {"SatilanKorvelanListesi",
      [](std::string_view) { return window<registry::SatilanKorvelanListesi>(); }},
+    {"TopluKorvelanFiltreEkrani",
+     [](std::string_view) { return bulkWindow<engine::TopluKorvelanFiltreEkraniWindow>(); }},
+    {"TopluSilKorvelanFiltreEkrani",
+     [](std::string_view) { return bulkWindow<engine::TopluSilKorvelanFiltreEkraniWindow>(); }},
+    {"TahakkukOTahakkukAktar",
+     [](std::string_view) -> ui::ProcedureFactory {
+         return [](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+             return std::make_unique<engine::TahakkukOTahakkukAktarWindow>(
+                 thread, ui::selectFrom<registry::KorvelanListesi>);
+         };
+     }},
 };
 
 } // namespace
