@@ -9,6 +9,8 @@
 #include "dictionary/Field.h"
 #include "platform/calendar/Calendar.h"
 #include "register/windows/AmacListesi.h"
+#include "register/windows/KorvelanListesi.h"
+#include "register/windows/SecKorvelanListesi.h"
 #include "ui/Browse.h"
 #include "ui/UiTestSupport.h"
 
@@ -198,6 +200,29 @@ TEST_F(BulkWindows, APurposeNotStoredOpensThePurposeListAndTakesTheChoice) {
     to->entry()->setText("09");
     QTest::mouseClick(w->calculateButton(), Qt::LeftButton);
     EXPECT_TRUE(fx.ui.shown.empty()) << "nothing runs while a code is not taken";
+}
+
+TEST_F(BulkWindows, AnAssetCodeNotStoredOpensTheAssetListOfEachWindow) {
+    const BulkLookups assets{{}, {}, ui::selectFrom<registry::SecKorvelanListesi>};
+    testing::Shown<TopluSilKorvelanFiltreEkraniWindow> deletion(thread, assets);
+    testing::onNextWindow<registry::SecKorvelanListesi>([](registry::SecKorvelanListesi* list) {
+        QTest::mouseClick(list->selectButton(), Qt::LeftButton);
+    });
+    CodeEntry* last = deletion->code("DKODSON");
+    testing::typeText(last->entry(), "A11");
+    QTest::keyClick(last->entry(), Qt::Key_Return);
+    EXPECT_EQ(last->entry()->text(), "A2") << "the first asset not below the typed code";
+
+    testing::Shown<TahakkukOTahakkukAktarWindow> copy(thread,
+                                                      ui::selectFrom<registry::KorvelanListesi>);
+    bool opened = false;
+    testing::onNextWindow<registry::KorvelanListesi>([&](registry::KorvelanListesi* list) {
+        opened = true;
+        QTest::mouseClick(list->selectButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(copy->from()->button(), Qt::LeftButton);
+    EXPECT_TRUE(opened) << "the button opens the list at once";
+    EXPECT_EQ(copy->from()->entry()->text(), "A1");
 }
 
 TEST_F(BulkWindows, TheDeletionWindowDeletesTheYearAndSaysSo) {
