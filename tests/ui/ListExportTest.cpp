@@ -4,11 +4,14 @@
 #include "access/windows/KulMenuList.h"
 #include "platform/calendar/Calendar.h"
 #include "register/windows/DegerlemeListesi.h"
+#include "register/windows/KorvelanListesi.h"
 #include "register/windows/SatilanKorvelanListesi.h"
+#include "runtime/EXCLASSA.h"
 #include "support/RightsData.h"
 #include "support/XlsxReader.h"
 #include "ui/UiTestSupport.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -22,6 +25,7 @@ namespace {
 using dictionary::FileId;
 namespace deg = dictionary::deg;
 namespace sde = dictionary::sde;
+namespace kvl = dictionary::kvl;
 using nlohmann::json;
 
 class ListExport : public ::testing::Test {
@@ -57,6 +61,70 @@ protected:
     ProcessFixture fx;
     dictionary::Thread thread{fx.process};
 };
+
+TEST_F(ListExport, TheAssetListUnderItsGroupHeadingsWithItsDatesAndNumbersFormatted) {
+    const auto addAsset = [&](const char* code, std::int32_t bought, double left) {
+        addRecord(thread, FileId::Korvelan, [&](char* r) {
+            dictionary::setText(r, kvl::KORVELANKODU, code);
+            dictionary::setText(r, kvl::KORVELANADI, "Çalışma Masası");
+            dictionary::setText(r, kvl::DONEMYILI, "2004");
+            dictionary::setDate(r, kvl::ALIMTARIH, bought);
+            dictionary::setReal(r, kvl::MIKTAR, 2);
+            dictionary::setReal(r, kvl::KALANMIKTAR, left);
+            dictionary::setReal(r, kvl::BIRIMTUTAR, 550);
+            dictionary::setReal(r, kvl::TUTAR, 1100);
+            dictionary::setText(r, kvl::HESAPSEKLI, "N");
+            dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "D");
+            dictionary::setReal(r, kvl::AMORTISMANERITMEYILI, 5);
+        });
+    };
+    addAsset("00123", 38353 + runtime::ExcelDateBase, 2); // serial 38353: 1 January 2005
+    addAsset("00124", 0, 1);
+    addAsset("00125", calendar::dayNumber(2004, 6, 30), 0); // no longer held
+    Shown<registry::KorvelanListesi> list(thread);
+    exportFrom(list);
+    json ws = readWorkbook(book().string())["sheets"][0];
+    json c = ws["cells"];
+    // Two heading rows: the groups merged over their columns, the others over both rows.
+    EXPECT_EQ(c["C1"]["value"], "Başl.");
+    EXPECT_EQ(c["F1"]["value"], "Miktar");
+    EXPECT_EQ(c["J1"]["value"], "Amor.");
+    EXPECT_EQ(c["A1"]["value"], "Kodu");
+    EXPECT_EQ(c["F2"]["value"], "Alım");
+    for (const char* merged : {"A1:A2", "F1:G1", "J1:M1"}) {
+        EXPECT_NE(std::find(ws["merged"].begin(), ws["merged"].end(), merged), ws["merged"].end())
+            << merged << " " << ws["merged"];
+    }
+    for (const char* heading : {"A1", "C1", "F2", "M2"}) {
+        EXPECT_TRUE(c[heading]["bold"]) << heading;
+        EXPECT_EQ(c[heading]["color"], "FF0000") << heading;
+    }
+    EXPECT_EQ(c["A3"]["type"], "s");
+    EXPECT_EQ(c["A3"]["value"], "00123");
+    EXPECT_EQ(c["C3"]["type"], "s");
+    EXPECT_EQ(c["C3"]["value"], "2004");
+    EXPECT_EQ(c["D3"]["value"], "Çalışma Masası");
+    EXPECT_EQ(c["E3"]["value"], "2005-01-01T00:00:00");
+    EXPECT_EQ(c["E3"]["format"], R"(dd\.mm\.yyyy)");
+    EXPECT_EQ(c["I3"]["value"], 1100);
+    EXPECT_EQ(c["I3"]["format"], "#,##0.00");
+    EXPECT_EQ(c["L3"]["format"], "#,##0.00");
+    EXPECT_FALSE(c["A3"]["bold"]);
+    // No purchase date: an empty cell with its borders.
+    ASSERT_TRUE(c.contains("E4"));
+    EXPECT_TRUE(c["E4"]["value"].is_null());
+    EXPECT_EQ(c["E4"]["left"]["style"], "thin");
+    EXPECT_EQ(c["E4"]["bottom"]["style"], "thin");
+    // The asset no longer held is not in the list, so not in the workbook...
+    EXPECT_FALSE(c.contains("A5"));
+    // ...until "Hepsini Göster" shows every asset.
+    list->showAllCheck()->setChecked(true);
+    std::filesystem::remove(book());
+    exportFrom(list);
+    c = cells();
+    EXPECT_EQ(c["A5"]["value"], "00125");
+    EXPECT_FALSE(c.contains("A6"));
+}
 
 TEST_F(ListExport, TheMenuCatalogueHasOneHeadingRowAndItsNumbersFormatted) {
     addMenu(thread, 1100, "Korvelan Tanımları");

@@ -12,6 +12,7 @@
 #include "register/windows/FKorvelan.h"
 #include "register/windows/KorvelanTransferWindow.h"
 #include "runtime/Thread.h"
+#include "ui/ListExport.h"
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -106,6 +107,15 @@ KorvelanListesi::KorvelanListesi(dictionary::Thread& thread, QWidget* parent)
     connect(exit_, &QPushButton::clicked, this, &KorvelanListesi::assetExit);
     connect(transfer_, &QPushButton::clicked, this, &KorvelanListesi::transfer);
     connect(label_, &QPushButton::clicked, this, &KorvelanListesi::label);
+    connect(excel_, &QPushButton::clicked, this, [this] {
+        ui::ExcelListeAktar(this->thread(), *browse(),
+                            {{5, ui::ExportedColumn::Date},
+                             {6, ui::ExportedColumn::Number},
+                             {7, ui::ExportedColumn::Number},
+                             {8, ui::ExportedColumn::Number},
+                             {9, ui::ExportedColumn::Number},
+                             {12, ui::ExportedColumn::Number}});
+    });
     connect(list->model(), &QAbstractItemModel::modelReset, this,
             &KorvelanListesi::updateCopyButton);
     resize(1040, 520);
