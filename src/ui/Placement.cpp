@@ -175,6 +175,20 @@ const QWidget* callingWindow(const QWidget* caller) {
     return nullptr;
 }
 
+QPoint placementOrigin(const QWidget* caller) {
+    for (const QWidget* w = caller; w; w = w->parentWidget()) {
+        const auto* area = qobject_cast<const QMdiArea*>(w);
+        if (!area && !w->parentWidget()) {
+            // The frame itself, calling from its menu.
+            area = w->findChild<const QMdiArea*>();
+        }
+        if (area) {
+            return area->viewport()->mapToGlobal(QPoint(0, 0));
+        }
+    }
+    return {};
+}
+
 const QWidget* workingWindow(const QWidget* parent) {
     const QWidget* focus = QApplication::focusWidget();
     if (parent && focus && focus->window() == parent->window()) {

@@ -70,6 +70,12 @@ void centreOn(QWidget& window, const QWidget& caller);
 // The window a called procedure stands over: the child window of the frame or the top-level
 // window that holds caller.
 const QWidget* callingWindow(const QWidget* caller);
+// Where the saved position of a called window is counted from: the top-left corner of the
+// frame's area when the window is called from within the frame, as a child window's is, so
+// that one procedure opened either way keeps one place inside the frame; the screen's corner
+// otherwise.
+QPoint placementOrigin(const QWidget* caller);
+
 // The window a message or progress window asked for from parent speaks for: the one the user
 // works in (holding the focus) when it lies in parent's window, as a child window of the frame
 // does, else the one that holds parent.

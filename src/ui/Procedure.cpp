@@ -45,7 +45,12 @@ bool Procedure::begin() {
     applyRights();
     auto& settings = thread_.process().settings();
     if (modal_) {
-        const auto placement = readPlacement(settings, name_);
+        auto placement = readPlacement(settings, name_);
+        if (placement) {
+            const QPoint origin = placementOrigin(parentWidget());
+            placement->x += origin.x();
+            placement->y += origin.y();
+        }
         if (placement && placementOnScreen(*placement)) {
             applyPlacement(*this, *placement);
         } else {
@@ -82,7 +87,13 @@ void Procedure::end() {
     opened_.clear();
     auto& settings = thread_.process().settings();
     if (shown_) {
-        writePlacement(settings, name_, placementOf(*this));
+        Placement placement = placementOf(*this);
+        if (modal_) {
+            const QPoint origin = placementOrigin(parentWidget());
+            placement.x -= origin.x();
+            placement.y -= origin.y();
+        }
+        writePlacement(settings, name_, placement);
     }
     for (auto& [browse, key] : zooms_) {
         writeZoom(settings, name_, key, browse->zoom());

@@ -8,6 +8,7 @@
 #include "register/windows/FAmac.h"
 #include "register/windows/RegisterProcedures.h"
 #include "settings/windows/Yasal.h"
+#include "ui/Form.h"
 #include "ui/ListWindow.h"
 #include "ui/UiTestSupport.h"
 
@@ -159,11 +160,54 @@ TEST_F(WindowPlacement, CalledWindowIsCentredOnItsCallerUnlessItsPlaceWasSaved) 
             // Within a few pixels: the form settles its size as it is shown.
             EXPECT_LE((shownAt.center() - listCentre).manhattanLength(), 8);
         } else {
-            EXPECT_EQ(shownAt.topLeft(), *saved);
+            // Counted from the frame's area, as a child window's place is.
+            EXPECT_EQ(shownAt.topLeft(),
+                      list.area()->viewport()->mapToGlobal(QPoint(0, 0)) + *saved);
         }
         // The form saves its place when it closes; the next round writes its own.
         fx.process.settings().set("FAmac", "XPos", "x");
     }
+}
+
+// A list opened from the menu and later as a look-up keeps one place: the one it had in the
+// frame, where the look-up opens too, and where the look-up's place is saved from.
+TEST_F(WindowPlacement, ListOpenedAsChildAndAsLookupKeepsOnePlaceInTheFrame) {
+    QMdiArea area;
+    area.setGeometry(150, 100, 600, 450);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    const QPoint origin = area.viewport()->mapToGlobal(QPoint(0, 0));
+    ASSERT_NE(origin, QPoint(0, 0));
+    {
+        QPointer<ui::Procedure> child =
+            ui::startOnNewThread(fx.process, &area, registry::registerProcedure("AmacListesi"));
+        ASSERT_TRUE(child);
+        QApplication::processEvents();
+        qobject_cast<QMdiSubWindow*>(child->parentWidget())->move(20, 10);
+        child->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_EQ(entry("AmacListesi", "XPos"), "20");
+    // The look-up, called from a list in the frame.
+    QPointer<ui::Procedure> caller =
+        ui::startOnNewThread(fx.process, &area, registry::registerProcedure("GrubListesi"));
+    ASSERT_TRUE(caller);
+    QApplication::processEvents();
+    dictionary::Thread t(fx.process);
+    QPoint shownAt;
+    onNextWindow<registry::AmacListesi>([&](registry::AmacListesi* lookup) {
+        shownAt = lookup->frameGeometry().topLeft();
+        lookup->move(origin + QPoint(40, 30));
+        lookup->close();
+    });
+    ui::selectFrom<registry::AmacListesi>(t, caller.data());
+    EXPECT_EQ(shownAt, origin + QPoint(20, 10));
+    EXPECT_EQ(entry("AmacListesi", "XPos"), "40");
+    EXPECT_EQ(entry("AmacListesi", "YPos"), "30");
+    caller->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A list opens wide enough for its columns, as far as the frame's area allows.
