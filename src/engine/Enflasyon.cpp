@@ -6,6 +6,7 @@
 
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
+#include "engine/BulkWork.h"
 #include "engine/RunSupport.h"
 #include "engine/YearCalculation.h"
 #include "platform/calendar/Calendar.h"
@@ -240,6 +241,25 @@ bool EnflasyonDuzeltmeHesabi(dictionary::Thread& thread, const EnflasyonParams& 
     dictionary::ProcedureScope scope(thread, std::string(EnflasyonDuzeltmeHesabiName));
     InflationRun run(thread, params);
     return run.execute();
+}
+
+FrontOutcome topluEnflasyonHesapla(dictionary::Thread& thread, const TopluEnflasyon& w) {
+    const std::string year(text::trimRight(w.YIL));
+    if (year.empty()) {
+        return FrontOutcome::FocusYear;
+    }
+    // A year that is no number would leave every asset out without a word.
+    if (!fourDigitYear(year)) {
+        warning(thread, std::string(YearNotFourDigits));
+        return FrontOutcome::YearRefused;
+    }
+    EnflasyonParams p;
+    p.year = static_cast<std::int16_t>(textNumber(year));
+    p.month = w.AY;
+    p.mode = "E";
+    p.codeFrom = w.DKODBAS;
+    p.codeTo = w.DKODSON;
+    return EnflasyonDuzeltmeHesabi(thread, p) ? FrontOutcome::Calculated : FrontOutcome::Failed;
 }
 
 ClearResult TopluEnflasyonSil(dictionary::Thread& thread, std::string_view codeFrom,

@@ -63,6 +63,26 @@ void adjustAccrual(char* accrual, const AdjustmentInput& input);
 // read failed: the run then ended with the message of what failed.
 bool EnflasyonDuzeltmeHesabi(dictionary::Thread& thread, const EnflasyonParams& params);
 
+// The front end "Toplu Enflasyon Düzeltmesi Hesaplama Ekranı": its variables, named as its
+// controls are, and what "Toplu Hesapla" does with them.
+inline constexpr std::string_view TopluEnflasyonFiltreEkraniName = "TopluEnflasyonFiltreEkrani";
+inline constexpr std::string_view TopluEnflasyonCaption = "Toplu Enflasyon Düzeltmesi Hesaplama Ekranı";
+struct TopluEnflasyon {
+    std::string DKODBAS, DKODSON; // asset code from / to
+    std::string YIL = "2003";     // the year adjusted for
+    std::int16_t AY = 12;         // the month, passed on
+};
+
+enum class FrontOutcome {
+    FocusYear,   // the year is blank: the focus goes to it, nothing else happens
+    YearRefused, // the year is not four digits: said, nothing written
+    Calculated,  // the run went to its end (the window then closes)
+    Failed,      // the run said what failed
+};
+
+// "Toplu Hesapla": the calculation over the window's range for its year.
+FrontOutcome topluEnflasyonHesapla(dictionary::Thread& thread, const TopluEnflasyon& w);
+
 // What the clearing did.
 struct ClearResult {
     std::int64_t cleared = 0; // accrual records written with the four values at 0

@@ -8,6 +8,7 @@
 
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
+#include "engine/BulkWork.h"
 #include "engine/RunSupport.h"
 #include "engine/YearCalculation.h"
 #include "platform/evaluator/Picture.h"
@@ -35,6 +36,21 @@ constexpr int Years = 75;
 
 bool confirm(dictionary::Thread& thread, const std::string& text) {
     return thread.ui().message("Onay Ekranı", text, app::Icon::Warning, "&Evet|&Hayır", 2) == 1;
+}
+
+// The year of both buttons: blank puts the focus on it; one that is no number would let
+// every asset fail the first-year test without a word, so it is refused.
+bool yearRefused(dictionary::Thread& thread, std::string_view year, TransferOutcome& outcome) {
+    if (text::trimRight(year).empty()) {
+        outcome = TransferOutcome::FocusYear;
+        return true;
+    }
+    if (!fourDigitYear(text::trimRight(year))) {
+        warning(thread, std::string(YearNotFourDigits));
+        outcome = TransferOutcome::YearRefused;
+        return true;
+    }
+    return false;
 }
 
 void plain(dictionary::Thread& thread, const std::string& text) {
@@ -159,6 +175,9 @@ TransferResult SermayeyeAktar(dictionary::Thread& thread, const TransferParams& 
                               const LineShown& line) {
     dictionary::ProcedureScope scope(thread, std::string(SermayeAktFiltreName));
     TransferResult result;
+    if (yearRefused(thread, params.year, result.outcome)) {
+        return result;
+    }
     // A negative amount would raise every fund it was spread over.
     if (params.amount < 0) {
         warning(thread, std::string(NegativeAmount));
@@ -261,6 +280,10 @@ TransferResult SermayeyeAktar(dictionary::Thread& thread, const TransferParams& 
 TransferOutcome AktarimIptali(dictionary::Thread& thread, const TransferParams& params,
                               const LineShown& line) {
     dictionary::ProcedureScope scope(thread, std::string(SermayeAktFiltreName));
+    TransferOutcome refused = TransferOutcome::Refused;
+    if (yearRefused(thread, params.year, refused)) {
+        return refused;
+    }
     if (!confirm(thread, std::string(CancelQuestionPrefix) + params.year +
                              std::string(CancelQuestionSuffix))) {
         return TransferOutcome::Declined;

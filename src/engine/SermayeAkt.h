@@ -46,6 +46,8 @@ struct TransferParams {
 using LineShown = std::function<void(const std::string&)>;
 
 enum class TransferOutcome {
+    FocusYear,   // the year is blank: the focus goes to it, no question
+    YearRefused, // the year is not four digits: said, nothing written
     Done,      // written; the line says so
     Declined,  // the question was not answered "&Evet": nothing written
     Refused,   // the amount cannot be transferred (said): nothing written
@@ -59,7 +61,8 @@ struct TransferResult {
     double transferred = 0; // w, the shares before the correction
 };
 
-// "Sermayeye Aktar": after the question, the total pass, the check of the amount, the
+// "Sermayeye Aktar": a blank year puts the focus on it and one that is not four digits is
+// refused; after the question, the total pass, the check of the amount, the
 // distribution pass (each eligible asset's share, its transferred amount replaced and its
 // fund lowered by the difference) and the correction of the first eligible asset, so that
 // the shares add up to the amount. Every asset's fund stays the sum of its yearly funds
@@ -67,7 +70,7 @@ struct TransferResult {
 TransferResult SermayeyeAktar(dictionary::Thread& thread, const TransferParams& params,
                               const LineShown& line);
 
-// "Aktarım İptali": after the question, every asset of the range transferred as of the
+// "Aktarım İptali": the year as for the transfer; after the question, every asset of the range transferred as of the
 // year, not first calculated after it, loses its transfer, and its fund is rebuilt.
 TransferOutcome AktarimIptali(dictionary::Thread& thread, const TransferParams& params,
                               const LineShown& line);

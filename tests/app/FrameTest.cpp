@@ -310,8 +310,8 @@ TEST_F(FrameTest, EveryItemWhoseProcedureExistsOpensItAsAChildWindow) {
     // clang-format off
     const std::vector<std::string> lists{
         "KorvelanListesi", "SatilanKorvelanListesi", "TopluKorvelanFiltreEkrani",
-        "TopluSilKorvelanFiltreEkrani", "TahakkukOTahakkukAktar", "Korvelanxxxx",
-        "BrkmsDegFonDuzelt", "Yasal", "ExcelKvlAlimTarihOku", "DegerlemeListesi", "AmacListesi",
+        "TopluSilKorvelanFiltreEkrani", "TahakkukOTahakkukAktar", "TopluEnflasyonFiltreEkrani",
+        "Korvelanxxxx", "SermayeAktFiltre", "BrkmsDegFonDuzelt", "Yasal", "ExcelKvlAlimTarihOku", "DegerlemeListesi", "AmacListesi",
         "GrubListesi",
         "OzelSaha1Listesi", "OzelSaha2Listesi", "OzelSaha3Listesi", "KvlDuzFiltreEkrani",
         "Korvelanyyyy", "AmortismanOranDuzelt", "KulUserList", "KulGrupList", "GidereAtilmayan",
@@ -327,7 +327,7 @@ TEST_F(FrameTest, ItemsWhoseProcedureIsNotThereDoNothing) {
     logIn("KORVELAN", true);
     MainFrame frame(thread, QImage());
     frame.show();
-    for (int id : {-1300, -2030, -3917}) {
+    for (int id : {-1300, -1500, -3917}) {
         frame.action(id)->trigger();
     }
     QApplication::processEvents();

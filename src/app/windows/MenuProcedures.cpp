@@ -5,7 +5,9 @@
 #include "access/windows/KulGrupList.h"
 #include "access/windows/KulUserList.h"
 #include "app/windows/Main.h"
+#include "engine/windows/SermayeAktFiltreWindow.h"
 #include "engine/windows/TahakkukOTahakkukAktarWindow.h"
+#include "engine/windows/TopluEnflasyonFiltreEkraniWindow.h"
 #include "engine/windows/TopluKorvelanFiltreEkraniWindow.h"
 #include "engine/windows/TopluSilKorvelanFiltreEkraniWindow.h"
 #include "exchange/windows/ExcelImportWindow.h"
@@ -74,6 +76,10 @@ const NamedProcedure Procedures[] = {
                  thread, ui::selectFrom<registry::KorvelanListesi>);
          };
      }},
+    {"TopluEnflasyonFiltreEkrani",
+     [](std::string_view) { return bulkWindow<engine::TopluEnflasyonFiltreEkraniWindow>(); }},
+    {"SermayeAktFiltre",
+     [](std::string_view) { return bulkWindow<engine::SermayeAktFiltreWindow>(); }},
 };
 
 } // namespace

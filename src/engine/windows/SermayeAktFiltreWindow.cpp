@@ -1,0 +1,185 @@
+// The capital transfer window: its work is engine/SermayeAkt's. The line is written from
+// the worker through the GUI thread's queue, so it shows each asset as the passes reach it.
+#include "engine/windows/SermayeAktFiltreWindow.h"
+
+#include "dictionary/Layouts.h"
+#include "dictionary/Messages.h"
+#include "platform/evaluator/Picture.h"
+#include "platform/text/Text.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+#include "ui/Form.h"
+#include "ui/MessageBox.h"
+#include "ui/Worker.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korvelan::engine {
+
+namespace {
+
+using dictionary::FileId;
+namespace kvl = dictionary::kvl;
+
+constexpr std::string_view AmountPicture = "@n18.2";
+constexpr std::string_view AmountPrompt = "Sermayeye Aktarılacak Tutar";
+constexpr int LineWidth = 40;
+
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+} // namespace
+
+SermayeAktFiltreWindow::SermayeAktFiltreWindow(dictionary::Thread& thread, BulkLookups lookups,
+                                               QWidget* parent)
+    : Procedure(thread, std::string(SermayeAktFiltreName), parent), lookups_(std::move(lookups)) {
+    setWindowTitle(QStringLiteral("Sermayeye Aktarım Ekranı"));
+    const ui::LookupTarget assets{FileId::Korvelan, kvl::keykod, &kvl::KORVELANKODU};
+    codeFrom_ = new CodeEntry(thread, this, "DKODBAS", kvl::KORVELANKODU.size, assets,
+                              lookups_.assets);
+    codeTo_ = new CodeEntry(thread, this, "DKODSON", kvl::KORVELANKODU.size, assets,
+                            lookups_.assets);
+    auto* layout = new QVBoxLayout(this);
+    auto* ranges = new QGridLayout;
+    addRangeHeader(ranges);
+    addRangeRow(ranges, 1, "Korvelan Kodu", codeFrom_->entry(), codeFrom_->button(),
+                codeTo_->entry(), codeTo_->button());
+    layout->addLayout(ranges);
+
+    auto* rows = new QFormLayout;
+    year_ = engine::yearEntry(this, "YIL");
+    amount_ = new QLineEdit(this);
+    amount_->setObjectName("SERAKTTUTAR");
+    amount_->setMaxLength(18);
+    amount_->setAlignment(Qt::AlignRight);
+    amount_->setMinimumWidth(amount_->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('0'))));
+    rows->addRow(QStringLiteral("Sermayeye Aktarım Yılı"), year_);
+    rows->addRow(qt(AmountPrompt), amount_);
+    layout->addLayout(rows);
+    line_ = new QLabel(this);
+    line_->setObjectName("LINE1");
+    line_->setMinimumWidth(line_->fontMetrics().horizontalAdvance(QString(LineWidth, QLatin1Char('X'))));
+    layout->addWidget(line_);
+
+    auto* buttons = new QHBoxLayout;
+    transfer_ = new QPushButton(QStringLiteral("Sermayeye Aktar"), this);
+    transfer_->setObjectName("transferButton");
+    cancel_ = new QPushButton(QStringLiteral("Aktarım İptali"), this);
+    cancel_->setObjectName("cancelButton");
+    close_ = new QPushButton(QStringLiteral("Çıkış"), this);
+    close_->setObjectName("closeButton");
+    for (QPushButton* b : {transfer_, cancel_, close_}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    connect(transfer_, &QPushButton::clicked, this, &SermayeAktFiltreWindow::transfer);
+    connect(cancel_, &QPushButton::clicked, this, &SermayeAktFiltreWindow::cancelTransfer);
+    connect(close_, &QPushButton::clicked, this,
+            [this] { finish(dictionary::response::Completed); });
+    connect(amount_, &QLineEdit::editingFinished, this, [this] {
+        TransferParams ignored;
+        take(ignored);
+    });
+}
+
+bool SermayeAktFiltreWindow::setUp() {
+    if (!openFile(FileId::Korvelan)) {
+        return false;
+    }
+    showAmount(0);
+    codeFrom_->entry()->setFocus();
+    return true;
+}
+
+void SermayeAktFiltreWindow::showAmount(double amount) {
+    amount_->setText(qt(evaluator::formatPicture(amount, AmountPicture)).trimmed());
+}
+
+bool SermayeAktFiltreWindow::take(TransferParams& params) {
+    if (!codeFrom_->take() || !codeTo_->take()) {
+        return false;
+    }
+    const std::string typed(text::trimRight(amount_->text().trimmed().toStdString()));
+    const auto picture = evaluator::parsePicture(AmountPicture);
+    const std::optional<double> amount =
+        typed.empty() ? std::optional<double>(0.0) : evaluator::readTypedNumber(typed, *picture);
+    if (!amount) {
+        dictionary::MessageValues values;
+        values.field = AmountPrompt;
+        values.message = typed;
+        thread().ui().message(std::string(ui::NotANumberMessage.title),
+                              dictionary::fill(ui::NotANumberMessage.text, values),
+                              app::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}), 1);
+        amount_->setFocus();
+        return false;
+    }
+    showAmount(*amount);
+    params.codeFrom = codeFrom_->code();
+    params.codeTo = codeTo_->code();
+    params.year = year_->text().trimmed().toStdString();
+    params.amount = *amount;
+    return true;
+}
+
+LineShown SermayeAktFiltreWindow::lineShown() {
+    QPointer<QLabel> line(line_);
+    return [line](const std::string& text) {
+        QMetaObject::invokeMethod(
+            line.data(),
+            [line, text] {
+                if (line) {
+                    line->setText(QString::fromStdString(text));
+                }
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+void SermayeAktFiltreWindow::transfer() {
+    TransferParams params;
+    if (!take(params)) {
+        return;
+    }
+    const LineShown shown = lineShown();
+    TransferResult result;
+    if (!text::trimRight(params.year).empty()) {
+        ui::runOnWorker(this, [&] { result = SermayeyeAktar(thread(), params, shown); });
+    } else {
+        result.outcome = TransferOutcome::FocusYear;
+    }
+    if (result.outcome == TransferOutcome::FocusYear ||
+        result.outcome == TransferOutcome::YearRefused) {
+        year_->setFocus();
+    }
+    if (result.outcome == TransferOutcome::Done && params.amount == 0) {
+        // The whole fund was asked for: the amount shows what that came to.
+        showAmount(result.amount);
+    }
+}
+
+void SermayeAktFiltreWindow::cancelTransfer() {
+    TransferParams params;
+    if (!take(params)) {
+        return;
+    }
+    const LineShown shown = lineShown();
+    TransferOutcome outcome = TransferOutcome::FocusYear;
+    if (!text::trimRight(params.year).empty()) {
+        ui::runOnWorker(this, [&] { outcome = AktarimIptali(thread(), params, shown); });
+    }
+    if (outcome == TransferOutcome::FocusYear || outcome == TransferOutcome::YearRefused) {
+        year_->setFocus();
+    }
+}
+
+} // namespace korvelan::engine
