@@ -51,7 +51,11 @@ public:
             }
         }
         if (failures_.any()) {
-            warning(thread_, failures_.message());
+            warning(thread_, failures_.message() + "\n" + reachedText(report_));
+            return false;
+        }
+        if (report_.cancelled) {
+            warning(thread_, stoppedText(report_));
             return false;
         }
         return true;
@@ -89,12 +93,22 @@ private:
         }
         QuickScan scan(thread_, failures_);
         const bool lastCodeGiven = !blank(params_.codeTo);
+        const std::int64_t total = assets.records();
+        std::int64_t walked = 0;
+        // The window's Cancel stops the walk between two assets: each is done whole.
         while (thread_.access(FileId::Korvelan).next() == dictionary::outcome::Done) {
             if (lastCodeGiven &&
                 compareCodes(getText(kvl(), kvl::KORVELANKODU), params_.codeTo) > 0) {
                 break;
             }
-            asset();
+            report_.lastCode = codeAsStored(kvl());
+            if (asset()) {
+                ++report_.calculated;
+            }
+            thread_.ui().progressPercent(percentOf(++walked, total));
+            if (cancelled()) {
+                break;
+            }
         }
         // A walk that ended on a damaged file is not the end of the assets.
         failures_.readFailed(assets, assets.error());
@@ -108,24 +122,31 @@ private:
                text::compare(first, FirstAdjustedYear, true) >= 0;
     }
 
-    void asset() {
+    bool cancelled() {
+        if (!report_.cancelled && thread_.ui().cancelRequested()) {
+            report_.cancelled = true;
+        }
+        return report_.cancelled;
+    }
+
+    // True when the asset's accrual record was adjusted and written.
+    bool asset() {
         if (!takesPart()) {
-            return;
+            return false;
         }
         if (failures_.readFailed(thread_.file(FileId::SatKvl), exits_.read(thread_))) {
-            return; // the quantity is not known: nothing of the asset is written
+            return false; // the quantity is not known: nothing of the asset is written
         }
         setReal(kvl(), kvl::KALANMIKTAR, getReal(kvl(), kvl::MIKTAR) - exits_.upToYear(params_.year));
         rewrite(FileId::Korvelan);
         if (getReal(kvl(), kvl::KALANMIKTAR) <= 0) {
-            return;
+            return false;
         }
         thread_.ui().progressText(assetLine(kvl(), EnflasyonLineWidth));
-        if (readOrCreateAccrual()) {
-            adjust();
-        }
+        const bool adjusted = readOrCreateAccrual() && adjust();
         setReal(kvl(), kvl::KALANMIKTAR, getReal(kvl(), kvl::MIKTAR) - exits_.all());
         rewrite(FileId::Korvelan);
+        return adjusted;
     }
 
     // The asset's accrual record into the buffer, an empty one added when it has none.
@@ -168,11 +189,11 @@ private:
         return false;
     }
 
-    void adjust() {
+    bool adjust() {
         const std::int32_t day = dictionary::getDate(kvl(), kvl::ALIMTARIH);
         const calendar::Ymd bought = calendar::fromDayNumber(day);
         if (!readCoefficients(bought, day != 0)) {
-            return;
+            return false;
         }
         AdjustmentInput in;
         in.coefficient =
@@ -185,7 +206,7 @@ private:
                       getText(kvl(), kvl::AMORTISMANAYIRMASEKLI) == "B";
         in.yearCount = std::clamp(params_.year - firstFiscalYear(kvl()) + 1, 1, Years);
         adjustAccrual(tahBuffer(), in);
-        rewrite(FileId::Tahakkuk);
+        return rewrite(FileId::Tahakkuk);
     }
 
     dictionary::Thread& thread_;
@@ -193,6 +214,7 @@ private:
     const EnflasyonParams& params_;
     AssetExits exits_;
     runtime::WriteFailures failures_;
+    RunReport report_; // how far the walk got
 };
 
 } // namespace

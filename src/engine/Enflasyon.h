@@ -59,8 +59,9 @@ void adjustAccrual(char* accrual, const AdjustmentInput& input);
 // The calculation under its window "Enflasyon Korvelan Hesap Ekranı", on the caller's
 // thread: for every asset of the range from its first fiscal year 1970 up to the year and
 // with a remaining quantity at the year, the adjustment; the remaining quantity as of the
-// year written first and the quantity left today written after. False when a write or a
-// read failed: the run then ended with the message of what failed.
+// year written first and the quantity left today written after. The window's Cancel stops
+// the walk between two assets. False when a write or a read failed or the user stopped the
+// walk: the run then ended with the message of what failed, or of how far it got.
 bool EnflasyonDuzeltmeHesabi(dictionary::Thread& thread, const EnflasyonParams& params);
 
 // The front end "Toplu Enflasyon Düzeltmesi Hesaplama Ekranı": its variables, named as its

@@ -157,6 +157,18 @@ TEST_F(Inflation, ShowsEachAssetInItsWindowAndClosesItsFiles) {
     }
 }
 
+TEST_F(Inflation, CancelStopsTheRunBetweenTwoAssetsAndSaysHowFarItGot) {
+    addAsset("A1", 1);
+    addAsset("A2", 1);
+    fx.ui.cancel = true; // asked for while the first asset is worked on
+    EXPECT_FALSE(adjust("", ""));
+    EXPECT_DOUBLE_EQ(accrual("A1", tah::DUZELTMEYEESASTUTAR), 1);
+    EXPECT_EQ(fx.ui.texts(), std::vector<std::string>{
+                                 "İşlem kullanıcı isteğiyle durduruldu. 1 korvelan hesaplandı, "
+                                 "son hesaplanan: A1."});
+    EXPECT_EQ(fx.ui.progressTexts.size(), 1u) << "A2 is not reached";
+}
+
 TEST_F(Inflation, TheClearingTakesItsRangeUpToTwelveZWhenNoLastCodeIsGiven) {
     for (const char* code : {"A1", "B1", "ZZZZZZZZZZZZ", "ZZZZZZZZZZZZZ"}) {
         addAdjusted(code, 7);
