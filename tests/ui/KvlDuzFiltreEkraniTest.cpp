@@ -6,6 +6,7 @@
 
 #include "platform/calendar/Calendar.h"
 #include "register/windows/GrubListesi.h"
+#include "register/windows/SecKorvelanListesi.h"
 #include "ui/UiTestSupport.h"
 
 #include <QCheckBox>
@@ -191,6 +192,29 @@ TEST_F(KvlDuzFiltreEkraniTest, AGroupNotInTheFileIsChosenFromTheGroupList) {
     // A code that is there is taken as typed.
     type(window->entry("BGRP"), "g1");
     EXPECT_EQ(window->entry("BGRP")->text(), "g1");
+}
+
+TEST_F(KvlDuzFiltreEkraniTest, AnAssetCodeIsChosenFromTheAssetSelectList) {
+    Shown<KvlDuzFiltreEkrani> window(thread);
+    int listsShown = 0;
+    const auto choose = [&](registry::SecKorvelanListesi* list) {
+        ++listsShown;
+        QTest::mouseClick(list->selectButton(), Qt::LeftButton);
+    };
+    // Not in the file: the list opens at the typed code and its choice is taken.
+    onNextWindow<registry::SecKorvelanListesi>(choose);
+    type(window->entry("BHS"), "A15");
+    EXPECT_EQ(listsShown, 1);
+    EXPECT_EQ(window->entry("BHS")->text(), "A2");
+    // In the file: taken as typed; the look-up button offers the list all the same.
+    type(window->entry("SHS"), "A1");
+    EXPECT_EQ(listsShown, 1);
+    EXPECT_EQ(window->entry("SHS")->text(), "A1");
+    onNextWindow<registry::SecKorvelanListesi>(choose);
+    QTest::mouseClick(window->lookupButton("SHS"), Qt::LeftButton);
+    EXPECT_EQ(listsShown, 2);
+    EXPECT_EQ(window->entry("SHS")->text(), "A1");
+    EXPECT_TRUE(fx.ui.shown.empty());
 }
 
 TEST_F(KvlDuzFiltreEkraniTest, ADateThatCannotBeReadIsSaidAndNothingRuns) {

@@ -7,6 +7,7 @@
 #include "platform/evaluator/Picture.h"
 #include "platform/text/Text.h"
 #include "register/windows/GrubListesi.h"
+#include "register/windows/SecKorvelanListesi.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 #include "ui/MessageBox.h"
@@ -55,8 +56,9 @@ KvlDuzFiltreEkrani::KvlDuzFiltreEkrani(dictionary::Thread& thread, QWidget* pare
     auto* ranges = new QGridLayout;
     ranges->addWidget(new QLabel(QStringLiteral("Başı"), this), 0, 1);
     ranges->addWidget(new QLabel(QStringLiteral("Sonu"), this), 0, 3);
-    const Lookup groups{FileId::Grub, grb::KeyKod, &grb::GRUBKODU, false};
-    const Lookup assets{FileId::Korvelan, kvl::keykod, &kvl::KORVELANKODU, true};
+    const Lookup groups{FileId::Grub, grb::KeyKod, &grb::GRUBKODU, ui::selectFrom<GrubListesi>};
+    const Lookup assets{FileId::Korvelan, kvl::keykod, &kvl::KORVELANKODU,
+                        ui::selectFrom<SecKorvelanListesi>};
     struct Row {
         const char* prompt;
         const char* from;
@@ -252,14 +254,9 @@ bool KvlDuzFiltreEkrani::lookUp(QLineEdit* entry, const Lookup& lookup, bool fro
     if (!fromButton && t.access(lookup.file).tryFetch(lookup.key) == dictionary::outcome::Done) {
         return true;
     }
-    const ui::SelectListIn list =
-        lookup.assets ? assetList_ : ui::SelectListIn(ui::selectFrom<GrubListesi>);
-    if (!list) {
-        return true; // no list to choose from: the code stands as typed
-    }
     putCode();
     t.request = dictionary::request::Select;
-    const int response = list(t, this);
+    const int response = lookup.list(t, this);
     t.request = 0;
     if (response != dictionary::response::Completed) {
         return false;

@@ -41,8 +41,6 @@ public:
     QPushButton* groupEditButton() const { return groupEdit_; }
     QPushButton* exitButton() const { return exit_; }
 
-    // The list the asset code look-ups offer; the group look-ups offer GrubListesi.
-    void setAssetList(ui::SelectListIn list) { assetList_ = std::move(list); }
     // How the last run ended, once one has run.
     const BatchEditResult& lastRun() const { return last_; }
 
@@ -55,7 +53,7 @@ private:
         dictionary::FileId file;
         int key;
         const store::FieldDef* field;
-        bool assets;
+        ui::SelectListIn list; // offered when the code is not in the file
     };
     QLineEdit* addEntry(const char* name, int maxLength);
     QGroupBox* addOptions(const char* variable, const char* title,
@@ -82,7 +80,6 @@ private:
     QPushButton* edit_;
     QPushButton* groupEdit_;
     QPushButton* exit_;
-    ui::SelectListIn assetList_;
     bool running_ = false;
     BatchEditResult last_;
 };
