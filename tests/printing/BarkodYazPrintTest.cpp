@@ -1,13 +1,19 @@
 // The asset label printed for real: one raw job on "BARKOD" holding exactly the label's
-// bytes, the job closed afterwards, the printer's absence said in the program's words.
+// bytes, the job closed afterwards, the printer's absence said in the program's words, and
+// the asset list's "Barkod Yaz" printing the label of the asset the user highlighted.
 #include "PrivateCupsd.h"
 
 #include "dictionary/Field.h"
 #include "platform/calendar/Calendar.h"
 #include "register/BarkodYaz.h"
+#include "register/windows/KorvelanListesi.h"
 #include "runtime/RawPrinter.h"
 #include "support/ProcessFixture.h"
+#include "ui/UiTestSupport.h"
 
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -100,6 +106,41 @@ TEST_F(LabelPrinting, WithoutTheBarkodQueueNothingIsSentAndTheUserIsTold) {
     ASSERT_EQ(fx.ui.texts().size(), 1u);
     EXPECT_EQ(fx.ui.texts()[0], "BARKOD Yazıcısı Tanımlanmamıştır.!");
     cupsd_->addRawQueue("BARKOD", "BARKOD");
+}
+
+TEST_F(LabelPrinting, TheAssetListsBarkodYazPrintsTheHighlightedAssetsLabel) {
+    std::vector<std::vector<char>> labels;
+    for (const char* code : {"L1", "L2"}) {
+        testing::addRecord(thread, FileId::Korvelan, [&](char* r) {
+            dictionary::setText(r, kvl::KORVELANKODU, code);
+            dictionary::setText(r, kvl::OZELSAHA3, std::string("Ürün ") + code);
+            dictionary::setDate(r, kvl::ALIMTARIH, calendar::dayNumber(2020, 3, 15));
+            dictionary::setReal(r, kvl::MIKTAR, 1);
+            dictionary::setReal(r, kvl::KALANMIKTAR, 1);
+            labels.emplace_back(r, r + dictionary::layout(FileId::Korvelan).length);
+        });
+    }
+    testing::application();
+    fx.process.GloKullaniciId = "KORVELAN";
+    fx.process.GloMasterUser = true;
+    testing::Shown<KorvelanListesi> list(thread);
+    // The first asset has nothing left, so the list shows L1 and L2.
+    QTableView* table = list->browse()->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(list->browse()->model()->index(1, 0)).center());
+    ASSERT_EQ(list->browse()->cellText(1, 0).trimmed(), "L2");
+    const int before = newestJob();
+    QTest::mouseClick(list->labelButton(), Qt::LeftButton);
+    const int job = newestJob();
+    ASSERT_GT(job, before) << ::testing::PrintToString(fx.ui.texts());
+    std::string expected;
+    for (const std::string& chunk : labelChunks(labels[1].data(), korvelanLogo())) {
+        expected += chunk;
+    }
+    EXPECT_EQ(cupsd_->spooledDocument(job), expected);
+    EXPECT_EQ(fx.process.rawPrinter().YaziciTutamaci(thread), 0);
+    EXPECT_TRUE(fx.ui.shown.empty());
+    EXPECT_EQ(list->browse()->highlightedRow(), 1);
 }
 
 } // namespace

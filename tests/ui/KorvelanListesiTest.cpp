@@ -3,21 +3,29 @@
 // orders, the rights of the register's menu numbers, the delete guard with its messages
 // and what it leaves in the accrual files, copy-insert, and the select mode.
 #include "register/windows/KorvelanListesi.h"
+#include "engine/windows/AmortismanHesabiWindow.h"
+#include "engine/windows/VKorvelanWindow.h"
 #include "platform/calendar/Calendar.h"
 #include "register/windows/FKorvelan.h"
+#include "register/windows/KorvelanSatisiWindow.h"
 #include "register/windows/KorvelanTransferWindow.h"
 #include "register/windows/SecKorvelanListesi.h"
+#include "support/XlsxReader.h"
 #include "ui/UiTestSupport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace korvelan::testing {
 namespace {
@@ -28,6 +36,9 @@ namespace kvl = dictionary::kvl;
 namespace tah = dictionary::tah;
 namespace otah = dictionary::otah;
 namespace dusr = dictionary::dusr;
+namespace sde = dictionary::sde;
+namespace yas = dictionary::yas;
+namespace deg = dictionary::deg;
 
 struct AssetRow {
     std::string code;
@@ -36,6 +47,7 @@ struct AssetRow {
     int year = 2020;
     int month = 3;
     int day = 15;
+    double quantity = 1;
 };
 
 void addAsset(dictionary::Thread& t, const AssetRow& a) {
@@ -45,7 +57,7 @@ void addAsset(dictionary::Thread& t, const AssetRow& a) {
         dictionary::setText(r, kvl::KORVELANADI, "Korvelan " + a.code);
         dictionary::setDate(r, kvl::ALIMTARIH, calendar::dayNumber(a.year, a.month, a.day));
         dictionary::setText(r, kvl::DONEMYILI, std::to_string(a.year));
-        dictionary::setReal(r, kvl::MIKTAR, 1);
+        dictionary::setReal(r, kvl::MIKTAR, a.quantity);
         dictionary::setReal(r, kvl::KALANMIKTAR, a.held);
         dictionary::setReal(r, kvl::BIRIMTUTAR, 1234567.5);
         dictionary::setReal(r, kvl::TUTAR, 1234567.5);
@@ -102,6 +114,25 @@ protected:
         bool found = false;
         fieldOf(fx.process, file, key, field, code, field, &found);
         return found;
+    }
+    double remaining(const std::string& code) {
+        dictionary::Thread reader(fx.process);
+        reader.relation(FileId::Korvelan).open();
+        store::RecordFile& f = reader.file(FileId::Korvelan);
+        f.clear();
+        dictionary::setText(f.buffer(), kvl::KORVELANKODU, code);
+        const double r =
+            f.get(kvl::keykod) == 0 ? dictionary::getReal(f.buffer(), kvl::KALANMIKTAR) : -999;
+        reader.relation(FileId::Korvelan).close();
+        return r;
+    }
+    // The company's fiscal year from January to December.
+    void addCompany(const char* workingYear) {
+        addRecord(setup, FileId::Yasal, [&](char* r) {
+            dictionary::setText(r, yas::DONEMBASIAY, "1");
+            dictionary::setText(r, yas::DONEMSONUAY, "12");
+            dictionary::setText(r, yas::CALISILANYIL, workingYear);
+        });
     }
     bool assetExists(const std::string& code) {
         return exists(FileId::Korvelan, kvl::keykod, kvl::KORVELANKODU, code);
@@ -430,6 +461,12 @@ TEST_F(KorvelanListesiTest, TheExitButtonRefusesAnAssetWithNothingLeft) {
     dictionary::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     list->showAllCheck()->click();
+    // The first exit window that opens, and for which asset.
+    QString firstOpenedFor;
+    onNextWindow<registry::KorvelanSatisiWindow>([&](registry::KorvelanSatisiWindow* w) {
+        firstOpenedFor = w->findChild<QLabel*>("assetName")->text();
+        QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
+    });
     highlight(list->browse(), "K0");
     list->exitButton()->click();
     ASSERT_EQ(fx.ui.shown.size(), 1u);
@@ -438,6 +475,8 @@ TEST_F(KorvelanListesiTest, TheExitButtonRefusesAnAssetWithNothingLeft) {
     highlight(list->browse(), "KN");
     list->exitButton()->click();
     EXPECT_EQ(fx.ui.shown.size(), 1u);
+    EXPECT_EQ(firstOpenedFor, "Korvelan KN");
+    EXPECT_EQ(remaining("KN"), -2); // cancelled: nothing written
 }
 
 TEST_F(KorvelanListesiTest, TransferRecodesTheHighlightedAssetAndTheListShowsItsNewCode) {
@@ -459,6 +498,143 @@ TEST_F(KorvelanListesiTest, TransferRecodesTheHighlightedAssetAndTheListShowsIts
     EXPECT_FALSE(assetExists("B1"));
     EXPECT_TRUE(assetExists("C1"));
     EXPECT_EQ(codes(list->browse()), (std::vector<std::string>{"A1", "C1"}));
+}
+
+// The remaining quantity of 5 stored before an exit of 2 was recorded for 2020: the year's
+// calculation brings it to 3, and the list shows it.
+TEST_F(KorvelanListesiTest, AmortismanHesabiOpensForTheHighlightedAssetAndTheListShowsTheRun) {
+    addCompany("2020");
+    addRecord(setup, FileId::Degerleme, [](char* r) {
+        dictionary::setText(r, deg::DEGERLEMEYILI, "2020");
+        dictionary::setText(r, deg::HESAPSEKLI, "D");
+        dictionary::setReal(r, deg::DEGERLEMEORANI, 10);
+    });
+    addAsset(setup, {"A1"});
+    addAsset(setup, {"B1", "100", 5, 2020, 3, 15, 5});
+    addRecord(setup, FileId::SatKvl, [](char* r) {
+        dictionary::setText(r, sde::KORVELANKODU, "B1");
+        dictionary::setText(r, sde::SATISYIL, "2020");
+        dictionary::setDate(r, sde::SATISTARIH, calendar::dayNumber(2020, 6, 1));
+        dictionary::setReal(r, sde::SATISMIKTAR, 2);
+        dictionary::setText(r, sde::CIKISSEBEBI, "S");
+    });
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    highlight(list->browse(), "B1");
+    EXPECT_EQ(list->browse()->cellText(1, 6).trimmed(), "5");
+    QString shownCode, shownName;
+    onNextWindow<engine::AmortismanHesabiWindow>([&](engine::AmortismanHesabiWindow* w) {
+        shownCode = w->findChild<QLabel*>("code")->text();
+        shownName = w->findChild<QLabel*>("name")->text();
+        w->yearEntry()->setText("2020");
+        w->monthList()->setCurrentIndex(11);
+        w->revaluationYes()->setChecked(true);
+        QTest::mouseClick(w->calculateButton(), Qt::LeftButton);
+        QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+    });
+    list->depreciationButton()->click();
+    EXPECT_EQ(shownCode, "B1");
+    EXPECT_EQ(shownName, "Korvelan B1");
+    EXPECT_EQ(fx.ui.texts(), std::vector<std::string>{});
+    EXPECT_EQ(remaining("B1"), 3);
+    ASSERT_EQ(codes(list->browse()), (std::vector<std::string>{"A1", "B1"}));
+    EXPECT_EQ(list->browse()->cellText(1, 6).trimmed(), "3");
+    EXPECT_EQ(list->browse()->highlightedRow(), 1);
+}
+
+TEST_F(KorvelanListesiTest, AmortismanDegerleriOpensTheAccrualsOfTheHighlightedAsset) {
+    addAsset(setup, {"A1", "100", 1, 2020});
+    addAsset(setup, {"B1", "100", 1, 2017});
+    addAccruals(setup, "A1", 0, 0);
+    addAccruals(setup, "B1", 2, 1500);
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    highlight(list->browse(), "B1");
+    QString firstYear, secondYearNet;
+    onNextWindow<engine::VKorvelanWindow>([&](engine::VKorvelanWindow* w) {
+        firstYear = w->yearLabel(0)->text();
+        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            if (e->text().contains("1,500") || e->text().contains("1.500")) {
+                secondYearNet = e->objectName();
+            }
+        }
+        QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+    });
+    list->accrualsButton()->click();
+    EXPECT_EQ(firstYear, "2017"); // the first fiscal year of B1
+    EXPECT_TRUE(secondYearNet.endsWith("_1")) << secondYearNet.toStdString(); // its 2nd year
+    EXPECT_TRUE(fx.ui.shown.empty());
+    EXPECT_EQ(list->browse()->highlightedRow(), 1);
+}
+
+TEST_F(KorvelanListesiTest, KorvelanCikisiRecordsTheExitOfTheHighlightedAssetAndTheListDropsIt) {
+    addCompany("2021");
+    addAsset(setup, {"A1"});
+    addAsset(setup, {"B1", "100", 1});
+    addAsset(setup, {"C1"});
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    highlight(list->browse(), "B1");
+    QString shownName;
+    onNextWindow<registry::KorvelanSatisiWindow>([&](registry::KorvelanSatisiWindow* w) {
+        shownName = w->findChild<QLabel*>("assetName")->text();
+        const auto type = [w](const char* name, const QString& text) {
+            QLineEdit* e = w->entry(name);
+            e->setFocus();
+            e->selectAll();
+            typeText(e, text);
+            QTest::keyClick(e, Qt::Key_Return);
+        };
+        type("dateEntry", "10.05.2021");
+        w->findChild<QRadioButton*>("saleOption")->click();
+        type("quantityEntry", "1");
+        type("priceEntry", "500");
+        QTest::mouseClick(w->okButton(), Qt::LeftButton);
+    });
+    list->exitButton()->click();
+    EXPECT_EQ(shownName, "Korvelan B1");
+    EXPECT_TRUE(fx.ui.shown.empty()) << ::testing::PrintToString(fx.ui.texts());
+    EXPECT_EQ(remaining("B1"), 0);
+    // Nothing of it is held any more: it leaves the list, and the next asset is highlighted.
+    EXPECT_EQ(codes(list->browse()), (std::vector<std::string>{"A1", "C1"}));
+    EXPECT_EQ(list->browse()->cellText(list->browse()->highlightedRow(), 0).trimmed(), "C1");
+    list->showAllCheck()->click();
+    EXPECT_EQ(codes(list->browse()), (std::vector<std::string>{"A1", "B1", "C1"}));
+}
+
+TEST_F(KorvelanListesiTest, ExcelWritesTheHeldAssetsUnderTwoHeadingRows) {
+    const std::filesystem::path out = fx.dir.path() / "excel";
+    std::filesystem::create_directories(out);
+    fx.ui.folderAnswer = out.string();
+    addAsset(setup, {"K1"});
+    addAsset(setup, {"K2", "200", 0}); // no longer held: not listed, not exported
+    addAsset(setup, {"K3", "100", 1, 2021, 1, 2});
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    fx.ui.answer({1});
+    QTest::mouseClick(list->excelButton(), Qt::LeftButton);
+    ASSERT_TRUE(std::filesystem::exists(out / "Kitap1.xlsx"))
+        << ::testing::PrintToString(fx.ui.texts());
+    const nlohmann::json ws = readWorkbook((out / "Kitap1.xlsx").string())["sheets"][0];
+    const nlohmann::json& c = ws["cells"];
+    EXPECT_EQ(c["A1"]["value"], "Kodu");
+    EXPECT_EQ(c["C1"]["value"], "Başl.");
+    EXPECT_EQ(c["C2"]["value"], "Yılı");
+    EXPECT_EQ(c["F1"]["value"], "Miktar");
+    EXPECT_EQ(c["G2"]["value"], "Kalan");
+    EXPECT_EQ(c["J1"]["value"], "Amor.");
+    EXPECT_TRUE(c["A1"]["bold"]);
+    EXPECT_EQ(c["A3"]["value"], "K1");
+    EXPECT_EQ(c["A4"]["value"], "K3");
+    EXPECT_FALSE(c.contains("A5"));
+    EXPECT_EQ(c["E4"]["value"], "2021-01-02T00:00:00");
+    EXPECT_EQ(c["E4"]["format"], R"(dd\.mm\.yyyy)");
+    for (const char* formatted : {"F3", "G3", "H3", "I3", "L3"}) {
+        EXPECT_EQ(c[formatted]["format"], "#,##0.00") << formatted;
+    }
+    EXPECT_EQ(c["H3"]["value"], 1234567.5);
+    EXPECT_EQ(c["M3"]["format"], "General"); // the rate keeps Excel's default
+    EXPECT_EQ(c["M3"]["value"], 20);
 }
 
 TEST_F(KorvelanListesiTest, DepreciationOnAnEmptyFileDoesNothing) {

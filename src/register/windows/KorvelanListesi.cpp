@@ -1,15 +1,17 @@
 // KorvelanListesi: the columns with the red rows of assets no longer held, the filter that
 // "Hepsini Göster" lifts, the rights of the register's menu numbers, copy-insert, the guarded
-// delete, and the buttons of the per-asset procedures. The code transfer and the label are
-// started from here; the buttons of the procedures still to come only make the list's own
-// checks.
+// delete, the list export, and the buttons of the per-asset procedures: the depreciation
+// window, the accrual view, the code transfer, the exit and the label.
 #include "register/windows/KorvelanListesi.h"
 
 #include "access/windows/RightsHelper.h"
 #include "dictionary/Field.h"
+#include "engine/windows/AmortismanHesabiWindow.h"
+#include "engine/windows/VKorvelanWindow.h"
 #include "register/AssetRules.h"
 #include "register/windows/BarkodYaz.h"
 #include "register/windows/FKorvelan.h"
+#include "register/windows/KorvelanSatisiWindow.h"
 #include "register/windows/KorvelanTransferWindow.h"
 #include "runtime/Thread.h"
 #include "ui/ListExport.h"
@@ -103,7 +105,9 @@ KorvelanListesi::KorvelanListesi(dictionary::Thread& thread, QWidget* parent)
 
     connect(showAll_, &QCheckBox::toggled, this, &KorvelanListesi::showAll);
     connect(copy_, &QPushButton::clicked, this, &KorvelanListesi::copy);
+    connect(excel_, &QPushButton::clicked, this, &KorvelanListesi::exportList);
     connect(depreciation_, &QPushButton::clicked, this, &KorvelanListesi::depreciation);
+    connect(accruals_, &QPushButton::clicked, this, &KorvelanListesi::accruals);
     connect(exit_, &QPushButton::clicked, this, &KorvelanListesi::assetExit);
     connect(transfer_, &QPushButton::clicked, this, &KorvelanListesi::transfer);
     connect(label_, &QPushButton::clicked, this, &KorvelanListesi::label);
@@ -212,11 +216,46 @@ void KorvelanListesi::copy() {
     });
 }
 
+void KorvelanListesi::exportList() {
+    // The purchase date, the two quantities, the unit price, the amount and the life.
+    ui::ExcelListeAktar(thread(), *browse(),
+                        {{5, ui::ExportedColumn::Date},
+                         {6, ui::ExportedColumn::Number},
+                         {7, ui::ExportedColumn::Number},
+                         {8, ui::ExportedColumn::Number},
+                         {9, ui::ExportedColumn::Number},
+                         {12, ui::ExportedColumn::Number}});
+}
+
+void KorvelanListesi::runForHighlighted(
+    const std::function<void(const std::string& code)>& procedure, bool refreshAfter) {
+    if (!browse()->loadHighlighted()) {
+        return;
+    }
+    const std::string code = highlightedCode();
+    // The procedure shares the list's asset buffer and may run on the worker: the list must
+    // not read its page meanwhile.
+    browse()->whileBusy([&] { procedure(code); });
+    if (refreshAfter) {
+        browse()->refresh();
+    }
+}
+
 void KorvelanListesi::depreciation() {
     if (thread().file(FileId::Korvelan).records() <= 0) {
         return;
     }
     browse()->refresh();
+    // A calculation writes the asset's remaining quantity and fund.
+    runForHighlighted(
+        [this](const std::string& code) { engine::runAmortismanHesabi(thread(), code, {}, this); },
+        true);
+}
+
+void KorvelanListesi::accruals() {
+    // The accrual view writes only the accrual records, which the list does not show.
+    runForHighlighted(
+        [this](const std::string& code) { engine::runVKorvelan(thread(), code, this); }, false);
 }
 
 void KorvelanListesi::assetExit() {
@@ -225,23 +264,22 @@ void KorvelanListesi::assetExit() {
     }
     if (dictionary::getReal(thread().file(FileId::Korvelan).buffer(), kvl::KALANMIKTAR) == 0) {
         ui::warn(thread().ui(), std::string(NothingLeftToSell));
+        return;
     }
+    // An exit lowers the remaining quantity; the last one takes the asset off the list.
+    runForHighlighted([this](const std::string& code) { runKorvelanSatisi(thread(), code, this); },
+                      true);
 }
 
 void KorvelanListesi::transfer() {
-    if (!browse()->loadHighlighted()) {
-        return;
-    }
-    runKorvelanTransfer(thread(), highlightedCode(), this);
-    // The asset may have a new code now.
-    browse()->refresh();
+    // The asset has a new code afterwards.
+    runForHighlighted(
+        [this](const std::string& code) { runKorvelanTransfer(thread(), code, this); }, true);
 }
 
 void KorvelanListesi::label() {
-    if (!browse()->loadHighlighted()) {
-        return;
-    }
-    runBarkodYaz(thread(), highlightedCode(), this);
+    runForHighlighted([this](const std::string& code) { runBarkodYaz(thread(), code, this); },
+                      false);
 }
 
 std::string KorvelanListesi::highlightedCode() const {

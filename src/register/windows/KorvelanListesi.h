@@ -7,6 +7,7 @@
 #include "register/windows/SecKorvelanListesi.h"
 #include "ui/ListWindow.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,16 @@ private:
     int remove(dictionary::Thread& thread);
     void showAll(bool all);
     void copy();
+    void exportList();
     void depreciation();
+    void accruals();
     void assetExit();
     void transfer();
     void label();
+    // Runs a per-asset procedure on the highlighted asset, read again from the file; the
+    // list reads nothing while it runs and, when refreshAfter, shows what it changed.
+    void runForHighlighted(const std::function<void(const std::string& code)>& procedure,
+                           bool refreshAfter);
     // The code of the asset in the thread's buffer.
     std::string highlightedCode() const;
     void updateCopyButton();
