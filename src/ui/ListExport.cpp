@@ -81,7 +81,7 @@ bool collect(app::Ui& ui, Browse& list, std::vector<runtime::ListRecord>& record
 }
 
 void write(app::Ui& ui, const runtime::ListFormat& format, bool headingRow,
-           std::vector<ExportedColumn> formatted, const std::vector<runtime::ListRecord>& records) {
+           std::vector<ExportedColumn> formatted, std::vector<runtime::ListRecord>& records) {
     runtime::EXCLASSA x(ui);
     x.OpenExcel(true, false, true, true);
     x.ShowProgress(ProgressText, ProgressCaption);
@@ -98,6 +98,8 @@ void write(app::Ui& ui, const runtime::ListFormat& format, bool headingRow,
     }
     x.SetUpdating(false);
     x.PutSArray(1, 1, format, true, false, 2, true, records, "-1");
+    // The sheet holds the rows now: their copy goes before the file is written.
+    std::vector<runtime::ListRecord>().swap(records);
     // The data rows: thin lines around and between every cell, a regular black font.
     x.SetBorders(2, runtime::xl::Continuous, runtime::xl::Thin, -1);
     x.SetFont({}, 0, true, false, true, false, 400, -1);

@@ -109,10 +109,32 @@ Style Sheet::baseStyle(int row, int column) const {
     return sheetStyle_;
 }
 
+std::shared_ptr<const Style> Sheet::shared(const Style& style) {
+    // A sheet holds few formats, and the one asked for is most often the last one made.
+    for (auto it = formats_.rbegin(); it != formats_.rend(); ++it)
+        if (**it == style)
+            return *it;
+    formats_.push_back(std::make_shared<const Style>(style));
+    return formats_.back();
+}
+
+void Sheet::patch(Cell& cell, const Style& patch, Patched& memo) {
+    for (const auto& [before, after] : memo)
+        if (before == cell.format.get()) {
+            cell.format = after;
+            return;
+        }
+    Style style = *cell.format;
+    style.apply(patch);
+    const Style* before = cell.format.get();
+    cell.format = shared(style);
+    memo.emplace_back(before, cell.format);
+}
+
 Cell& Sheet::materialize(int row, int column) {
     auto it = cells_.find({row, column});
     if (it == cells_.end())
-        it = cells_.emplace(std::pair{row, column}, Cell{{}, baseStyle(row, column)}).first;
+        it = cells_.emplace(std::pair{row, column}, Cell{{}, shared(baseStyle(row, column))}).first;
     return it->second;
 }
 
@@ -127,7 +149,7 @@ const Cell* Sheet::cell(int row, int column) const {
 
 Style Sheet::styleAt(int row, int column) const {
     if (const Cell* c = cell(row, column))
-        return c->style;
+        return c->style();
     return baseStyle(row, column);
 }
 
@@ -144,6 +166,7 @@ const Style* Sheet::columnStyle(int column) const {
 void Sheet::format(const Range& range, const Style& patch) {
     if (!range.valid())
         return;
+    Patched memo;
     if (range.wholeColumns() && range.wholeRows()) {
         sheetStyle_.apply(patch);
         for (auto& [row, style] : rowStyles_)
@@ -151,7 +174,7 @@ void Sheet::format(const Range& range, const Style& patch) {
         for (auto& [column, style] : columnStyles_)
             style.apply(patch);
         for (auto& [at, c] : cells_)
-            c.style.apply(patch);
+            this->patch(c, patch, memo);
         return;
     }
     if (range.wholeColumns()) {
@@ -161,7 +184,7 @@ void Sheet::format(const Range& range, const Style& patch) {
                 materialize(row, column);
         for (auto& [at, c] : cells_)
             if (at.second >= range.firstColumn && at.second <= range.lastColumn)
-                c.style.apply(patch);
+                this->patch(c, patch, memo);
         for (int column = range.firstColumn; column <= range.lastColumn; ++column)
             columnStyles_.try_emplace(column, sheetStyle_).first->second.apply(patch);
         return;
@@ -172,14 +195,14 @@ void Sheet::format(const Range& range, const Style& patch) {
                 materialize(row, column);
         for (auto it = cells_.lower_bound({range.firstRow, 0});
              it != cells_.end() && it->first.first <= range.lastRow; ++it)
-            it->second.style.apply(patch);
+            this->patch(it->second, patch, memo);
         for (int row = range.firstRow; row <= range.lastRow; ++row)
             rowStyles_.try_emplace(row, sheetStyle_).first->second.apply(patch);
         return;
     }
     for (int row = range.firstRow; row <= range.lastRow; ++row)
         for (int column = range.firstColumn; column <= range.lastColumn; ++column)
-            materialize(row, column).style.apply(patch);
+            this->patch(materialize(row, column), patch, memo);
 }
 
 void Sheet::setBorder(const Range& range, Edge edge, const Border& border) {
@@ -288,12 +311,13 @@ void Sheet::fitColumns(const Range& range) {
         });
         if (spread)
             continue;
-        const std::string shown = displayText(c.value, c.style.numberFormat.value_or(""));
+        const Style& style = c.style();
+        const std::string shown = displayText(c.value, style.numberFormat.value_or(""));
         // Bold and larger letters take more room than the default font's.
         double width = static_cast<double>(characters(shown));
-        if (c.style.bold.value_or(false))
+        if (style.bold.value_or(false))
             width *= 1.1;
-        width *= c.style.fontSize.value_or(11.0) / 11.0;
+        width *= style.fontSize.value_or(11.0) / 11.0;
         width += 1.0;
         double& w = widest[column];
         w = std::max(w, width);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -114,9 +115,12 @@ struct Style {
 // A cell's value: empty, a number, or a text (UTF-8).
 using Value = std::variant<std::monostate, double, std::string>;
 
+// A cell: its value and its whole format, inherited formats included. Cells of one format
+// share it, so a sheet of a hundred thousand rows holds its few formats once.
 struct Cell {
     Value value;
-    Style style; // the whole format of the cell, inherited formats included
+    std::shared_ptr<const Style> format;
+    const Style& style() const { return *format; }
 };
 
 class Sheet {
@@ -176,9 +180,16 @@ public:
 private:
     Cell& materialize(int row, int column);
     Style baseStyle(int row, int column) const;
+    // The shared copy of a format: the one already held when a cell has it.
+    std::shared_ptr<const Style> shared(const Style& style);
+    // Lays patch over the cell's format, through memo: the cells that had one format
+    // before the patch share one after it.
+    using Patched = std::vector<std::pair<const Style*, std::shared_ptr<const Style>>>;
+    void patch(Cell& cell, const Style& patch, Patched& memo);
 
     std::string name_;
-    std::map<std::pair<int, int>, Cell> cells_; // by (row, column)
+    std::map<std::pair<int, int>, Cell> cells_;         // by (row, column)
+    std::vector<std::shared_ptr<const Style>> formats_; // the formats the cells share
     std::map<int, Style> rowStyles_;
     std::map<int, Style> columnStyles_;
     Style sheetStyle_;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 namespace korvelan::workbook {
 
@@ -54,6 +55,16 @@ public:
 
     // The format of a style; null for the default format.
     lxw_format* of(const Style& s) {
+        // Cells of one format share one Style: its address finds the format again.
+        if (const auto it = byAddress_.find(&s); it != byAddress_.end())
+            return it->second;
+        lxw_format* f = make(s);
+        byAddress_.emplace(&s, f);
+        return f;
+    }
+
+private:
+    lxw_format* make(const Style& s) {
         if (s.empty())
             return nullptr;
         const std::string k = key(s);
@@ -109,6 +120,7 @@ public:
 private:
     lxw_workbook* book_;
     std::map<std::string, lxw_format*> cache_;
+    std::unordered_map<const Style*, lxw_format*> byAddress_;
 };
 
 // Remembers the first failure of the library's calls.
@@ -174,13 +186,13 @@ std::string writeXlsx(const std::vector<const Sheet*>& sheets, const std::string
                                         static_cast<lxw_col_t>(m.firstColumn - 1),
                                         static_cast<lxw_row_t>(m.lastRow - 1),
                                         static_cast<lxw_col_t>(m.lastColumn - 1), "",
-                                        first ? formats.of(first->style) : nullptr));
+                                        first ? formats.of(first->style()) : nullptr));
         }
         // The cells come after the merges, so each merged cell keeps its own format.
         for (const auto& [at, c] : sheet->cells()) {
             const auto row = static_cast<lxw_row_t>(at.first - 1);
             const auto column = static_cast<lxw_col_t>(at.second - 1);
-            lxw_format* f = formats.of(c.style);
+            lxw_format* f = formats.of(c.style());
             if (const auto* n = std::get_if<double>(&c.value))
                 check(worksheet_write_number(ws, row, column, *n, f));
             else if (const auto* s = std::get_if<std::string>(&c.value); s && !s->empty())
