@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -186,6 +188,22 @@ void Procedure::showEvent(QShowEvent* event) {
     shown_ = true;
     answerTurkishMnemonics(this);
     QDialog::showEvent(event);
+}
+
+void Procedure::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the button that has the focus, as the user of a desktop program expects.
+    // The framework's buttons take no default role (Enter in an entry only accepts the
+    // entry), so they pass the key on to their window, which presses them here.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+            button && button->isEnabled() && button->isVisible()) {
+            button->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Procedure::reject() {

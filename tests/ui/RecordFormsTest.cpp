@@ -256,6 +256,46 @@ TEST_F(RecordForms, BlankCodeIsNotSaved) {
     EXPECT_EQ(recordCount(fx.process, FileId::Amac), 0);
 }
 
+// Enter on the button that has the focus presses it, whichever the button and whichever of
+// the two Enter keys; in an entry it still only accepts the entry.
+TEST_F(RecordForms, EnterPressesTheFocusedButton) {
+    struct Case {
+        bool ok; // Tamam has the focus, else İptal
+        Qt::Key key;
+        int response;
+        int stored; // records afterwards
+    };
+    const Case cases[] = {{true, Qt::Key_Return, dictionary::response::Completed, 1},
+                          {true, Qt::Key_Enter, dictionary::response::Completed, 1},
+                          {false, Qt::Key_Return, dictionary::response::Cancelled, 0}};
+    for (const Case& c : cases) {
+        ProcessFixture local;
+        dictionary::Thread t(local.process);
+        registry::FAmac form(t);
+        bool openAfterEntry = false;
+        onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
+            typeText(f->codeEntry(), "07");
+            QTest::keyClick(f->codeEntry(), Qt::Key_Return);
+            typeText(f->nameEntry(), "Yedi");
+            QTest::keyClick(f->nameEntry(), Qt::Key_Return);
+            openAfterEntry = f->isVisible();
+            QAbstractButton* button = c.ok ? f->okButton() : f->cancelButton();
+            button->setFocus();
+            local.ui.answer({2}); // İptal after a change asks; the change is not saved
+            QTest::keyClick(button, c.key,
+                            c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            if (f->isVisible()) {
+                ADD_FAILURE() << "Enter did not press " << button->text().toStdString();
+                f->close();
+            }
+        });
+        t.request = dictionary::request::Insert;
+        EXPECT_EQ(form.run(), c.response);
+        EXPECT_TRUE(openAfterEntry);
+        EXPECT_EQ(recordCount(local.process, FileId::Amac), c.stored);
+    }
+}
+
 TEST_F(RecordForms, HistoryKeyPutsBackTheFieldOfTheRecordSavedLast) {
     dictionary::Thread t(fx.process);
     Shown<registry::AmacListesi> list(t);
