@@ -83,6 +83,9 @@ TEST_F(ListExport, TheAssetListUnderItsGroupHeadingsWithItsDatesAndNumbersFormat
     addAsset("00125", calendar::dayNumber(2004, 6, 30), 0); // no longer held
     Shown<registry::KorvelanListesi> list(thread);
     exportFrom(list);
+    // One press, one question, one workbook.
+    EXPECT_EQ(fx.ui.texts(), std::vector<std::string>{"Liste Excele Aktarılsın Mı?"});
+    EXPECT_EQ(fx.ui.openedDocuments.size(), 1u);
     json ws = readWorkbook(book().string())["sheets"][0];
     json c = ws["cells"];
     // Two heading rows: the groups merged over their columns, the others over both rows.

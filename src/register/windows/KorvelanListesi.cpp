@@ -111,15 +111,6 @@ KorvelanListesi::KorvelanListesi(dictionary::Thread& thread, QWidget* parent)
     connect(exit_, &QPushButton::clicked, this, &KorvelanListesi::assetExit);
     connect(transfer_, &QPushButton::clicked, this, &KorvelanListesi::transfer);
     connect(label_, &QPushButton::clicked, this, &KorvelanListesi::label);
-    connect(excel_, &QPushButton::clicked, this, [this] {
-        ui::ExcelListeAktar(this->thread(), *browse(),
-                            {{5, ui::ExportedColumn::Date},
-                             {6, ui::ExportedColumn::Number},
-                             {7, ui::ExportedColumn::Number},
-                             {8, ui::ExportedColumn::Number},
-                             {9, ui::ExportedColumn::Number},
-                             {12, ui::ExportedColumn::Number}});
-    });
     connect(list->model(), &QAbstractItemModel::modelReset, this,
             &KorvelanListesi::updateCopyButton);
     resize(1040, 520);
