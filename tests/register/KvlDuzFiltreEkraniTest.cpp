@@ -169,6 +169,24 @@ TEST_F(BatchEdit, EachChoiceReachesItsField) {
              EXPECT_EQ(t.rates(code, kvl::AMORTISMANAYIRMAORANI), untouched);
              EXPECT_EQ(t.real(code, kvl::AMORTISMANERITMEYILI), 4);
          }},
+        {"both given, bought before 2004: the rate", 'N', day(2003, 6, 1), false,
+         values([](BatchEditValues& v) {
+             v.rate = 30;
+             v.life = 3;
+         }),
+         [&](BatchEdit& t, const std::string& code) {
+             EXPECT_EQ(t.rates(code, kvl::AMORTISMANAYIRMAORANI), table({30, 30, 30, 10}));
+             EXPECT_EQ(t.real(code, kvl::AMORTISMANERITMEYILI), 4);
+         }},
+        {"both given, bought in 2004: the life", 'N', day(2004, 6, 1), false,
+         values([](BatchEditValues& v) {
+             v.rate = 30;
+             v.life = 3;
+         }),
+         [&](BatchEdit& t, const std::string& code) {
+             EXPECT_EQ(t.rates(code, kvl::AMORTISMANAYIRMAORANI), table({33.33, 33.33, 33.34}));
+             EXPECT_EQ(t.real(code, kvl::YAMORTISMANERITMEYILI), 3);
+         }},
         {"rates typed by hand keep rates and life, take the rest", 'N', day(2005, 1, 1), true,
          values([](BatchEditValues& v) {
              v.group = "G2";
