@@ -1,8 +1,8 @@
 // The asset form driven offscreen through its real widgets, on its own and from the asset
 // list: insert with the first fiscal year from the purchase date, the quantity, price and
 // amount rules, the two rate-table buttons and their refusals, the locks of calculated
-// years, the type's part-year mode, the rights of its tabs, copy-insert, a look-up, and the
-// captions by request.
+// years, the type's part-year mode, the rights of its tabs, copy-insert, a look-up, the
+// captions by request, the list's rows after a change, and the history key.
 #include "register/windows/FKorvelan.h"
 #include "platform/calendar/Calendar.h"
 #include "register/AssetRules.h"
@@ -12,11 +12,13 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -486,6 +488,86 @@ TEST_F(FKorvelanTest, ListInsertCopyAndFindTheCopyByItsCode) {
         form->close();
     });
     list->insertButton()->click();
+}
+
+TEST_F(FKorvelanTest, AChangeShowsInTheListAtOnceAndAnotherStationsChangeIsNotOverwritten) {
+    addAsset("K1");
+    addAsset("K2");
+    dictionary::Thread t(fx.process);
+    Shown<registry::KorvelanListesi> list(t);
+    ui::Browse* b = list->browse();
+    QTableView* table = b->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(b->model()->index(1, 0)).center());
+    onNextWindow<FKorvelan>([&](FKorvelan* form) {
+        EXPECT_EQ(form->windowTitle(), "Değiştir");
+        enter(form, "nameEntry", "Çalışma Masası");
+        enter(form, "amountEntry", "75");
+        form->okButton()->click();
+    });
+    list->changeButton()->click();
+    EXPECT_EQ(b->cellText(1, 0).trimmed(), "K2");
+    EXPECT_EQ(b->cellText(1, 3).trimmed(), "Çalışma Masası");
+    EXPECT_EQ(b->cellText(1, 8).trimmed(), "75.00");
+    EXPECT_EQ(b->highlightedRow(), 1);
+
+    // Another station renames K2 while the form is open here: the save is refused, and the
+    // list shows the other station's name, not this form's.
+    onNextWindow<FKorvelan>([&](FKorvelan* form) {
+        enter(form, "nameEntry", "Bizim Ad");
+        dictionary::Thread other(fx.process);
+        other.relation(FileId::Korvelan).open();
+        store::RecordFile& f = other.file(FileId::Korvelan);
+        f.clear();
+        dictionary::setText(f.buffer(), kvl::KORVELANKODU, "K2");
+        ASSERT_EQ(f.get(kvl::keykod), 0);
+        dictionary::setText(f.buffer(), kvl::KORVELANADI, "Öteki İstasyon");
+        ASSERT_EQ(f.put(), 0);
+        other.relation(FileId::Korvelan).close();
+        form->okButton()->click();
+        if (form->isVisible()) {
+            form->cancelButton()->click();
+        }
+    });
+    list->changeButton()->click();
+    ASSERT_FALSE(fx.ui.shown.empty());
+    EXPECT_EQ(fx.ui.shown.back().caption, "Record Was Not Updated");
+    EXPECT_EQ(stored("K2").text(kvl::KORVELANADI), "Öteki İstasyon");
+    EXPECT_EQ(b->cellText(1, 3).trimmed(), "Öteki İstasyon");
+}
+
+TEST_F(FKorvelanTest, TheHistoryKeyRecallsTheLastSavedAssetButNotItsRates) {
+    dictionary::Thread t(fx.process);
+    Shown<registry::KorvelanListesi> list(t);
+    onNextWindow<FKorvelan>([&](FKorvelan* form) {
+        enter(form, "codeEntry", "H1");
+        enter(form, "groupEntry", "100");
+        enter(form, "nameEntry", "Torna");
+        enter(form, "purchaseDateEntry", "03.05.2010");
+        enter(form, "rateEntry", "25");
+        form->findChild<QPushButton*>("ratesFromRateButton")->click();
+        form->okButton()->click();
+    });
+    list->insertButton()->click();
+    ASSERT_TRUE(stored("H1").found) << ::testing::PrintToString(fx.ui.texts());
+    ASSERT_EQ(stored("H1").real(kvl::AMORTISMANAYIRMAORANI, 1), 25);
+    QString name, firstRate;
+    onNextWindow<FKorvelan>([&](FKorvelan* form) {
+        const auto pressHistoryKey = [](QWidget* target) {
+            target->setFocus();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Apostrophe, Qt::ControlModifier,
+                            ui::historyScanCode(), 0, 0, QStringLiteral("'"));
+            QApplication::sendEvent(target, &press);
+        };
+        pressHistoryKey(form->entry("nameEntry"));
+        pressHistoryKey(form->yearRateEntry(1));
+        name = form->entry("nameEntry")->text().trimmed();
+        firstRate = form->yearRateEntry(1)->text().trimmed();
+        form->close();
+    });
+    list->insertButton()->click();
+    EXPECT_EQ(name, "Torna");
+    EXPECT_EQ(firstRate, "");
 }
 
 } // namespace
