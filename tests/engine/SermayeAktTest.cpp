@@ -192,6 +192,15 @@ TEST(CapitalTransfer, CancellingEachTransferredYearRestoresEveryAsset) {
     // A second transfer as of a later year over part of the range.
     fx.ui.answer({1});
     ASSERT_EQ(SermayeyeAktar(thread, {"K4", "K5", "2006", 500}, {}).outcome, TransferOutcome::Done);
+    // An asset no longer held since its transfer is cancelled all the same.
+    ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
+    auto& a = thread.file(FileId::Korvelan);
+    dictionary::setText(a.buffer(), kvl::KORVELANKODU, "K1");
+    ASSERT_EQ(a.get(kvl::keykod), 0);
+    ASSERT_GT(dictionary::getReal(a.buffer(), kvl::SERMAYEAKTARILANFON), 0);
+    dictionary::setReal(a.buffer(), kvl::KALANMIKTAR, 0);
+    ASSERT_EQ(a.put(), 0);
+    thread.relation(FileId::Korvelan).close();
     for (const char* year : {"2005", "2006"}) {
         fx.ui.answer({1});
         std::vector<std::string> lines;
