@@ -1,0 +1,163 @@
+// The year-based runners as a caller meets them: two reports at once on two threads keep
+// their own columns and totals, a walk that finds nothing says so and prints nothing, Cancel
+// ends the run without totals, a failing filter stops it with its message. Whole reports are
+// the golden cases of tests/golden/reports.
+#include "reports/AssetReport.h"
+
+#include "dictionary/Field.h"
+#include "dictionary/Layouts.h"
+#include "reports/DefinitionFixture.h"
+#include "reports/StandardReports.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+#include "platform/calendar/Calendar.h"
+#include "platform/ini/Settings.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace korvelan::reports {
+namespace {
+
+using dictionary::FileId;
+namespace kvl = dictionary::kvl;
+namespace tah = dictionary::tah;
+
+// Seeds n assets of one fiscal year with their accruals: asset k has k units and an amount
+// of 100 k.
+void seedRegister(dictionary::Thread& thread, int n) {
+    ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
+    ASSERT_TRUE(thread.relation(FileId::Tahakkuk).open());
+    store::RecordFile& assets = thread.file(FileId::Korvelan);
+    store::RecordFile& accruals = thread.file(FileId::Tahakkuk);
+    for (int k = 1; k <= n; ++k) {
+        char code[16];
+        std::snprintf(code, sizeof code, "K%04d", k);
+        assets.clear();
+        char* a = assets.buffer();
+        dictionary::setText(a, kvl::KORVELANKODU, code);
+        dictionary::setText(a, kvl::KORVELANADI, std::string("Demirbaş ") + code);
+        dictionary::setDate(a, kvl::ALIMTARIH, calendar::dayNumber(2005, 1 + k % 12, 1));
+        dictionary::setText(a, kvl::DONEMYILI, "2005");
+        dictionary::setReal(a, kvl::MIKTAR, k);
+        dictionary::setReal(a, kvl::KALANMIKTAR, k);
+        dictionary::setReal(a, kvl::TUTAR, 100.0 * k);
+        dictionary::setText(a, kvl::HESAPSEKLI, "N");
+        ASSERT_EQ(assets.add(), 0);
+        accruals.clear();
+        char* t = accruals.buffer();
+        dictionary::setText(t, tah::KORVELANKODU, code);
+        dictionary::setReal(t, tah::YDOSABITKIYMETDEGERI, 100.0 * k, 1);
+        dictionary::setReal(t, tah::BUYILAYRILANAMORTISMAN, 20.0 * k, 1);
+        dictionary::setReal(t, tah::BUYILBIRIKMISAMORTISMAN, 20.0 * k, 1);
+        ASSERT_EQ(accruals.add(), 0);
+    }
+    thread.relation(FileId::Korvelan).close();
+    thread.relation(FileId::Tahakkuk).close();
+}
+
+AssetReportOptions options(std::int16_t number) {
+    AssetReportOptions o;
+    o.number = number;
+    o.year = 2005;
+    o.today = calendar::dayNumber(2026, 12, 20);
+    return o;
+}
+
+TEST(AssetReports, TwoReportsAtOnceOnTwoThreadsKeepTheirOwnColumnsAndTotals) {
+    testing::TempDir dir;
+    app::SilentUi ui;
+    app::Process process(ui, std::make_unique<ini::Settings>(dir.path() / "korvelan.INI"));
+    std::filesystem::create_directories(dir.path() / "Dat");
+    process.setDataFolder((dir.path() / "Dat").string());
+    process.setPrinterName("PDF");
+    {
+        dictionary::Thread seed(process);
+        seedRegister(seed, 300);
+        ASSERT_EQ(writeStandardReport(seed, "1", 1, StandardReport::KorvelanDefteri),
+                  WriteOutcome::Written);
+        ASSERT_EQ(writeStandardReport(seed, "1", 2, StandardReport::EnflasyonDefteri),
+                  WriteOutcome::Written);
+    }
+    // Each alone first.
+    dictionary::Thread first(process);
+    dictionary::Thread second(process);
+    const AssetReportResult ledgerAlone = runAssetReport(first, options(1));
+    AssetReportOptions byMonth = options(2);
+    byMonth.layout = 'T';
+    const AssetReportResult inflationAlone = runAssetReport(second, byMonth);
+    ASSERT_EQ(ledgerAlone.outcome, ReportOutcome::Completed);
+    ASSERT_EQ(inflationAlone.outcome, ReportOutcome::Completed);
+    ASSERT_NE(ledgerAlone.pages.pages, inflationAlone.pages.pages);
+
+    for (int round = 0; round < 3; ++round) {
+        AssetReportResult ledger;
+        AssetReportResult inflation;
+        std::thread a([&] { ledger = runAssetReport(first, options(1)); });
+        std::thread b([&] { inflation = runAssetReport(second, byMonth); });
+        a.join();
+        b.join();
+        EXPECT_EQ(ledger.pages.pages, ledgerAlone.pages.pages) << "round " << round;
+        EXPECT_EQ(inflation.pages.pages, inflationAlone.pages.pages) << "round " << round;
+    }
+    // The ledger's grand total: the opening values 100 k over k = 1..300.
+    const auto& lastPage = ledgerAlone.pages.pages.back();
+    ASSERT_GE(lastPage.size(), 2u);
+    EXPECT_EQ(lastPage[lastPage.size() - 2].substr(0, 13), "GENEL TOPLAM ");
+    EXPECT_NE(lastPage[lastPage.size() - 2].find("4,515,000.00"), std::string::npos);
+}
+
+class RunnerFixture : public DefinitionFixture {
+protected:
+    void SetUp() override {
+        fx.process.setPrinterName("PDF");
+        seedRegister(thread, 5);
+        addHeader("1", 9, "LİSTE", "KalanMiktar>0", "", "", 22);
+        addLine("1", 9, {1, "Kvl:KorvelanKodu", 'S', 10, "Kod", "", "@s10", 'E', 'H'});
+        addLine("1", 9, {2, "IlkDeger", 'D', 12, "Değer", "", "@n12.2", 'E', 'E'});
+    }
+};
+
+TEST_F(RunnerFixture, AWalkThatFindsNothingSaysSoAndPrintsNothing) {
+    AssetReportOptions o = options(9);
+    o.codeFrom = "X";
+    const AssetReportResult r = TnmKorvelanRapKvl(thread, o);
+    EXPECT_EQ(r.outcome, ReportOutcome::NoRecords);
+    ASSERT_EQ(fx.ui.shown.size(), 1u);
+    EXPECT_EQ(fx.ui.shown[0].caption, "No Records");
+    EXPECT_EQ(fx.ui.shown[0].text, "There are no records available to process.");
+    EXPECT_TRUE(r.pages.pages.empty());
+    EXPECT_TRUE(fx.ui.progressCaptions.empty()) << "nothing was opened";
+}
+
+TEST_F(RunnerFixture, CancelEndsTheRunWithoutTotals) {
+    fx.ui.cancel = true;
+    const AssetReportResult r = TnmKorvelanRapKvl(thread, options(9));
+    EXPECT_EQ(r.outcome, ReportOutcome::Cancelled);
+    ASSERT_EQ(r.pages.pages.size(), 1u);
+    const auto& page = r.pages.pages[0];
+    EXPECT_EQ(page[page.size() - 2].substr(0, 5), "K0001") << "the first asset, then the end";
+    for (const std::string& line : page)
+        EXPECT_EQ(line.find("GENEL TOPLAM"), std::string::npos);
+    EXPECT_EQ(fx.ui.progressCloses, 1);
+}
+
+TEST_F(RunnerFixture, AFilterThatCannotBeEvaluatedStopsTheRunWithItsMessage) {
+    addHeader("1", 10, "HATALI", "KalanMiktar>0", "Kvl:Yok>0", "", 22);
+    addLine("1", 10, {1, "Kvl:KorvelanKodu", 'S', 10, "Kod", "", "@s10", 'E', 'H'});
+    const AssetReportResult r = TnmKorvelanRapGrub(thread, options(10));
+    // Without groups the walk of the group layout has nothing to walk.
+    EXPECT_EQ(r.outcome, ReportOutcome::NoRecords);
+    fx.ui.shown.clear();
+    const AssetReportResult d = TnmKorvelanRapKvl(thread, options(10));
+    EXPECT_EQ(d.outcome, ReportOutcome::Stopped);
+    ASSERT_EQ(fx.ui.texts(), std::vector<std::string>{"2. Filtre Yanlış"});
+    EXPECT_EQ(fx.ui.shown[0].caption, "");
+    EXPECT_TRUE(d.pages.pages.empty()) << "no asset was taken";
+}
+
+} // namespace
+} // namespace korvelan::reports
