@@ -400,8 +400,9 @@ struct StepTarget {
 
 class CaseRun {
 public:
-    CaseRun(CaseResult& result, WindowRunner window = {})
-        : result_(result), window_(std::move(window)),
+    CaseRun(CaseResult& result, WindowRunner window = {}, AssetStepRunner steps = {},
+            std::vector<StoredRecords>* stored = nullptr)
+        : result_(result), window_(std::move(window)), steps_(std::move(steps)), stored_(stored),
           process_(ui_, std::make_unique<ini::Settings>(dir_.path() / "korvelan.INI")),
           thread_(nullptr) {
         std::filesystem::create_directories(dir_.path() / "Dat");
@@ -496,7 +497,23 @@ private:
             throw CaseError("\"answers\" must be a list");
         }
         const auto runCalculation = [&] {
-            if (run == "accrual" && window_ && mode != "E") {
+            if (steps_ && mode != "E") {
+                AssetStep a;
+                a.currency = run == "currency";
+                if (a.currency) {
+                    const engine::DovizKvlHesabiParams p = currencyParams(step, mode, target);
+                    a.step.code = p.codeFrom;
+                    a.step.year = p.year;
+                    a.step.month = p.month;
+                } else {
+                    const engine::KvlHesabiParams p = accrualParams(step, mode, target);
+                    a.step = WindowStep{p.codeFrom,     p.year,         p.month,
+                                        p.revaluation,  p.currencyYear, p.notExpensed,
+                                        p.buildingContinue, p.TASMORA, p.previousPeriod,
+                                        p.RUVEL};
+                }
+                steps_(*thread_, a);
+            } else if (run == "accrual" && window_ && mode != "E") {
                 const engine::KvlHesabiParams p = accrualParams(step, mode, target);
                 window_(*thread_, WindowStep{p.codeFrom, p.year, p.month, p.revaluation,
                                              p.currencyYear, p.notExpensed, p.buildingContinue,
@@ -507,13 +524,40 @@ private:
                 engine::DovizKvlHesabi(*thread_, currencyParams(step, mode, target));
             }
         };
-        ui_.startStep(answers);
+        ui_.startStep(stored_ ? json::array() : answers);
         try {
             runCalculation();
         } catch (const app::FatalStop& stop) {
             fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
         }
+        if (stored_) {
+            stored_->push_back(storedRecords());
+            return;
+        }
         checkStep(number, step, target);
+    }
+
+    // The records of the files a calculation step writes, as stored.
+    StoredRecords storedRecords() {
+        StoredRecords out;
+        dictionary::Thread& t = *thread_;
+        for (FileId id : {FileId::Korvelan, FileId::Tahakkuk, FileId::OTahakkuk, FileId::SatKvl}) {
+            if (!t.relation(id).open()) {
+                throw CaseError("cannot open a file to read it back");
+            }
+            store::RecordFile& f = t.file(id);
+            const std::string label(dictionary::layout(id).label);
+            std::map<std::string, int> ofCode; // records of each asset code so far
+            f.set();
+            while (f.next() == 0) {
+                // Every one of these files leads with the asset's code.
+                const std::string code(text::trimRight(std::string_view(f.buffer(), 15)));
+                out[label + "/" + code + "#" + std::to_string(++ofCode[code])].assign(f.buffer(),
+                                                                                     f.length());
+            }
+            t.relation(id).close();
+        }
+        return out;
     }
 
     // A step of the inflation adjustment, its clearing, the capital transfer, its
@@ -952,6 +996,8 @@ private:
 
     CaseResult& result_;
     WindowRunner window_;
+    AssetStepRunner steps_;
+    std::vector<StoredRecords>* stored_;
     testing::TempDir dir_;
     CaseUi ui_;
     app::Process process_;
@@ -983,17 +1029,22 @@ CaseResult runText(const std::string& jsonText, const std::string& label,
     return result;
 }
 
-CaseResult runFile(const std::filesystem::path& file, const WindowRunner& window) {
+std::optional<std::string> readCase(const std::filesystem::path& file, CaseResult& result) {
     std::ifstream in(file, std::ios::binary);
+    result.file = file.filename().string();
     if (!in) {
-        CaseResult result;
-        result.file = file.filename().string();
         result.failures.push_back({0, "(case)", "a readable file", "cannot read it"});
-        return result;
+        return std::nullopt;
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return runText(text.str(), file.filename().string(), window);
+    return text.str();
+}
+
+CaseResult runFile(const std::filesystem::path& file, const WindowRunner& window) {
+    CaseResult result;
+    const std::optional<std::string> text = readCase(file, result);
+    return text ? runText(*text, file.filename().string(), window) : result;
 }
 
 } // namespace
@@ -1008,6 +1059,25 @@ CaseResult runCaseFile(const std::filesystem::path& file) {
 
 CaseResult runCaseFile(const std::filesystem::path& file, const WindowRunner& window) {
     return runFile(file, window);
+}
+
+std::vector<StoredRecords> runCaseSteps(const std::filesystem::path& file,
+                                        const AssetStepRunner& runner, CaseResult& result) {
+    std::vector<StoredRecords> stored;
+    const std::optional<std::string> text = readCase(file, result);
+    if (!text) {
+        return stored;
+    }
+    try {
+        CaseRun run(result, {}, runner, &stored);
+        run.run(json::parse(*text));
+    } catch (const std::exception& e) {
+        result.failures.push_back({0, "(case)", "a case that runs", e.what()});
+    } catch (const app::FatalStop& stop) {
+        result.failures.push_back(
+            {0, "(seed)", "no fatal message", "fatal message " + std::to_string(stop.id)});
+    }
+    return stored;
 }
 
 std::vector<std::filesystem::path> caseFiles(const std::filesystem::path& folder) {

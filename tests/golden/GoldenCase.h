@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,23 @@ struct WindowStep {
 // instead of the run itself; every other step and every expectation as usual.
 using WindowRunner = std::function<void(dictionary::Thread&, const WindowStep&)>;
 CaseResult runCaseFile(const std::filesystem::path& file, const WindowRunner& window);
+// A one-asset step of a case as a caller takes it: an accrual step with its parameters, or
+// a currency step (then only code, year and month count).
+struct AssetStep {
+    bool currency = false;
+    WindowStep step;
+};
+using AssetStepRunner = std::function<void(dictionary::Thread&, const AssetStep&)>;
+// The records of the asset, accrual, previous-period accrual and exit files after a step,
+// by file label, asset code and the record's number among that asset's ("SatKvl/A1#2"), as
+// stored.
+using StoredRecords = std::map<std::string, std::string>;
+// Runs a case whose one-asset accrual and currency steps go through `runner` (on the case's
+// Thread, answering the questions with their default buttons), every other step as usual,
+// and returns the stored records after each step; expectations are not checked. A case
+// file that cannot be run gives its failures in `result`.
+std::vector<StoredRecords> runCaseSteps(const std::filesystem::path& file,
+                                        const AssetStepRunner& runner, CaseResult& result);
 // Runs a case given as JSON text; label stands for the file name in the result.
 CaseResult runCaseText(const std::string& json, const std::string& label);
 
