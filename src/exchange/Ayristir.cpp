@@ -36,34 +36,6 @@ void plainMessage(app::Ui& ui, std::string_view text) {
     ui.message("", std::string(text), app::Icon::None, OkButton);
 }
 
-// Files opened through their relation objects for as long as the object lives.
-class OpenFiles {
-public:
-    OpenFiles(dictionary::Thread& thread, std::initializer_list<FileId> files) : thread_(thread) {
-        for (const FileId id : files) {
-            if (!thread_.relation(id).open()) {
-                ok_ = false;
-                return;
-            }
-            opened_.push_back(id);
-        }
-    }
-    ~OpenFiles() {
-        for (auto id = opened_.rbegin(); id != opened_.rend(); ++id) {
-            thread_.relation(*id).close();
-        }
-    }
-    OpenFiles(const OpenFiles&) = delete;
-    OpenFiles& operator=(const OpenFiles&) = delete;
-
-    bool ok() const { return ok_; }
-
-private:
-    dictionary::Thread& thread_;
-    std::vector<FileId> opened_;
-    bool ok_ = true;
-};
-
 std::size_t fingerprint(const char* image, std::size_t length) {
     return std::hash<std::string_view>{}(std::string_view(image, length));
 }
@@ -249,7 +221,7 @@ private:
 Header AyristirHeader(dictionary::Thread& thread) {
     Header header = freshHeader();
     dictionary::setText(header.data(), ayr::VERSION, std::string(app::GloVersiyon).substr(0, 8));
-    OpenFiles files(thread, {FileId::Yasal});
+    const dictionary::OpenedFiles files(thread, {FileId::Yasal});
     store::RecordFile& company = thread.file(FileId::Yasal);
     if (files.ok() && company.set() == err::Ok && company.next() == err::Ok) {
         dictionary::setText(header.data(), ayr::SUNVAN,
@@ -283,7 +255,7 @@ AyristirResult Ayristir(dictionary::Thread& thread, const Header& header,
         return result;
     }
 
-    OpenFiles files(thread, {FileId::Korvelan, FileId::Tahakkuk, FileId::SatKvl, FileId::Grub});
+    const dictionary::OpenedFiles files(thread, {FileId::Korvelan, FileId::Tahakkuk, FileId::SatKvl, FileId::Grub});
     if (!files.ok()) {
         result.fileFailed = true; // the access layer has said why
         return result;

@@ -52,42 +52,37 @@ std::string upperAscii(std::string s) {
 class MergeFiles {
 public:
     MergeFiles(dictionary::Thread& thread, runtime::WriteFailures& failures)
-        : thread_(thread), failures_(failures) {
+        : thread_(thread), failures_(failures), files_(thread) {
         for (const FileId id : Files) {
-            if (!thread_.relation(id).open()) {
-                ok_ = false;
+            if (!files_.open(id)) {
                 return;
             }
-            opened_.push_back(id);
             thread_.file(id).send("QUICKSCAN=on");
+            grouped_.push_back(id);
         }
     }
     // Commits the last group of writes. A group whose commit failed took its writes with
     // it, though each had answered 0: they are counted as not written.
     void finish() {
-        for (const FileId id : opened_) {
+        for (const FileId id : grouped_) {
             store::RecordFile& file = thread_.file(id);
             file.send("QUICKSCAN=off");
             failures_.countLost(file);
         }
-    }
-    ~MergeFiles() {
-        for (auto id = opened_.rbegin(); id != opened_.rend(); ++id) {
-            thread_.relation(*id).close();
-        }
+        grouped_.clear();
     }
     MergeFiles(const MergeFiles&) = delete;
     MergeFiles& operator=(const MergeFiles&) = delete;
 
-    bool ok() const { return ok_; }
+    bool ok() const { return files_.ok(); }
 
 private:
     static constexpr std::array<FileId, 4> Files{FileId::Korvelan, FileId::Tahakkuk, FileId::SatKvl,
                                                  FileId::Grub};
     dictionary::Thread& thread_;
     runtime::WriteFailures& failures_;
-    std::vector<FileId> opened_;
-    bool ok_ = true;
+    dictionary::OpenedFiles files_;
+    std::vector<FileId> grouped_; // opened, their writes grouped
 };
 
 // The warning after a merge that could not write or read everything.

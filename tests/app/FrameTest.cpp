@@ -314,7 +314,7 @@ TEST_F(FrameTest, EveryItemWhoseProcedureExistsOpensItAsAChildWindow) {
         "Korvelanxxxx", "SermayeAktFiltre", "BrkmsDegFonDuzelt", "Yasal", "ExcelKvlAlimTarihOku", "DegerlemeListesi", "AmacListesi",
         "GrubListesi",
         "OzelSaha1Listesi", "OzelSaha2Listesi", "OzelSaha3Listesi", "KvlDuzFiltreEkrani",
-        "Korvelanyyyy", "AmortismanOranDuzelt", "KulUserList", "KulGrupList", "GidereAtilmayan",
+        "Korvelanyyyy", "AmortismanOranDuzelt", "Ayristir", "Birlestir", "KulUserList", "KulGrupList", "GidereAtilmayan",
         "TahMiktarYaz", "TasitDuzenle", "ExcelTahOku", "xxxx"};
     // clang-format on
     EXPECT_EQ(opened, lists);

@@ -11,6 +11,7 @@
 #include "engine/windows/TopluKorvelanFiltreEkraniWindow.h"
 #include "engine/windows/TopluSilKorvelanFiltreEkraniWindow.h"
 #include "exchange/windows/ExcelImportWindow.h"
+#include "exchange/windows/TransferWindows.h"
 #include "register/windows/AmacListesi.h"
 #include "register/windows/DegerlemeListesi.h"
 #include "register/windows/GrubListesi.h"
@@ -80,6 +81,8 @@ const NamedProcedure Procedures[] = {
      [](std::string_view) { return bulkWindow<engine::TopluEnflasyonFiltreEkraniWindow>(); }},
     {"SermayeAktFiltre",
      [](std::string_view) { return bulkWindow<engine::SermayeAktFiltreWindow>(); }},
+    {"Ayristir", [](std::string_view) { return window<exchange::AyristirWindow>(); }},
+    {"Birlestir", [](std::string_view) { return window<exchange::BirlestirWindow>(); }},
 };
 
 } // namespace
