@@ -7,6 +7,7 @@
 #include "exchange/windows/TransferHeaderPanel.h"
 #include "exchange/Installation.h"
 #include "register/windows/GrubListesi.h"
+#include "register/windows/KorvelanListesi.h"
 #include "ui/UiTestSupport.h"
 
 #include <QCheckBox>
@@ -42,10 +43,17 @@ protected:
     TransferWindows() {
         testing::application();
         branch.company("ÖRNEK A.Ş.", "2012");
-        branch.add(FileId::Korvelan, assetImage("D001", "253", day(2010, 3, 15)));
+        branch.add(FileId::Korvelan, held(assetImage("D001", "253", day(2010, 3, 15))));
         branch.add(FileId::Tahakkuk, accrualImage("D001", 250.5));
         branch.add(FileId::SatKvl, exitImage("D001", "2011", day(2011, 9, 30), 0.5));
-        branch.add(FileId::Korvelan, assetImage("E001", "100", day(2012, 1, 1)));
+        branch.add(FileId::Korvelan, held(assetImage("E001", "100", day(2012, 1, 1))));
+    }
+
+    // An asset still held in full: the asset list shows it.
+    static Image held(Image asset) {
+        dictionary::setReal(asset.data(), kvl::KALANMIKTAR,
+                            dictionary::getReal(asset.data(), kvl::MIKTAR));
+        return asset;
     }
 
     // Fills the export window's selection: both dates, the kinds, the file name.
@@ -125,7 +133,7 @@ TEST_F(TransferWindows, TheExportRefusesAMissingDateOrAnExtensionAndStaysOpen) {
     EXPECT_FALSE(std::filesystem::exists(branch.file("VERI.TXT")));
 }
 
-TEST_F(TransferWindows, GroupCodesAreLookedUpInTheGroupList) {
+TEST_F(TransferWindows, CodesAreLookedUpInTheirLists) {
     testing::Shown<AyristirWindow> w(branch.thread);
     QLineEdit* lower = w->selection()->entry("BGRUP");
     bool listShown = false;
@@ -153,6 +161,17 @@ TEST_F(TransferWindows, GroupCodesAreLookedUpInTheGroupList) {
     });
     QTest::mouseClick(w->selection()->findChild<QPushButton*>("SGRUPLookup"), Qt::LeftButton);
     EXPECT_TRUE(listShown);
+
+    // Asset codes come from the asset list, which a master user sees whole.
+    branch.fx.process.GloMasterUser = true;
+    listShown = false;
+    testing::onNextWindow<registry::KorvelanListesi>([&](registry::KorvelanListesi* list) {
+        listShown = true;
+        QTest::mouseClick(list->selectButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->selection()->findChild<QPushButton*>("BKVLLookup"), Qt::LeftButton);
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(w->selection()->entry("BKVL")->text(), "D001");
     EXPECT_TRUE(branch.fx.ui.shown.empty());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/evaluator/Picture.h"
 #include "register/windows/AmacListesi.h"
 #include "register/windows/GrubListesi.h"
+#include "register/windows/KorvelanListesi.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 #include "ui/Form.h"
@@ -44,9 +45,17 @@ bool isPurpose(const store::FieldDef* f) {
     return f == &ayr::BAMAC || f == &ayr::SAMAC;
 }
 
+bool isAsset(const store::FieldDef* f) {
+    return f == &ayr::BKVL || f == &ayr::SKVL;
+}
+
 ui::LookupTarget targetOf(const store::FieldDef* f) {
     if (isPurpose(f)) {
         return {dictionary::FileId::Amac, dictionary::ama::KeyKod, &dictionary::ama::AMACKODU};
+    }
+    if (isAsset(f)) {
+        return {dictionary::FileId::Korvelan, dictionary::kvl::keykod,
+                &dictionary::kvl::KORVELANKODU};
     }
     return {dictionary::FileId::Grub, dictionary::grb::KeyKod, &dictionary::grb::GRUBKODU};
 }
@@ -77,7 +86,7 @@ TransferHeaderPanel::TransferHeaderPanel(dictionary::Thread& thread, Header& hea
     addRow({&ayr::BTRH, &ayr::STRH}, "Alım Tarihi", DatePicture, false);
     addRow({&ayr::BAMAC, &ayr::SAMAC}, "Amaç Kodu", "@s2", true);
     addRow({&ayr::BGRUP, &ayr::SGRUP}, "Grup Kodu", "@s3", true);
-    addRow({&ayr::BKVL, &ayr::SKVL}, "Korvelan Kodu", "@s15", false);
+    addRow({&ayr::BKVL, &ayr::SKVL}, "Korvelan Kodu", "@s15", true);
     addRow({&ayr::OZELKOD}, specialCodeLabel, "@s5", false);
     QWidget* checks = this;
     QGridLayout* checksGrid = grid_;
@@ -225,8 +234,13 @@ bool TransferHeaderPanel::take() {
 void TransferHeaderPanel::lookUp(const Bound& b, bool fromButton) {
     takeOne(b, false);
     const ui::SelectList list = [this, field = b.field](dictionary::Thread& t) {
-        return isPurpose(field) ? ui::selectFrom<registry::AmacListesi>(t, window())
-                                : ui::selectFrom<registry::GrubListesi>(t, window());
+        if (isPurpose(field)) {
+            return ui::selectFrom<registry::AmacListesi>(t, window());
+        }
+        if (isAsset(field)) {
+            return ui::selectFrom<registry::KorvelanListesi>(t, window());
+        }
+        return ui::selectFrom<registry::GrubListesi>(t, window());
     };
     const ui::LookupTarget target = targetOf(b.field);
     if (fromButton) {

@@ -1,8 +1,8 @@
 // The fields of a transfer file's header group as the export and import windows show them:
 // title, working year, the purchase-date range, the purpose, group and asset-code ranges, the
 // special code and the three kinds of record. Bound to a header buffer: display() shows it,
-// take() puts what was typed back into it. Editable panels look the purpose and group codes
-// up in their lists, with a "..." button beside each and when a typed code is accepted.
+// take() puts what was typed back into it. Editable panels look the purpose, group and asset
+// codes up in their lists, with a "..." button beside each and when a typed code is accepted.
 #pragma once
 
 #include "exchange/TransferFile.h"

@@ -83,8 +83,8 @@ AyristirWindow::AyristirWindow(dictionary::Thread& thread, QWidget* parent)
 }
 
 bool AyristirWindow::setUp() {
-    // The look-ups of the purpose and group codes read these.
-    if (!openFile(FileId::Amac) || !openFile(FileId::Grub)) {
+    // The look-ups of the purpose, group and asset codes read these.
+    if (!openFile(FileId::Amac) || !openFile(FileId::Grub) || !openFile(FileId::Korvelan)) {
         setResponse(dictionary::response::Cancelled);
         return false;
     }
@@ -169,7 +169,7 @@ BirlestirWindow::BirlestirWindow(dictionary::Thread& thread, QWidget* parent)
 }
 
 bool BirlestirWindow::setUp() {
-    if (!openFile(FileId::Amac) || !openFile(FileId::Grub)) {
+    if (!openFile(FileId::Amac) || !openFile(FileId::Grub) || !openFile(FileId::Korvelan)) {
         setResponse(dictionary::response::Cancelled);
         return false;
     }
