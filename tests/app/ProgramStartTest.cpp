@@ -25,9 +25,11 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace korvelan::app {
@@ -341,18 +343,20 @@ public:
         }
     }
 
-    // The height of the smallest box that holds every pixel unlike the top left one: 0 for
-    // an empty screen, a window's height for a screen with one window.
+    // The height of the smallest box that holds every row of more than one colour: 0 for an
+    // empty screen, about a window's height for a screen with one window narrower than the
+    // screen (the frame, as wide as the screen, loses the blank rows at its top). A row of
+    // one colour is no part of a window's outline, and the screen where no window was ever
+    // drawn holds whatever its memory held: zeros, or a pattern in a sanitizer's build, whose
+    // allocator fills fresh memory with one, so no pixel can stand for the background.
     int drawnHeight() const {
         int top = -1;
         int bottom = -1;
         for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
-                if (pixels_[static_cast<std::size_t>(y * width_ + x)] != pixels_[0]) {
-                    top = top < 0 ? y : top;
-                    bottom = y;
-                    break;
-                }
+            const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+            if (std::adjacent_find(row, row + width_, std::not_equal_to<>()) != row + width_) {
+                top = top < 0 ? y : top;
+                bottom = y;
             }
         }
         return top < 0 ? 0 : bottom - top + 1;
