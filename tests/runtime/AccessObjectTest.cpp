@@ -434,6 +434,19 @@ TEST(DataFolder, AReadOnlyFolderIsOpenedForViewingAfterSayingSo) {
     EXPECT_EQ(t.access(FileId::Amac).fetch(ama::KeyKod), outcome::Done);
     EXPECT_EQ(getText(f.buffer(), ama::AMACKODU), "02");
     t.relation(FileId::Amac).close();
+
+    // A file missing there cannot be made: the program ends saying why.
+    fx.ui.shown.clear();
+    try {
+        t.relation(FileId::Grub).open();
+        ADD_FAILURE() << "a file that can be neither opened nor created must end the program";
+    } catch (const app::FatalStop& stop) {
+        EXPECT_EQ(stop.id, 12);
+    }
+    ASSERT_EQ(fx.ui.shown.size(), 1u);
+    EXPECT_EQ(fx.ui.shown[0].caption, "File Creation Error");
+    EXPECT_EQ(fx.ui.shown[0].text,
+              "Error: (Access Denied) creating Grub.  Press OK to end this application");
 }
 
 TEST(DataFolder, TwoThreadsCreatingTheSameMissingFileBothOpenIt) {
