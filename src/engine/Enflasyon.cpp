@@ -101,7 +101,6 @@ private:
                 compareCodes(getText(kvl(), kvl::KORVELANKODU), params_.codeTo) > 0) {
                 break;
             }
-            report_.lastCode = codeAsStored(kvl());
             if (asset()) {
                 ++report_.calculated;
             }
@@ -137,12 +136,14 @@ private:
         if (failures_.readFailed(thread_.file(FileId::SatKvl), exits_.read(thread_))) {
             return false; // the quantity is not known: nothing of the asset is written
         }
-        setReal(kvl(), kvl::KALANMIKTAR, getReal(kvl(), kvl::MIKTAR) - exits_.upToYear(params_.year));
+        setReal(kvl(), kvl::KALANMIKTAR,
+                getReal(kvl(), kvl::MIKTAR) - exits_.upToYear(params_.year));
         rewrite(FileId::Korvelan);
         if (getReal(kvl(), kvl::KALANMIKTAR) <= 0) {
             return false;
         }
         thread_.ui().progressText(assetLine(kvl(), EnflasyonLineWidth));
+        report_.lastCode = codeAsStored(kvl());
         const bool adjusted = readOrCreateAccrual() && adjust();
         setReal(kvl(), kvl::KALANMIKTAR, getReal(kvl(), kvl::MIKTAR) - exits_.all());
         rewrite(FileId::Korvelan);

@@ -39,13 +39,13 @@ struct EnflasyonParams {
 
 // What one asset's adjustment needs besides its accrual record.
 struct AdjustmentInput {
-    double coefficient = 0;   // DEG:KATSAYIORANI of the purchase month
-    double quantity = 0;      // KVL:KALANMIKTAR as of the year
+    double coefficient = 0;    // DEG:KATSAYIORANI of the purchase month
+    double quantity = 0;       // KVL:KALANMIKTAR as of the year
     double basisUnitPrice = 0; // KVL:ENFLASYONAESASBIRIMTUTAR
-    double unitPrice = 0;     // KVL:BIRIMTUTAR
+    double unitPrice = 0;      // KVL:BIRIMTUTAR
     bool boughtInYear = false; // the purchase year is the adjusted year
-    bool building = false;    // accelerated method ('H') on a building ('B')
-    int yearCount = 0;        // years from the first fiscal year to the adjusted one, 1..75
+    bool building = false;     // accelerated method ('H') on a building ('B')
+    int yearCount = 0;         // years from the first fiscal year to the adjusted one, 1..75
 };
 
 // Writes the adjusted values of one asset into its accrual record, unrounded: the
@@ -67,7 +67,8 @@ bool EnflasyonDuzeltmeHesabi(dictionary::Thread& thread, const EnflasyonParams& 
 // The front end "Toplu Enflasyon Düzeltmesi Hesaplama Ekranı": its variables, named as its
 // controls are, and what "Toplu Hesapla" does with them.
 inline constexpr std::string_view TopluEnflasyonFiltreEkraniName = "TopluEnflasyonFiltreEkrani";
-inline constexpr std::string_view TopluEnflasyonCaption = "Toplu Enflasyon Düzeltmesi Hesaplama Ekranı";
+inline constexpr std::string_view TopluEnflasyonCaption =
+    "Toplu Enflasyon Düzeltmesi Hesaplama Ekranı";
 struct TopluEnflasyon {
     std::string DKODBAS, DKODSON; // asset code from / to
     std::string YIL = "2003";     // the year adjusted for

@@ -265,7 +265,8 @@ TransferResult SermayeyeAktar(dictionary::Thread& thread, const TransferParams& 
                 return true;
             }
             char* asset = w.kvl();
-            setReal(asset, kvl::BIRIKMISDEGERLEMEFONU, getReal(asset, kvl::BIRIKMISDEGERLEMEFONU) + d);
+            setReal(asset, kvl::BIRIKMISDEGERLEMEFONU,
+                    getReal(asset, kvl::BIRIKMISDEGERLEMEFONU) + d);
             setReal(asset, kvl::SERMAYEAKTARILANFON, getReal(asset, kvl::SERMAYEAKTARILANFON) - d);
             w.rewriteAsset();
             return false;

@@ -23,13 +23,15 @@ inline constexpr std::string_view BrkmsDegFonDuzeltName = "BrkmsDegFonDuzelt";
 inline constexpr std::size_t TransferLineWidth = 40; // LINE1 of the window
 inline constexpr std::string_view TotalLinePrefix = "Toplam ... ";
 inline constexpr std::string_view TransferQuestionPrefix = " Değer Artış Fonu ";
-inline constexpr std::string_view TransferQuestionSuffix = " Yılı İtibari İle\nSermayeye Aktarılsın MI?...";
+inline constexpr std::string_view TransferQuestionSuffix =
+    " Yılı İtibari İle\nSermayeye Aktarılsın MI?...";
 inline constexpr std::string_view CancelQuestionPrefix = " Sermayeye Aktarılan Fon ";
 inline constexpr std::string_view CancelQuestionSuffix = " Yılı İtibari\nİle Silinsin Mİ?...";
 inline constexpr std::string_view AboveFundPrefix = "Sermayeye Aktarılacak Fon Toplamı\n";
 inline constexpr std::string_view AboveFundSuffix = " Kadar Olabilir";
 inline constexpr std::string_view AboveFundPicture = "@n18";
-inline constexpr std::string_view NegativeAmount = "Sermayeye Aktarılacak Tutar Sıfırdan Küçük Olamaz.";
+inline constexpr std::string_view NegativeAmount =
+    "Sermayeye Aktarılacak Tutar Sıfırdan Küçük Olamaz.";
 inline constexpr std::string_view NoFundToTransfer = "Sermayeye Aktarılacak Fon Bulunamadı.";
 inline constexpr std::string_view TransferDone = "Sermayeye Aktarım İşlemi Tamamlandı!";
 inline constexpr std::string_view CancelDone = "Sermayeye Aktarım İptal İşlemi Tamamlandı!";
@@ -48,10 +50,10 @@ using LineShown = std::function<void(const std::string&)>;
 enum class TransferOutcome {
     FocusYear,   // the year is blank: the focus goes to it, no question
     YearRefused, // the year is not four digits: said, nothing written
-    Done,      // written; the line says so
-    Declined,  // the question was not answered "&Evet": nothing written
-    Refused,   // the amount cannot be transferred (said): nothing written
-    Failed,    // a write or a read failed (said); the line does not claim success
+    Done,        // written; the line says so
+    Declined,    // the question was not answered "&Evet": nothing written
+    Refused,     // the amount cannot be transferred (said): nothing written
+    Failed,      // a write or a read failed (said); the line does not claim success
 };
 
 struct TransferResult {
@@ -70,8 +72,9 @@ struct TransferResult {
 TransferResult SermayeyeAktar(dictionary::Thread& thread, const TransferParams& params,
                               const LineShown& line);
 
-// "Aktarım İptali": the year as for the transfer; after the question, every asset of the range transferred as of the
-// year, not first calculated after it, loses its transfer, and its fund is rebuilt.
+// "Aktarım İptali": the year as for the transfer; after the question, every asset of the range
+// transferred as of the year, not first calculated after it, loses its transfer, and its fund is
+// rebuilt.
 TransferOutcome AktarimIptali(dictionary::Thread& thread, const TransferParams& params,
                               const LineShown& line);
 

@@ -113,9 +113,9 @@ protected:
 // The exits of 2002 and 2003 in the order entered, and the quantity of 10 they leave at 2003.
 TEST_F(Inflation, TheYearLimitedQuantityCutsTheExitSumAfterEachAddition) {
     const std::vector<std::pair<std::vector<double>, double>> table{
-        {{1.5, 1.5}, 8}, // 1, then 2.5 cut to 2
+        {{1.5, 1.5}, 8},  // 1, then 2.5 cut to 2
         {{0.5, 0.7}, 10}, // 0, then 0.7 cut to 0
-        {{2.9, 0.5}, 8}, // 2, then 2.5 cut to 2
+        {{2.9, 0.5}, 8},  // 2, then 2.5 cut to 2
     };
     int n = 0;
     for (const auto& [exits, quantity] : table) {
@@ -151,8 +151,8 @@ TEST_F(Inflation, ShowsEachAssetInItsWindowAndClosesItsFiles) {
     // The code as stored and the name, cut to the line's 40 characters.
     EXPECT_EQ(fx.ui.progressTexts, std::vector<std::string>{"A1              Kalıp Makinesi"});
     EXPECT_EQ(fx.ui.progressCloses, 1);
-    for (FileId id : {FileId::Korvelan, FileId::Tahakkuk, FileId::SatKvl, FileId::Degerleme,
-                      FileId::Yasal}) {
+    for (FileId id :
+         {FileId::Korvelan, FileId::Tahakkuk, FileId::SatKvl, FileId::Degerleme, FileId::Yasal}) {
         EXPECT_EQ(thread.access(id).openCount(), 0) << dictionary::layout(id).label;
     }
 }

@@ -107,7 +107,8 @@ std::vector<Stored> stored(dictionary::Thread& thread) {
 
 // A transfer over every asset, answered "&Evet".
 TransferResult transfer(testing::ProcessFixture& fx, dictionary::Thread& thread,
-                        const std::string& year, double amount, std::vector<std::string>* lines = nullptr) {
+                        const std::string& year, double amount,
+                        std::vector<std::string>* lines = nullptr) {
     fx.ui.answer({1});
     return SermayeyeAktar(thread, {"", "", year, amount}, [lines](const std::string& t) {
         if (lines) {

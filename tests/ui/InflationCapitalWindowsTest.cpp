@@ -164,7 +164,8 @@ TEST_F(InflationCapitalWindows, TheTransferWindowTransfersTheWholeFundAndCancels
 
     fx.ui.answer({1});
     QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
-    EXPECT_EQ(fx.ui.texts().back(), " Sermayeye Aktarılan Fon 2003 Yılı İtibari\nİle Silinsin Mİ?...");
+    EXPECT_EQ(fx.ui.texts().back(),
+              " Sermayeye Aktarılan Fon 2003 Yılı İtibari\nİle Silinsin Mİ?...");
     EXPECT_EQ(w->line()->text(), "Sermayeye Aktarım İptal İşlemi Tamamland");
     EXPECT_DOUBLE_EQ(real(FileId::Korvelan, "A2", kvl::SERMAYEAKTARILANFON), 0);
     EXPECT_DOUBLE_EQ(real(FileId::Korvelan, "A2", kvl::BIRIKMISDEGERLEMEFONU), 300);
@@ -203,7 +204,8 @@ TEST_F(InflationCapitalWindows, TheFundRebuildRunsInItsProcessWindowFromTheMenu)
     auto* window = dynamic_cast<registry::BatchProcessWindow*>(made.get());
     ASSERT_NE(window, nullptr);
     made.release();
-    testing::Shown<registry::BatchProcessWindow> w{std::unique_ptr<registry::BatchProcessWindow>(window)};
+    testing::Shown<registry::BatchProcessWindow> w{
+        std::unique_ptr<registry::BatchProcessWindow>(window)};
     for (int i = 0; i < 1000 && !w.closed(); ++i) {
         QTest::qWait(5);
     }

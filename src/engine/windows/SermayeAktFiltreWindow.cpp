@@ -44,10 +44,10 @@ SermayeAktFiltreWindow::SermayeAktFiltreWindow(dictionary::Thread& thread, BulkL
     : Procedure(thread, std::string(SermayeAktFiltreName), parent), lookups_(std::move(lookups)) {
     setWindowTitle(QStringLiteral("Sermayeye Aktarım Ekranı"));
     const ui::LookupTarget assets{FileId::Korvelan, kvl::keykod, &kvl::KORVELANKODU};
-    codeFrom_ = new CodeEntry(thread, this, "DKODBAS", kvl::KORVELANKODU.size, assets,
-                              lookups_.assets);
-    codeTo_ = new CodeEntry(thread, this, "DKODSON", kvl::KORVELANKODU.size, assets,
-                            lookups_.assets);
+    codeFrom_ =
+        new CodeEntry(thread, this, "DKODBAS", kvl::KORVELANKODU.size, assets, lookups_.assets);
+    codeTo_ =
+        new CodeEntry(thread, this, "DKODSON", kvl::KORVELANKODU.size, assets, lookups_.assets);
     auto* layout = new QVBoxLayout(this);
     auto* ranges = new QGridLayout;
     addRangeHeader(ranges);
@@ -61,13 +61,15 @@ SermayeAktFiltreWindow::SermayeAktFiltreWindow(dictionary::Thread& thread, BulkL
     amount_->setObjectName("SERAKTTUTAR");
     amount_->setMaxLength(18);
     amount_->setAlignment(Qt::AlignRight);
-    amount_->setMinimumWidth(amount_->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('0'))));
+    amount_->setMinimumWidth(
+        amount_->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('0'))));
     rows->addRow(QStringLiteral("Sermayeye Aktarım Yılı"), year_);
     rows->addRow(qt(AmountPrompt), amount_);
     layout->addLayout(rows);
     line_ = new QLabel(this);
     line_->setObjectName("LINE1");
-    line_->setMinimumWidth(line_->fontMetrics().horizontalAdvance(QString(LineWidth, QLatin1Char('X'))));
+    line_->setMinimumWidth(
+        line_->fontMetrics().horizontalAdvance(QString(LineWidth, QLatin1Char('X'))));
     layout->addWidget(line_);
 
     auto* buttons = new QHBoxLayout;

@@ -20,11 +20,11 @@ public:
     explicit SermayeAktFiltreWindow(dictionary::Thread& thread, BulkLookups lookups = {},
                                     QWidget* parent = nullptr);
 
-    CodeEntry* codeFrom() const { return codeFrom_; }   // DKODBAS
-    CodeEntry* codeTo() const { return codeTo_; }       // DKODSON
-    QLineEdit* yearEntry() const { return year_; }      // YIL
-    QLineEdit* amountEntry() const { return amount_; }  // SERAKTTUTAR
-    QLabel* line() const { return line_; }              // LINE1
+    CodeEntry* codeFrom() const { return codeFrom_; }  // DKODBAS
+    CodeEntry* codeTo() const { return codeTo_; }      // DKODSON
+    QLineEdit* yearEntry() const { return year_; }     // YIL
+    QLineEdit* amountEntry() const { return amount_; } // SERAKTTUTAR
+    QLabel* line() const { return line_; }             // LINE1
     QPushButton* transferButton() const { return transfer_; }
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* closeButton() const { return close_; }

@@ -34,10 +34,10 @@ TopluEnflasyonFiltreEkraniWindow::TopluEnflasyonFiltreEkraniWindow(dictionary::T
       lookups_(std::move(lookups)) {
     setWindowTitle(qt(TopluEnflasyonCaption));
     const ui::LookupTarget assets{FileId::Korvelan, kvl::keykod, &kvl::KORVELANKODU};
-    codeFrom_ = new CodeEntry(thread, this, "DKODBAS", kvl::KORVELANKODU.size, assets,
-                              lookups_.assets);
-    codeTo_ = new CodeEntry(thread, this, "DKODSON", kvl::KORVELANKODU.size, assets,
-                            lookups_.assets);
+    codeFrom_ =
+        new CodeEntry(thread, this, "DKODBAS", kvl::KORVELANKODU.size, assets, lookups_.assets);
+    codeTo_ =
+        new CodeEntry(thread, this, "DKODSON", kvl::KORVELANKODU.size, assets, lookups_.assets);
     auto* layout = new QVBoxLayout(this);
     auto* ranges = new QGridLayout;
     addRangeHeader(ranges);
