@@ -143,6 +143,8 @@ BirlestirWindow::BirlestirWindow(dictionary::Thread& thread, QWidget* parent)
     fileName_->setObjectName("DOSYAADI");
     fileName_->setMinimumWidth(fileName_->fontMetrics().averageCharWidth() * 60);
     lookupFile_->setObjectName("LOOKUPFILE");
+    lookupFile_->setFixedWidth(lookupFile_->fontMetrics().horizontalAdvance(QStringLiteral("...")) +
+                               16);
     replace_->setObjectName("YENILE");
     merge_->setObjectName("BUTTON2");
     exit_->setObjectName("exitButton");
