@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -425,6 +428,44 @@ TEST_F(RecordFileTest, ReadOnlyFolderIsReadThroughTheReadOnlyMode) {
     file.close();
     EXPECT_EQ(fileBytes(name), before);
     EXPECT_EQ(file.open(dir.file("missing.db"), OpenMode::ReadOnly), err::FileNotFound);
+}
+
+// A station that ended without closing (killed, or its machine went down) leaves its log and
+// the log's shared memory beside the file; a folder made read-only afterwards still shows every
+// record of the log. Without the shared memory the log cannot be read there, and the file is
+// refused rather than shown without the records in its log.
+TEST_F(RecordFileTest, ReadOnlyFolderShowsTheRecordsOfALogLeftBehind) {
+    const std::string name = createFile(AssetLayout, "asset.db");
+    const pid_t child = fork();
+    if (child == 0) {
+        RecordFile file(AssetLayout);
+        const bool added = file.open(name) == err::Ok && addAsset(file, "A1") == err::Ok &&
+                           addAsset(file, "A2") == err::Ok;
+        _exit(added ? 0 : 1); // no close: the log stays as the station left it
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(std::filesystem::file_size(name + "-wal"), 0u);
+    ASSERT_TRUE(std::filesystem::exists(name + "-shm"));
+    const std::string copy = dir.file("copy.db");
+    for (const char* part : {"", "-wal"}) {
+        std::filesystem::copy_file(name + part, copy + part);
+    }
+    testing::ReadOnlyFolder readOnly(dir.path().string());
+    if (!readOnly.ready()) {
+        GTEST_SKIP() << readOnly.why();
+    }
+    RecordFile file(AssetLayout);
+    ASSERT_EQ(file.open(name, OpenMode::ReadOnly), err::Ok);
+    EXPECT_EQ(file.records(), 2);
+    ASSERT_EQ(file.setKey(CodeKey), err::Ok);
+    EXPECT_EQ(walk(file, AssetCode), (std::vector<std::string>{"A1", "A2"}));
+    file.close();
+    // The same file and log without the shared memory.
+    const std::string before = fileBytes(copy);
+    EXPECT_EQ(file.open(copy, OpenMode::ReadOnly), err::AccessDenied);
+    EXPECT_EQ(fileBytes(copy), before);
 }
 
 TEST_F(RecordFileTest, MissingRecordsAnswerRecordNotFound) {
