@@ -2,13 +2,13 @@
 // opens its window offscreen and moves to the end, a page up, the middle and back to the
 // start, printing the time of each and the records read, against the floor of walking the
 // whole file in key order as a list that read every row would have to.
-#include "runtime/Process.h"
-#include "runtime/Ui.h"
 #include "dictionary/Field.h"
-#include "runtime/Thread.h"
 #include "platform/ini/Settings.h"
-#include "ui/Browse.h"
 #include "register/windows/OzelSahaListesi.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
+#include "runtime/Ui.h"
+#include "ui/Browse.h"
 
 #include <QApplication>
 #include <QMdiArea>

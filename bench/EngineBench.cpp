@@ -1,11 +1,13 @@
 // Times the bulk calculation over 10,000 and 100,000 generated assets (one in ten with an
 // exit) for one later year: a range run of the accrual calculation over ordinary assets, and
 // over a mixed register (fixtures, buildings, vehicles, three in ten with a currency amount)
-// the accrual run followed by the currency run. Beside each stands a floor that makes the
-// same reads and writes of the same record images with plain SQLite statements and nothing
-// of ours in between; both times and their ratio are printed. The floor writes the images as
-// the run left them: SQLite does not write a record rewritten unchanged, so a floor that
-// wrote back what it read would skip the run's page writes altogether.
+// the accrual run followed by the currency run. Beside each stands the floor: plain SQLite
+// with nothing of ours in between, one cursor over the assets in key order with the exits
+// and accruals read by cursors beside it, the groups and the year read once and each changed
+// record written once; and, for comparison, the runs' own pattern of reads and writes (a
+// seek per asset, each asset written three times). Times and ratios are printed. The floor writes
+// the images as the run left them: SQLite does not write a record rewritten unchanged, so a floor
+// that wrote back what it read would skip the run's page writes altogether.
 #include "EngineBenchSupport.h"
 
 #include <cstdio>
@@ -53,13 +55,16 @@ void benchMixed(int count) {
     checkCalculated(floorData, afterAccruals, count, "KvlHesabi");
     checkCalculated(afterAccruals, data, withCurrency, "DovizKvlHesabi");
 
-    const double floorSeconds = runFloor(floorData, count, afterAccruals) +
-                                runCurrencyFloor(floorData, count, afterAccruals, data);
+    const fs::path leanData = folder.path / "Lean";
+    fs::copy(floorData, leanData, fs::copy_options::recursive);
+    const double floorSeconds = runLeanFloor(leanData, count, data);
+    const double patternSeconds = runFloor(floorData, count, afterAccruals) +
+                                  runCurrencyFloor(floorData, count, afterAccruals, data);
     const double engineSeconds = accrualSeconds + currencySeconds;
     std::printf("%7d mixed:  KvlHesabi + DovizKvlHesabi %8.3f s (%.3f + %.3f), floor %8.3f s, "
-                "ratio %5.2f\n",
+                "ratio %5.2f; the runs' own pattern %8.3f s (ratio %5.2f)\n",
                 count, engineSeconds, accrualSeconds, currencySeconds, floorSeconds,
-                engineSeconds / floorSeconds);
+                engineSeconds / floorSeconds, patternSeconds, engineSeconds / patternSeconds);
     std::fflush(stdout);
 }
 
@@ -82,9 +87,14 @@ void bench(int count) {
         dictionary::Thread thread(process);
         engineSeconds = runEngine(thread);
     }
-    const double floorSeconds = runFloor(floorData, count, data);
-    std::printf("%7d assets: KvlHesabi %8.3f s, floor %8.3f s, ratio %5.2f\n", count, engineSeconds,
-                floorSeconds, engineSeconds / floorSeconds);
+    const fs::path leanData = folder.path / "Lean";
+    fs::copy(floorData, leanData, fs::copy_options::recursive);
+    const double floorSeconds = runLeanFloor(leanData, count, data);
+    const double patternSeconds = runFloor(floorData, count, data);
+    std::printf("%7d assets: KvlHesabi %8.3f s, floor %8.3f s, ratio %5.2f; the run's own "
+                "pattern %8.3f s (ratio %5.2f)\n",
+                count, engineSeconds, floorSeconds, engineSeconds / floorSeconds, patternSeconds,
+                engineSeconds / patternSeconds);
     std::fflush(stdout);
 }
 

@@ -568,6 +568,122 @@ double runCurrencyFloor(const fs::path& folder, int count, const fs::path& befor
     return seconds;
 }
 
+// The fastest honest floor of a walk over the register: one cursor over the assets in key
+// order, the groups and the year's coefficient record read once, the exits and the accrual
+// records read by cursors in the same key order beside it, and each record the runs changed
+// written once, as they left it. folder: the files as the runs found them; result: the same
+// files after the last run.
+double runLeanFloor(const fs::path& folder, int count, const fs::path& result) {
+    using namespace dictionary;
+    const RunResult assetResult = runResult(folder / "Korvelan.Db", result / "Korvelan.Db");
+    const RunResult accrualResult = runResult(folder / "Tahakkuk.Db", result / "Tahakkuk.Db");
+    const auto changed = [](const RunResult& r, sqlite3_int64 position) {
+        const auto at = static_cast<std::size_t>(position);
+        return at < r.bytes.size() && !r.bytes[at].empty();
+    };
+
+    FloorFile assets{openDatabase(folder / "Korvelan.Db")};
+    FloorFile accruals{openDatabase(folder / "Tahakkuk.Db")};
+    sqlite3* exits = openDatabase(folder / "SatKvl.Db");
+    sqlite3* groups = openDatabase(folder / "Grub.Db");
+    sqlite3* coefficients = openDatabase(folder / "DegOran.Db");
+    sqlite3_stmt* walkAssets =
+        prepare(assets.db, "SELECT position, image, key1 FROM records ORDER BY key1");
+    sqlite3_stmt* putAsset =
+        prepare(assets.db, "UPDATE records SET image = ?1 WHERE position = ?2");
+    sqlite3_stmt* walkAccruals =
+        prepare(accruals.db, "SELECT position, image, key1 FROM records ORDER BY key1");
+    sqlite3_stmt* putAccrual =
+        prepare(accruals.db, "UPDATE records SET image = ?1 WHERE position = ?2");
+    sqlite3_stmt* walkExits =
+        prepare(exits, "SELECT image, key1 FROM records ORDER BY key1, position");
+    sqlite3_stmt* allGroups = prepare(groups, "SELECT image, key1 FROM records");
+    sqlite3_stmt* getYear = prepare(coefficients, "SELECT image FROM records WHERE key1 = ?1");
+
+    std::vector<char> degRec(layout(FileId::Degerleme).length, ' ');
+    setText(degRec.data(), deg::DEGERLEMEYILI, "2007");
+    const std::string yearKey = encoded(layout(FileId::Degerleme).keys[0], degRec.data());
+    std::vector<char> asset(layout(FileId::Korvelan).length);
+    std::vector<char> accrual(layout(FileId::Tahakkuk).length);
+    std::vector<char> exitImage(layout(FileId::SatKvl).length);
+
+    const auto start = settledStart();
+    std::map<std::string, std::string> groupImages; // by group code
+    while (sqlite3_step(allGroups) == SQLITE_ROW) {
+        const auto* image = static_cast<const char*>(sqlite3_column_blob(allGroups, 0));
+        groupImages[getText(image, grb::GRUBKODU)].assign(
+            image, static_cast<std::size_t>(sqlite3_column_bytes(allGroups, 0)));
+    }
+    sqlite3_bind_blob(getYear, 1, yearKey.data(), static_cast<int>(yearKey.size()), SQLITE_STATIC);
+    sqlite3_step(getYear);
+    sqlite3_exec(assets.db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(accruals.db, "BEGIN", nullptr, nullptr, nullptr);
+    // The key of the row a cursor stands on, empty at its end.
+    const auto keyOf = [](sqlite3_stmt* s, int column) {
+        return std::string(static_cast<const char*>(sqlite3_column_blob(s, column)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+    };
+    bool exitRow = sqlite3_step(walkExits) == SQLITE_ROW;
+    bool accrualRow = sqlite3_step(walkAccruals) == SQLITE_ROW;
+    int done = 0;
+    while (sqlite3_step(walkAssets) == SQLITE_ROW) {
+        const sqlite3_int64 position = sqlite3_column_int64(walkAssets, 0);
+        std::memcpy(asset.data(), sqlite3_column_blob(walkAssets, 1), asset.size());
+        const std::string key = keyOf(walkAssets, 2);
+        // The exit key leads with the code's component, of the asset key's length.
+        while (exitRow && keyOf(walkExits, 1).compare(0, key.size(), key) < 0) {
+            exitRow = sqlite3_step(walkExits) == SQLITE_ROW;
+        }
+        while (exitRow && keyOf(walkExits, 1).compare(0, key.size(), key) == 0) {
+            std::memcpy(exitImage.data(), sqlite3_column_blob(walkExits, 0), exitImage.size());
+            exitRow = sqlite3_step(walkExits) == SQLITE_ROW;
+        }
+        while (accrualRow && keyOf(walkAccruals, 2) < key) {
+            accrualRow = sqlite3_step(walkAccruals) == SQLITE_ROW;
+        }
+        if (accrualRow && keyOf(walkAccruals, 2) == key) {
+            const sqlite3_int64 at = sqlite3_column_int64(walkAccruals, 0);
+            if (changed(accrualResult, at)) {
+                std::memcpy(accrual.data(), sqlite3_column_blob(walkAccruals, 1), accrual.size());
+                accrualResult.apply(at, accrual);
+                sqlite3_bind_blob(putAccrual, 1, accrual.data(), static_cast<int>(accrual.size()),
+                                  SQLITE_STATIC);
+                sqlite3_bind_int64(putAccrual, 2, at);
+                sqlite3_step(putAccrual);
+                sqlite3_reset(putAccrual);
+                accruals.wrote();
+            }
+        }
+        if (groupImages.count(getText(asset.data(), kvl::KORVELANGRUBU)) == 0) {
+            throw std::runtime_error("the lean floor found an asset without its group");
+        }
+        if (changed(assetResult, position)) {
+            assetResult.apply(position, asset);
+            sqlite3_bind_blob(putAsset, 1, asset.data(), static_cast<int>(asset.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int64(putAsset, 2, position);
+            sqlite3_step(putAsset);
+            sqlite3_reset(putAsset);
+            assets.wrote();
+        }
+        ++done;
+    }
+    for (sqlite3_stmt* s :
+         {walkAssets, putAsset, walkAccruals, putAccrual, walkExits, allGroups, getYear}) {
+        sqlite3_finalize(s);
+    }
+    sqlite3_exec(assets.db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(accruals.db, "COMMIT", nullptr, nullptr, nullptr);
+    for (sqlite3* db : {assets.db, accruals.db, exits, groups, coefficients}) {
+        sqlite3_close(db);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (done != count) {
+        throw std::runtime_error("the lean floor walked " + std::to_string(done) + " assets");
+    }
+    return seconds;
+}
+
 // The number of records of a file that a run changed.
 int changedRecords(const fs::path& before, const fs::path& after) {
     const RunResult result = runResult(before, after);
