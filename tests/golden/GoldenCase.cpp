@@ -87,20 +87,21 @@ const std::set<std::string> ExitStepKeys{"run",    "note",   "code",   "date",  
 // The inflation adjustment, its clearing, the capital transfer with its cancellation and the
 // rebuild of the accumulated fund: each takes a code range; the transfer's steps say the text
 // its window's line ends with.
-const std::set<std::string> InflationStepKeys{"run",    "note",   "code",     "codeFrom",
-                                              "codeTo", "year",   "month",    "expect",
-                                              "messages"};
+const std::set<std::string> InflationStepKeys{"run",  "note",  "code",   "codeFrom", "codeTo",
+                                              "year", "month", "expect", "messages"};
 const std::set<std::string> InflationClearStepKeys{"run",    "note",   "code",    "codeFrom",
                                                    "codeTo", "expect", "messages"};
-const std::set<std::string> TransferStepKeys{"run",     "note",   "code",     "codeFrom", "codeTo",
-                                             "year",    "amount", "answers",  "expect",   "messages",
-                                             "line"};
-const std::set<std::string> CancelStepKeys{"run",    "note",    "code",   "codeFrom", "codeTo",
-                                           "year",   "answers", "expect", "messages", "line"};
+const std::set<std::string> TransferStepKeys{"run",    "note",     "code",   "codeFrom",
+                                             "codeTo", "year",     "amount", "answers",
+                                             "expect", "messages", "line"};
+const std::set<std::string> CancelStepKeys{"run",  "note",    "code",   "codeFrom", "codeTo",
+                                           "year", "answers", "expect", "messages", "line"};
 const std::set<std::string> RebuildStepKeys{"run", "note", "code", "expect", "messages"};
 const std::map<std::string, const std::set<std::string>*> FundRuns{
-    {"inflation", &InflationStepKeys},       {"inflationClear", &InflationClearStepKeys},
-    {"capitalTransfer", &TransferStepKeys},  {"capitalCancel", &CancelStepKeys},
+    {"inflation", &InflationStepKeys},
+    {"inflationClear", &InflationClearStepKeys},
+    {"capitalTransfer", &TransferStepKeys},
+    {"capitalCancel", &CancelStepKeys},
     {"fundRebuild", &RebuildStepKeys}};
 // A run of a year-based report: the definition, the run options as the filter window
 // passes them, the printer, the date its heading shows, and what it printed.
@@ -567,7 +568,8 @@ private:
         checkKeys(step, *FundRuns.at(run), "step " + std::to_string(number));
         const std::string codeFrom = text(step, "codeFrom", text(step, "code"));
         const std::string codeTo = text(step, "codeTo");
-        const bool needsYear = run == "inflation" || run == "capitalTransfer" || run == "capitalCancel";
+        const bool needsYear =
+            run == "inflation" || run == "capitalTransfer" || run == "capitalCancel";
         const StepTarget target{text(step, "code", codeFrom),
                                 needsYear ? whole(step, "year", std::nullopt) : 0};
         const json answers = step.value("answers", json::array());
