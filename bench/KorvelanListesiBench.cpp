@@ -172,9 +172,16 @@ int main(int argc, char** argv) {
     const int rows = browse->pageSize();
 
     const int target = count / 3;
-    start = Clock::now();
-    typeInto(list->codeEntry(), QString::fromStdString(codeOf(target)));
-    const double typed = msSince(start);
+    // Each key press finds as it is typed: the slowest press is what the user waits for.
+    double typed = 0;
+    double slowestKey = 0;
+    for (const QChar c : QString::fromStdString(codeOf(target))) {
+        start = Clock::now();
+        typeInto(list->codeEntry(), QString(c));
+        const double key = msSince(start);
+        typed += key;
+        slowestKey = std::max(slowestKey, key);
+    }
     const std::string found = browse->cellText(browse->highlightedRow(), 0).trimmed().toStdString();
 
     start = Clock::now();
@@ -235,6 +242,7 @@ int main(int argc, char** argv) {
     std::printf("  (found \"%s\" for \"%s\"; middle row \"%s\")\n", found.c_str(),
                 codeOf(target).c_str(), atMiddle.c_str());
     line("type a code (7 characters)", typed, rawTyped);
+    line("  its slowest key press", slowestKey, rawTyped / double(codeOf(target).size()));
     line("page to the end", toEnd, rawLast);
     line("page up", pageUp, rawLast);
     line("jump to the middle", middle, rawMiddle);
