@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace korvelan::reports {
@@ -157,6 +158,49 @@ TEST_F(RunnerFixture, AFilterThatCannotBeEvaluatedStopsTheRunWithItsMessage) {
     ASSERT_EQ(fx.ui.texts(), std::vector<std::string>{"2. Filtre Yanlış"});
     EXPECT_EQ(fx.ui.shown[0].caption, "");
     EXPECT_TRUE(d.pages.pages.empty()) << "no asset was taken";
+}
+
+} // namespace
+} // namespace korvelan::reports
+
+namespace korvelan::reports {
+namespace {
+
+// The number of lines of a run that begin with a text (the code column shows ten letters).
+int linesStartingWith(const AssetReportResult& r, const std::string& start) {
+    int n = 0;
+    for (const auto& page : r.pages.pages)
+        for (const std::string& line : page)
+            n += line.rfind(start, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+void add(dictionary::Thread& thread, FileId id, const std::function<void(char*)>& fill) {
+    ASSERT_TRUE(thread.relation(id).open());
+    store::RecordFile& f = thread.file(id);
+    f.clear();
+    fill(f.buffer());
+    ASSERT_EQ(f.add(), 0);
+    thread.relation(id).close();
+}
+
+TEST_F(RunnerFixture, AnOpenUpperCodeEndsAtTwelveZInCodeOrderAndAtTenZInTheGroupedLayouts) {
+    for (const std::string code :
+         {"zzzzzzzzzz", "zzzzzzzzzzz", "zzzzzzzzzzzz", "zzzzzzzzzzzzz"}) {
+        add(thread, FileId::Korvelan, [&](char* a) {
+            dictionary::setText(a, kvl::KORVELANKODU, code);
+            dictionary::setText(a, kvl::KORVELANGRUBU, "G1");
+            dictionary::setText(a, kvl::DONEMYILI, "2005");
+            dictionary::setReal(a, kvl::MIKTAR, 1);
+        });
+    }
+    add(thread, FileId::Grub, [](char* g) {
+        dictionary::setText(g, dictionary::grb::GRUBKODU, "G1");
+        dictionary::setText(g, dictionary::grb::GRUBADI, "Grup");
+    });
+    // Ten, eleven and twelve letters; thirteen collate after the open end.
+    EXPECT_EQ(linesStartingWith(TnmKorvelanRapKvl(thread, options(9)), "zzz"), 3);
+    EXPECT_EQ(linesStartingWith(TnmKorvelanRapGrub(thread, options(9)), "zzz"), 1);
 }
 
 } // namespace
