@@ -10,6 +10,7 @@
 #include "runtime/Thread.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace korvelan::engine {
@@ -38,10 +39,40 @@ bool revaluationWanted(const YearContext& x) {
     return x.run.revaluationAnswer && getByte(x.kvl(), kvl::DEGERLEME) == 0;
 }
 
+namespace {
+
+// The record of a year as the driver gives it, or as the run read it before: a range run
+// reads each year once.
+bool readCoefficients(YearContext& x) {
+    store::RecordFile& file = x.thread.file(FileId::Degerleme);
+    CoefficientImages* images = x.run.coefficients;
+    if (!images) {
+        return x.thread.access(FileId::Degerleme).fetch(deg::KeyYil) == dictionary::outcome::Done;
+    }
+    const std::string year = getText(x.deg(), deg::DEGERLEMEYILI);
+    auto known = images->find(year);
+    if (known == images->end()) {
+        const bool found =
+            x.thread.access(FileId::Degerleme).fetch(deg::KeyYil) == dictionary::outcome::Done;
+        known = images
+                    ->emplace(year, found ? std::optional<std::string>(
+                                                std::string(file.buffer(), file.length()))
+                                          : std::nullopt)
+                    .first;
+    }
+    if (!known->second) {
+        return false;
+    }
+    std::memcpy(file.buffer(), known->second->data(), known->second->size());
+    return true;
+}
+
+} // namespace
+
 bool fetchCoefficients(YearContext& x, std::string_view yearText) {
     clearCoefficients(x);
     dictionary::setText(x.deg(), deg::DEGERLEMEYILI, yearText);
-    if (x.thread.access(FileId::Degerleme).fetch(deg::KeyYil) == dictionary::outcome::Done) {
+    if (readCoefficients(x)) {
         return true;
     }
     // Whatever year was missing, the message names the calculated one.

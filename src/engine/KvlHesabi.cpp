@@ -11,6 +11,8 @@
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 
+#include <cstring>
+
 namespace korvelan::engine {
 
 namespace deg = dictionary::deg;
@@ -56,6 +58,9 @@ private:
         run_.TASMORA = params_.TASMORA != 0;
         run_.previousPeriod = params_.previousPeriod != 0;
         run_.RUVEL = params_.RUVEL != 0;
+        if (!run_.oneAsset) {
+            run_.coefficients = &coefficientImages_;
+        }
         if (run_.month < 12) {
             work_.cutOff = calendar::dayNumber(run_.year, run_.month + 1, 1) - 1;
         }
@@ -67,6 +72,17 @@ private:
         thread_.file(FileId::Degerleme).clear();
         setText(degBuffer(), deg::DEGERLEMEYILI, std::to_string(params_.year));
         return thread_.access(FileId::Degerleme).fetch(deg::KeyYil) == dictionary::outcome::Done;
+    }
+
+    // The year's record into the buffer as it was read at set-up (the run writes it only
+    // after its last asset).
+    void restoreYearCoefficients() {
+        if (yearImage_.empty()) {
+            yearCoefficientsFound_ = fetchYearCoefficients();
+            yearImage_.assign(degBuffer(), thread_.file(FileId::Degerleme).length());
+            return;
+        }
+        std::memcpy(degBuffer(), yearImage_.data(), yearImage_.size());
     }
 
     // A previous-period run needs the year's previous-period mark.
@@ -119,7 +135,7 @@ private:
         if (!oneAsset()) {
             // Each asset starts from the year's record as stored: an earlier asset may have
             // cleared the buffer or left another year's record in it.
-            fetchYearCoefficients();
+            restoreYearCoefficients();
         }
         work_.c = 1;
         work_.revalued = 0;
@@ -152,6 +168,8 @@ private:
     RunValues run_;
     WorkingGroup work_;
     bool yearCoefficientsFound_ = false;
+    std::string yearImage_;               // the year's record (or a cleared one) as first read
+    CoefficientImages coefficientImages_; // the years the calculations read, read once
 };
 
 } // namespace

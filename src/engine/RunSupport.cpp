@@ -345,11 +345,16 @@ bool AssetRun::outsideRanges() {
         (!blank(ranges_.groupTo) && compareCodes(group, ranges_.groupTo) > 0)) {
         return true;
     }
-    store::RecordFile& groups = thread_.file(FileId::Grub);
-    groups.clear();
-    setText(groups.buffer(), grb::GRUBKODU, group);
-    thread_.access(FileId::Grub).fetch(grb::KeyKod);
-    const std::string purpose = getText(groups.buffer(), grb::AMACKODU);
+    // A walk reads each group once: nothing it writes changes them.
+    auto known = purposes_.find(group);
+    if (known == purposes_.end()) {
+        store::RecordFile& groups = thread_.file(FileId::Grub);
+        groups.clear();
+        setText(groups.buffer(), grb::GRUBKODU, group);
+        thread_.access(FileId::Grub).fetch(grb::KeyKod);
+        known = purposes_.emplace(group, getText(groups.buffer(), grb::AMACKODU)).first;
+    }
+    const std::string& purpose = known->second;
     if (compareCodes(purpose, ranges_.purposeFrom) < 0 ||
         (!blank(ranges_.purposeTo) && compareCodes(purpose, ranges_.purposeTo) > 0)) {
         return true;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -221,6 +222,7 @@ private:
     AssetExits exits_; // of the asset being calculated
     runtime::WriteFailures failures_;
     RunReport report_;
+    std::map<std::string, std::string> purposes_; // the purpose of each group read so far
 };
 
 } // namespace korvelan::engine

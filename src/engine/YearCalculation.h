@@ -7,6 +7,8 @@
 #include "dictionary/Layouts.h"
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +57,10 @@ inline constexpr std::string_view CurrencyPreviousYearNeeded =
 inline constexpr std::string_view CurrencyFullyDepreciated = " Döviz Özel Maliyet Sıfırlanmıştır.!";
 } // namespace texts
 
+// The coefficient records a run has read, by year: the image of each, or none for a year
+// without one. A run reads each year once; nothing it writes before its end changes them.
+using CoefficientImages = std::map<std::string, std::optional<std::string>, std::less<>>;
+
 // What one run is asked, in the forms the calculations use. Set once per run.
 struct RunValues {
     int year = 0;                   // Y, the fiscal year calculated
@@ -69,6 +75,7 @@ struct RunValues {
     bool TASMORA = false;           // first year on the purchase amount in new lira
     bool previousPeriod = false;    // calculate from the previous-period copy
     bool RUVEL = false;             // later years spread over the new life
+    CoefficientImages* coefficients = nullptr; // the years read so far; none: read each time
 };
 
 // The calculation's working group. It lives as long as the run; the coefficient, rate,
