@@ -6,6 +6,7 @@
 
 #include "dictionary/Field.h"
 #include "platform/calendar/Calendar.h"
+#include "register/windows/SecKorvelanListesi.h"
 #include "reports/StandardReports.h"
 #include "ui/UiTestSupport.h"
 
@@ -154,6 +155,19 @@ TEST_F(FilterWindow, AFirstCodeOrPurchaseDateAcceptedFillsTheLastOneWhichKeepsIt
     EXPECT_EQ(o.number, 4);
     EXPECT_EQ(o.family, "1");
     EXPECT_EQ(o.fontSize, 5);
+}
+
+TEST_F(FilterWindow, AnAssetCodeNotStoredOpensTheSelectListAndTheChosenCodeFillsBothEnds) {
+    testing::Shown<TnmKvlRaporFiltre> w(thread);
+    bool opened = false;
+    testing::onNextWindow<registry::SecKorvelanListesi>([&](registry::SecKorvelanListesi* list) {
+        opened = true;
+        QTest::mouseClick(list->selectButton(), Qt::LeftButton);
+    });
+    accept(w->code("BKOD")->entry(), "A0");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(w->code("BKOD")->entry()->text(), "A1") << "the first asset not below A0";
+    EXPECT_EQ(w->code("SKOD")->entry()->text(), "A1");
 }
 
 TEST_F(FilterWindow, OnARawPrinterTheFontSizeIsHiddenAndPassedAsZero) {
