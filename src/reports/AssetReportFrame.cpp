@@ -16,14 +16,14 @@ namespace korvelan::reports {
 
 using dictionary::FileId;
 
-namespace {
-
 std::int32_t systemToday() {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
     localtime_r(&t, &tm);
     return calendar::dayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
+
+namespace {
 
 bool blank(std::string_view s) {
     return s.find_first_not_of(' ') == std::string_view::npos;

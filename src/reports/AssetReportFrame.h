@@ -98,6 +98,9 @@ private:
     bool taken_ = false;
 };
 
+// Today's day number by the system's clock: the report date when the caller gives none.
+std::int32_t systemToday();
+
 // The range line of a code range, showing the bounds as typed.
 std::string codeRangeLine(std::string_view label, std::string_view from, std::string_view to,
                           std::size_t fieldWidth);

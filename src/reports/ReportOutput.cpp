@@ -126,8 +126,10 @@ std::string RangeLine(std::string_view label, std::string_view lower, bool lower
     return out;
 }
 
-ReportOutput::ReportOutput(dictionary::Thread& thread, ReportRun& run, OutputOptions options)
-    : thread_(thread), run_(run), options_(std::move(options)), line_(LineSize, ' ') {}
+ReportOutput::ReportOutput(dictionary::Thread& thread, ReportRun& run, OutputOptions options,
+                           FixedLayout layout)
+    : thread_(thread), run_(run), options_(std::move(options)), layout_(std::move(layout)),
+      line_(LineSize, ' ') {}
 
 ReportOutput::~ReportOutput() {
     close(false);
@@ -145,7 +147,9 @@ bool ReportOutput::open(const ReportHeading& heading) {
         return true;
     heading_ = heading;
     kind_ = printerKind(options_.printerName);
-    setup_ = pageSetup(kind_, run_.lineWidth(), options_.fontSize, options_.boldLayout);
+    setup_ = layout_.setup ? *layout_.setup
+                            : pageSetup(kind_, run_.lineWidth(), options_.fontSize,
+                                        options_.boldLayout);
     document_ = {setup_, options_.printerName, previewFor(options_.printerName), {}};
     counter_ = 1;
     app::Ui& ui = thread_.ui();
@@ -179,6 +183,13 @@ bool ReportOutput::open(const ReportHeading& heading) {
     excel_->SetCellFormat(4);
     opened_ = true;
     RaporBasligiYaz();
+    if (!layout_.heading)
+        columnFormats();
+    showProgress();
+    return true;
+}
+
+void ReportOutput::columnFormats() {
     // Number formats of the printed columns, counted among the printed ones only.
     int k = 0;
     for (const ReportColumn& c : run_.columns()) {
@@ -193,14 +204,15 @@ bool ReportOutput::open(const ReportHeading& heading) {
         else
             excel_->SetNumFormat(c.frml.find('.') != std::string::npos ? "#,##0.00" : "#,##0");
     }
-    showProgress();
-    return true;
 }
 
 // Opened once the target is there: the workbook's folder question comes before it.
 void ReportOutput::showProgress() {
-    thread_.ui().progressOpen(std::string(ProgressCaption));
-    thread_.ui().progressCancelLabel(std::string(ProgressCancel));
+    thread_.ui().progressOpen(layout_.progressCaption.empty() ? std::string(ProgressCaption)
+                                                               : layout_.progressCaption);
+    thread_.ui().progressCancelLabel(layout_.progressCancel.empty()
+                                         ? std::string(ProgressCancel)
+                                         : layout_.progressCancel);
     progressShown_ = true;
 }
 
@@ -282,6 +294,11 @@ bool ReportOutput::RaporSatiriGonder() {
 }
 
 void ReportOutput::RaporBasligiYaz() {
+    if (layout_.heading) {
+        if (!options_.excel || excel_)
+            layout_.heading(*this);
+        return;
+    }
     const std::string title = padded(text::fromUtf8(heading_.companyTitle), TitleWidth);
     const std::string yearLine = "KORVELAN HESAPLAMA YILI (" + std::to_string(heading_.year) + ")";
     auto put = [&](std::string cp1254) {
@@ -361,6 +378,11 @@ void ReportOutput::ExcelHucreSatiri() {
     ++row_;
     ++counter_;
     run_.clearCells();
+}
+
+void ReportOutput::excelNextRow() {
+    ++row_;
+    ++counter_;
 }
 
 void ReportOutput::excelRowStyle(int colourIndex) {

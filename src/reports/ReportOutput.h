@@ -17,7 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,7 @@ class EXCLASSA;
 
 namespace korvelan::reports {
 
+class ReportOutput;
 class ReportRun;
 
 // The printer kind: the first three letters of the printer's name, upper-cased.
@@ -98,9 +101,23 @@ struct OutputOptions {
     bool numbersAsText = false;
 };
 
+// A fixed layout of its own, which prints no definition. Each part left empty keeps what a
+// definition's run gets.
+struct FixedLayout {
+    // Its page set-up instead of the one chosen by kind and line width.
+    std::optional<PageSetup> setup;
+    // Its page heading on a printer (printed line by line with RaporSatiriYaz), and in an
+    // Excel run its heading rows and column formats, written once when the workbook opens.
+    std::function<void(ReportOutput&)> heading;
+    // The texts of its progress window.
+    std::string progressCaption;
+    std::string progressCancel;
+};
+
 class ReportOutput {
 public:
-    ReportOutput(dictionary::Thread& thread, ReportRun& run, OutputOptions options);
+    ReportOutput(dictionary::Thread& thread, ReportRun& run, OutputOptions options,
+                 FixedLayout layout = {});
     // Closes what is still open (the raw job ends, the workbook is written and shown).
     ~ReportOutput();
     ReportOutput(const ReportOutput&) = delete;
@@ -130,6 +147,10 @@ public:
     void ExcelHucreSatiri();
     // Makes the current workbook row bold in the colour of an index (RedRow, BlueRow).
     void excelRowStyle(int colourIndex);
+    // A row written by a fixed layout through workbook() is done: the next row.
+    void excelNextRow();
+    // The report date of the heading as day/month/four-digit year.
+    std::string dateText() const;
 
     // Shows how far the run has come (done of total); false once the user asked to stop.
     bool progress(std::int64_t done, std::int64_t total);
@@ -164,12 +185,13 @@ private:
     void endPage();
     void showProgress();
     bool writeRaw(std::string_view bytes);
-    // The date of the heading as day/month/year.
-    std::string dateText() const;
+    // The column number formats of the definition's printed columns.
+    void columnFormats();
 
     dictionary::Thread& thread_;
     ReportRun& run_;
     OutputOptions options_;
+    FixedLayout layout_;
     ReportHeading heading_;
     std::string kind_;
     PageSetup setup_;

@@ -19,6 +19,7 @@
 #include "register/windows/RegisterProcedures.h"
 #include "register/windows/SatilanKorvelanListesi.h"
 #include "register/windows/SecKorvelanListesi.h"
+#include "reports/windows/KorvelanFiltreEkrani.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
 #include "settings/windows/PrinterSecimi.h"
@@ -83,6 +84,13 @@ const NamedProcedure Procedures[] = {
      [](std::string_view) { return bulkWindow<engine::SermayeAktFiltreWindow>(); }},
     {"Ayristir", [](std::string_view) { return window<exchange::AyristirWindow>(); }},
     {"Birlestir", [](std::string_view) { return window<exchange::BirlestirWindow>(); }},
+    {"KorvelanFiltreEkrani",
+     [](std::string_view) -> ui::ProcedureFactory {
+         return [](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+             return std::make_unique<reports::KorvelanFiltreEkrani>(
+                 thread, ui::selectFrom<registry::KorvelanListesi>);
+         };
+     }},
 };
 
 } // namespace
