@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -100,6 +102,22 @@ std::vector<std::string> codes(ui::Browse* browse) {
         out.push_back(browse->cellText(r, 0).trimmed().toStdString());
     }
     return out;
+}
+
+// A double-click as the window system delivers it: press, release, press, double-click,
+// release.
+void doubleClick(QWidget* widget, QPoint at) {
+    const QPointF local(at);
+    const QPointF global = widget->mapToGlobal(local);
+    const QEvent::Type sequence[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                     QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
+                                     QEvent::MouseButtonRelease};
+    for (const QEvent::Type type : sequence) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
 }
 
 class KorvelanListesiTest : public ::testing::Test {
@@ -351,6 +369,57 @@ TEST_F(KorvelanListesiTest, RightsOfTheRegisterHideWhatIsDenied) {
             EXPECT_TRUE(local.ui.shown.empty()) << c.what;
         }
     }
+}
+
+TEST_F(KorvelanListesiTest, WithoutARightsRowNoKeyClickOrPopupEntryOpensTheForm) {
+    fx.process.GloMasterUser = false;
+    addAsset(setup, {"K1"});
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    bool opened = false;
+    onNextWindow<registry::FKorvelan>([&](registry::FKorvelan* form) {
+        opened = true;
+        form->close();
+    });
+    QTableView* table = list->browse()->table();
+    QTest::keyClick(table, Qt::Key_Insert);
+    QTest::keyClick(table, Qt::Key_Return);
+    doubleClick(table->viewport(),
+                table->visualRect(list->browse()->model()->index(0, 0)).center());
+    QTest::qWait(30);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(list->browse()->popupMenu()->actions().isEmpty());
+    EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+TEST_F(KorvelanListesiTest, IzleIsAlsoWhatEnterADoubleClickAndThePopupDo) {
+    fx.process.GloMasterUser = false;
+    addAsset(setup, {"K1"});
+    addRights(setup, 1100, "EEHHH");
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    QStringList popup;
+    const auto menu = list->browse()->popupMenu();
+    for (QAction* a : menu->actions()) {
+        popup << a->text();
+    }
+    EXPECT_EQ(popup, QStringList{"Izle"});
+    QStringList captions;
+    for (int way = 0; way < 2; ++way) {
+        onNextWindow<registry::FKorvelan>([&](registry::FKorvelan* form) {
+            captions << form->windowTitle();
+            EXPECT_FALSE(form->okButton()->isVisible());
+            form->close();
+        });
+        QTableView* table = list->browse()->table();
+        if (way == 0) {
+            QTest::keyClick(table, Qt::Key_Return);
+        } else {
+            doubleClick(table->viewport(),
+                        table->visualRect(list->browse()->model()->index(0, 0)).center());
+        }
+    }
+    EXPECT_EQ(captions, (QStringList{"View Record", "View Record"}));
 }
 
 TEST_F(KorvelanListesiTest, IzleOpensTheAssetForViewingOnly) {
