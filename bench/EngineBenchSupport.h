@@ -568,11 +568,13 @@ double runCurrencyFloor(const fs::path& folder, int count, const fs::path& befor
     return seconds;
 }
 
-// The fastest honest floor of a walk over the register: one cursor over the assets in key
-// order, the groups and the year's coefficient record read once, the exits and the accrual
-// records read by cursors in the same key order beside it, and each record the runs changed
-// written once, as they left it. folder: the files as the runs found them; result: the same
-// files after the last run.
+// The fastest honest floor of a walk over the register: the assets read in key order by a
+// cursor, the exits and the accrual records by cursors in the same key order beside it, the
+// groups and the year's coefficient record read once, and each record the runs changed
+// written once, as they left it. The cursors take a group of assets at a time and the
+// group's writes follow it: SQLite makes every cursor open on a file seek again after each
+// write to it, so writing under open cursors would cost a seek per write. folder: the files
+// as the runs found them; result: the same files after the last run.
 double runLeanFloor(const fs::path& folder, int count, const fs::path& result) {
     using namespace dictionary;
     const RunResult assetResult = runResult(folder / "Korvelan.Db", result / "Korvelan.Db");
@@ -587,25 +589,49 @@ double runLeanFloor(const fs::path& folder, int count, const fs::path& result) {
     sqlite3* exits = openDatabase(folder / "SatKvl.Db");
     sqlite3* groups = openDatabase(folder / "Grub.Db");
     sqlite3* coefficients = openDatabase(folder / "DegOran.Db");
-    sqlite3_stmt* walkAssets =
-        prepare(assets.db, "SELECT position, image, key1 FROM records ORDER BY key1");
+    const std::string limit = std::to_string(WritesPerTransaction);
+    sqlite3_stmt* walkAssets = prepare(
+        assets.db,
+        ("SELECT position, image, key1 FROM records WHERE key1 > ?1 ORDER BY key1 LIMIT " + limit)
+            .c_str());
     sqlite3_stmt* putAsset =
         prepare(assets.db, "UPDATE records SET image = ?1 WHERE position = ?2");
     sqlite3_stmt* walkAccruals =
-        prepare(accruals.db, "SELECT position, image, key1 FROM records ORDER BY key1");
+        prepare(accruals.db,
+                "SELECT position, image FROM records WHERE key1 > ?1 AND key1 <= ?2 ORDER BY key1");
     sqlite3_stmt* putAccrual =
         prepare(accruals.db, "UPDATE records SET image = ?1 WHERE position = ?2");
-    sqlite3_stmt* walkExits =
-        prepare(exits, "SELECT image, key1 FROM records ORDER BY key1, position");
-    sqlite3_stmt* allGroups = prepare(groups, "SELECT image, key1 FROM records");
+    // The exit key leads with the code's component: the exits of the group's assets lie
+    // past every exit of the last asset before the group and before any of the next code's.
+    sqlite3_stmt* walkExits = prepare(
+        exits, "SELECT image FROM records WHERE key1 >= ?1 AND key1 < ?2 ORDER BY key1, position");
+    sqlite3_stmt* allGroups = prepare(groups, "SELECT image FROM records");
     sqlite3_stmt* getYear = prepare(coefficients, "SELECT image FROM records WHERE key1 = ?1");
 
     std::vector<char> degRec(layout(FileId::Degerleme).length, ' ');
     setText(degRec.data(), deg::DEGERLEMEYILI, "2007");
     const std::string yearKey = encoded(layout(FileId::Degerleme).keys[0], degRec.data());
-    std::vector<char> asset(layout(FileId::Korvelan).length);
-    std::vector<char> accrual(layout(FileId::Tahakkuk).length);
-    std::vector<char> exitImage(layout(FileId::SatKvl).length);
+    const std::size_t assetLength = layout(FileId::Korvelan).length;
+    const std::size_t accrualLength = layout(FileId::Tahakkuk).length;
+    const std::size_t exitLength = layout(FileId::SatKvl).length;
+    struct Write {
+        sqlite3_int64 position;
+        std::string image;
+    };
+    std::vector<Write> assetWrites;
+    std::vector<Write> accrualWrites;
+    std::string exitImage(exitLength, ' ');
+    const auto write = [](sqlite3_stmt* put, std::vector<Write>& writes, FloorFile& file) {
+        for (const Write& w : writes) {
+            sqlite3_bind_blob(put, 1, w.image.data(), static_cast<int>(w.image.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int64(put, 2, w.position);
+            sqlite3_step(put);
+            sqlite3_reset(put);
+            file.wrote();
+        }
+        writes.clear();
+    };
 
     const auto start = settledStart();
     std::map<std::string, std::string> groupImages; // by group code
@@ -618,55 +644,62 @@ double runLeanFloor(const fs::path& folder, int count, const fs::path& result) {
     sqlite3_step(getYear);
     sqlite3_exec(assets.db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(accruals.db, "BEGIN", nullptr, nullptr, nullptr);
-    // The key of the row a cursor stands on, empty at its end.
-    const auto keyOf = [](sqlite3_stmt* s, int column) {
-        return std::string(static_cast<const char*>(sqlite3_column_blob(s, column)),
-                           static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
-    };
-    bool exitRow = sqlite3_step(walkExits) == SQLITE_ROW;
-    bool accrualRow = sqlite3_step(walkAccruals) == SQLITE_ROW;
+    std::string before; // the last asset key of the group before
     int done = 0;
-    while (sqlite3_step(walkAssets) == SQLITE_ROW) {
-        const sqlite3_int64 position = sqlite3_column_int64(walkAssets, 0);
-        std::memcpy(asset.data(), sqlite3_column_blob(walkAssets, 1), asset.size());
-        const std::string key = keyOf(walkAssets, 2);
-        // The exit key leads with the code's component, of the asset key's length.
-        while (exitRow && keyOf(walkExits, 1).compare(0, key.size(), key) < 0) {
-            exitRow = sqlite3_step(walkExits) == SQLITE_ROW;
-        }
-        while (exitRow && keyOf(walkExits, 1).compare(0, key.size(), key) == 0) {
-            std::memcpy(exitImage.data(), sqlite3_column_blob(walkExits, 0), exitImage.size());
-            exitRow = sqlite3_step(walkExits) == SQLITE_ROW;
-        }
-        while (accrualRow && keyOf(walkAccruals, 2) < key) {
-            accrualRow = sqlite3_step(walkAccruals) == SQLITE_ROW;
-        }
-        if (accrualRow && keyOf(walkAccruals, 2) == key) {
-            const sqlite3_int64 at = sqlite3_column_int64(walkAccruals, 0);
-            if (changed(accrualResult, at)) {
-                std::memcpy(accrual.data(), sqlite3_column_blob(walkAccruals, 1), accrual.size());
-                accrualResult.apply(at, accrual);
-                sqlite3_bind_blob(putAccrual, 1, accrual.data(), static_cast<int>(accrual.size()),
-                                  SQLITE_STATIC);
-                sqlite3_bind_int64(putAccrual, 2, at);
-                sqlite3_step(putAccrual);
-                sqlite3_reset(putAccrual);
-                accruals.wrote();
+    int exitsRead = 0;
+    for (;;) {
+        sqlite3_bind_blob(walkAssets, 1, before.data(), static_cast<int>(before.size()),
+                          SQLITE_TRANSIENT);
+        std::string last = before;
+        int inGroup = 0;
+        while (sqlite3_step(walkAssets) == SQLITE_ROW) {
+            ++inGroup;
+            const sqlite3_int64 position = sqlite3_column_int64(walkAssets, 0);
+            const auto* image = static_cast<const char*>(sqlite3_column_blob(walkAssets, 1));
+            last.assign(static_cast<const char*>(sqlite3_column_blob(walkAssets, 2)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(walkAssets, 2)));
+            if (groupImages.count(getText(image, kvl::KORVELANGRUBU)) == 0) {
+                throw std::runtime_error("the lean floor found an asset without its group");
+            }
+            if (changed(assetResult, position)) {
+                std::vector<char> asset(image, image + assetLength);
+                assetResult.apply(position, asset);
+                assetWrites.push_back({position, std::string(asset.begin(), asset.end())});
             }
         }
-        if (groupImages.count(getText(asset.data(), kvl::KORVELANGRUBU)) == 0) {
-            throw std::runtime_error("the lean floor found an asset without its group");
+        sqlite3_reset(walkAssets);
+        if (inGroup == 0) {
+            break;
         }
-        if (changed(assetResult, position)) {
-            assetResult.apply(position, asset);
-            sqlite3_bind_blob(putAsset, 1, asset.data(), static_cast<int>(asset.size()),
-                              SQLITE_STATIC);
-            sqlite3_bind_int64(putAsset, 2, position);
-            sqlite3_step(putAsset);
-            sqlite3_reset(putAsset);
-            assets.wrote();
+        done += inGroup;
+        sqlite3_bind_blob(walkAccruals, 1, before.data(), static_cast<int>(before.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_blob(walkAccruals, 2, last.data(), static_cast<int>(last.size()),
+                          SQLITE_STATIC);
+        while (sqlite3_step(walkAccruals) == SQLITE_ROW) {
+            const sqlite3_int64 at = sqlite3_column_int64(walkAccruals, 0);
+            if (changed(accrualResult, at)) {
+                const auto* image = static_cast<const char*>(sqlite3_column_blob(walkAccruals, 1));
+                std::vector<char> accrual(image, image + accrualLength);
+                accrualResult.apply(at, accrual);
+                accrualWrites.push_back({at, std::string(accrual.begin(), accrual.end())});
+            }
         }
-        ++done;
+        sqlite3_reset(walkAccruals);
+        const std::string pastBefore = before.empty() ? before : before + '\xff';
+        const std::string pastLast = last + '\xff';
+        sqlite3_bind_blob(walkExits, 1, pastBefore.data(), static_cast<int>(pastBefore.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_blob(walkExits, 2, pastLast.data(), static_cast<int>(pastLast.size()),
+                          SQLITE_STATIC);
+        while (sqlite3_step(walkExits) == SQLITE_ROW) {
+            std::memcpy(exitImage.data(), sqlite3_column_blob(walkExits, 0), exitLength);
+            ++exitsRead;
+        }
+        sqlite3_reset(walkExits);
+        write(putAsset, assetWrites, assets);
+        write(putAccrual, accrualWrites, accruals);
+        before = last;
     }
     for (sqlite3_stmt* s :
          {walkAssets, putAsset, walkAccruals, putAccrual, walkExits, allGroups, getYear}) {
@@ -680,6 +713,9 @@ double runLeanFloor(const fs::path& folder, int count, const fs::path& result) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (done != count) {
         throw std::runtime_error("the lean floor walked " + std::to_string(done) + " assets");
+    }
+    if (exitsRead != count / 10) { // every tenth asset has one exit
+        throw std::runtime_error("the lean floor read " + std::to_string(exitsRead) + " exits");
     }
     return seconds;
 }
