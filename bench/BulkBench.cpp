@@ -146,17 +146,22 @@ void benchBulk(int count) {
     checkCalculated(floorData, afterAccruals, count, "KvlHesabi");
     checkCalculated(afterAccruals, engineData, withCurrency, "DovizKvlHesabi");
     checkCalculated(afterAccruals, data, withCurrency, "Toplu Hesapla");
-    const double floorSeconds = runFloor(floorData, count, afterAccruals) +
-                                runCurrencyFloor(floorData, count, afterAccruals, data);
+    const fs::path leanData = folder.path / "Lean";
+    fs::copy(floorData, leanData, fs::copy_options::recursive);
+    const double floorSeconds = runLeanFloor(leanData, count, data);
+    const double patternSeconds = runFloor(floorData, count, afterAccruals) +
+                                  runCurrencyFloor(floorData, count, afterAccruals, data);
     std::printf("%7d mixed:  Toplu Hesapla %8.3f s, peak %6.1f MiB; the engine's runs %8.3f s "
-                "(ratio %5.2f); floor %8.3f s (ratio %5.2f)\n",
+                "(ratio %5.2f); floor %8.3f s (ratio %5.2f); the runs' own pattern %8.3f s "
+                "(ratio %5.2f)\n",
                 count, bulk.seconds, bulk.peak, engineSeconds, bulk.seconds / engineSeconds,
-                floorSeconds, bulk.seconds / floorSeconds);
+                floorSeconds, bulk.seconds / floorSeconds, patternSeconds,
+                bulk.seconds / patternSeconds);
     std::fflush(stdout);
 
     // The copy to the previous period over the same register, into an empty file and over
     // the copies of the first time.
-    fs::remove_all(floorData);
+    fs::remove_all(leanData);
     for (int pass = 0; pass < 2; ++pass) {
         fs::remove_all(floorData);
         fs::copy(data, floorData, fs::copy_options::recursive);
