@@ -51,6 +51,11 @@ void capAcceleratedRate(YearContext& x) {
 }
 
 void rewrite(YearContext& x, FileId id) {
+    // A range run writes the asset once, after its calculation, with the quantity left
+    // today; the fund set here goes with it.
+    if (id == FileId::Korvelan && !x.run.oneAsset) {
+        return;
+    }
     store::RecordFile& file = x.thread.file(id);
     x.failures.check(file, file.put());
 }

@@ -311,10 +311,14 @@ void AssetRun::walkRanges() {
                 (lastCodeGiven && compareCodes(code, ranges_.codeTo) > 0)) {
                 break;
             }
+            assetPending_ = false;
             if (outsideRanges() || !remainingAsOfPeriod()) {
                 continue;
             }
             if (getReal(kvl(), kvl::KALANMIKTAR) <= 0) {
+                if (assetPending_) {
+                    rewrite(FileId::Korvelan);
+                }
                 continue;
             }
             showAsset();
@@ -382,7 +386,11 @@ bool AssetRun::remainingAsOfPeriod() {
         return true;
     }
     setReal(kvl(), kvl::KALANMIKTAR, getReal(kvl(), kvl::MIKTAR) - exitsOfPeriod());
-    rewrite(FileId::Korvelan);
+    if (oneAsset_) {
+        rewrite(FileId::Korvelan);
+    } else {
+        assetPending_ = true;
+    }
     return true;
 }
 

@@ -222,6 +222,9 @@ private:
     AssetExits exits_; // of the asset being calculated
     runtime::WriteFailures failures_;
     RunReport report_;
+    // A range walk writes each asset once, when it is done with it: its remaining quantity
+    // as of the period is pending in the buffer until then.
+    bool assetPending_ = false;
     std::map<std::string, std::string> purposes_; // the purpose of each group read so far
 };
 
