@@ -194,11 +194,26 @@ const QWidget* workingWindow(const QWidget* parent) {
     if (parent && focus && focus->window() == parent->window()) {
         return callingWindow(focus);
     }
-    return callingWindow(parent);
+    const QWidget* calling = callingWindow(parent);
+    // No focus in the frame: the child window that holds it was disabled for a run, which
+    // takes the focus away. It is still the frame's current child window.
+    if (calling && calling->isWindow() && (!focus || focus->window() != calling)) {
+        if (const auto* area = calling->findChild<const QMdiArea*>()) {
+            if (const QMdiSubWindow* current = area->currentSubWindow();
+                current && current->isVisible()) {
+                return current;
+            }
+        }
+    }
+    return calling;
 }
 
 void centreOn(QWidget& window, const QWidget& caller) {
-    const QRect over(caller.mapToGlobal(QPoint(0, 0)), caller.size());
+    // A top-level window's own geometry: the window system translates the corner of one that
+    // has only just been shown (a progress window a run opened a moment ago) as if it stood
+    // at the screen's corner.
+    const QRect over = caller.isWindow() ? caller.frameGeometry()
+                                         : QRect(caller.mapToGlobal(QPoint(0, 0)), caller.size());
     QRect placed(QPoint(0, 0), window.frameGeometry().size());
     placed.moveCenter(over.center());
     const QScreen* screen = caller.screen();

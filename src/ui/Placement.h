@@ -78,7 +78,8 @@ QPoint placementOrigin(const QWidget* caller);
 
 // The window a message or progress window asked for from parent speaks for: the one the user
 // works in (holding the focus) when it lies in parent's window, as a child window of the frame
-// does, else the one that holds parent.
+// does; the frame's current child window when the frame holds no focus (a run disabled it);
+// else the one that holds parent.
 const QWidget* workingWindow(const QWidget* parent);
 
 } // namespace korvelan::ui

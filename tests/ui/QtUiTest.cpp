@@ -227,6 +227,42 @@ TEST_F(QtUiTest, MessageAndProgressStandCentredOnTheWindowWorkedIn) {
     qtUi.progressClose();
 }
 
+TEST_F(QtUiTest, AMessageAMidRunStandsOverTheWindowWorkedIn) {
+    // A run that stops at once with a message (a label printer that is missing, say): the
+    // window it runs for is disabled and the progress window has just opened when the
+    // message comes from the worker.
+    QMainWindow frame;
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.setGeometry(0, 0, 790, 590);
+    auto* list = new QWidget;
+    auto* entry = new QLineEdit(list);
+    QMdiSubWindow* child = area->addSubWindow(list);
+    child->setGeometry(420, 300, 300, 200);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    entry->setFocus();
+    QApplication::processEvents();
+    const QPoint childCentre(child->mapToGlobal(child->rect().center()));
+
+    ui::QtUi qtUi;
+    QPoint centre;
+    onNextWindow<QMessageBox>([&](QMessageBox* box) {
+        centre = box->frameGeometry().center();
+        box->buttons().at(0)->click();
+    });
+    ui::runOnWorker(list, [&] {
+        qtUi.progressOpen("Progress...");
+        qtUi.message("Uyarı Ekranı", "BARKOD Yazıcısı Tanımlanmamıştır.!", app::Icon::Information,
+                     "&Tamam", 1);
+        qtUi.progressClose();
+    });
+    EXPECT_LE((centre - childCentre).manhattanLength(), 2)
+        << "message at " << centre.x() << "," << centre.y() << ", window at " << childCentre.x()
+        << "," << childCentre.y();
+}
+
 TEST(ProgramBoxes, StandardButtonTexts) {
     using B = ui::StandardButton;
     EXPECT_EQ(ui::standardButtons(
