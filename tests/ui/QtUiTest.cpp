@@ -263,6 +263,35 @@ TEST_F(QtUiTest, AMessageAMidRunStandsOverTheWindowWorkedIn) {
         << "," << childCentre.y();
 }
 
+TEST_F(QtUiTest, AfterARunTheWindowItRanForIsStillTheOneWorkedIn) {
+    // Disabling the window for the run hands the frame to another child window; when the run
+    // ends the user is back where the run was started, with the focus where it was.
+    QMainWindow frame;
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.setGeometry(0, 0, 790, 590);
+    auto* list = new QLineEdit;
+    QMdiSubWindow* listChild = area->addSubWindow(list);
+    listChild->setGeometry(0, 0, 500, 300);
+    auto* bulk = new QWidget;
+    auto* year = new QLineEdit(bulk);
+    QMdiSubWindow* bulkChild = area->addSubWindow(bulk);
+    bulkChild->setGeometry(40, 40, 300, 200);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    area->setActiveSubWindow(bulkChild);
+    year->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(area->activeSubWindow(), bulkChild);
+
+    ui::runOnWorker(bulk, [] {});
+    QApplication::processEvents();
+    EXPECT_EQ(area->activeSubWindow(), bulkChild);
+    EXPECT_EQ(QApplication::focusWidget(), year);
+    EXPECT_TRUE(bulk->isEnabled());
+}
+
 TEST(ProgramBoxes, StandardButtonTexts) {
     using B = ui::StandardButton;
     EXPECT_EQ(ui::standardButtons(
