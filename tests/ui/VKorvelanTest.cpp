@@ -5,6 +5,7 @@
 #include "engine/windows/VKorvelanWindow.h"
 
 #include "dictionary/Field.h"
+#include "platform/calendar/Calendar.h"
 #include "ui/UiTestSupport.h"
 
 #include <QLabel>
@@ -104,6 +105,77 @@ TEST_F(AccrualViewWindow, TheFirstBlockShowsItsYearsRatesAndPictures) {
         EXPECT_EQ(w->cell(ChargeRow, 2)->text(), "1,000.25"); // two decimals after
         EXPECT_EQ(w->single(0)->text(), "5,000.12");
     });
+}
+
+TEST_F(AccrualViewWindow, TheWindowNamesItsAssetWithItsAmountsAndFunds) {
+    testing::addRecord(thread, FileId::Korvelan, [](char* r) {
+        dictionary::setText(r, kvl::KORVELANKODU, "TST001");
+        dictionary::setText(r, kvl::KORVELANADI, "Şoför Aracı Ünlü Ç");
+        dictionary::setText(r, kvl::DONEMYILI, "2024");
+        dictionary::setDate(r, kvl::ALIMTARIH, calendar::dayNumber(2024, 7, 1));
+        dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "T");
+        dictionary::setText(r, kvl::HESAPSEKLI, "N");
+        dictionary::setReal(r, kvl::TUTAR, 850000.5);
+        dictionary::setReal(r, kvl::AMORTISMANAYIRMAORANI, 20, 1);
+        dictionary::setReal(r, kvl::DOVIZTUTAR, 1234.5);
+        dictionary::setReal(r, kvl::BIRIKMISDEGERLEMEFONU, 300.25);
+        dictionary::setReal(r, kvl::SERMAYEAKTARILANFON, 100.5);
+        dictionary::setText(r, kvl::SERMAYEAKTARIMTARIHI, "2025");
+    });
+    testing::addRecord(thread, FileId::Tahakkuk, [](char* r) {
+        dictionary::setText(r, tah::KORVELANKODU, "TST001");
+        dictionary::setReal(r, tah::BUYILAYRILANAMORTISMAN, 85000.05, 1);
+        dictionary::setReal(r, tah::DUZKISTSONYILGIDEREATILAN, 42.5);
+    });
+    struct Shown {
+        const char* name;
+        const char* text;
+    };
+    testing::onNextWindow<VKorvelanWindow>([&](VKorvelanWindow* w) {
+        for (const Shown c : {Shown{"assetCode", "TST001"}, Shown{"assetFirstYear", "2024"},
+                              Shown{"assetName", "Şoför Aracı Ünlü Ç"},
+                              Shown{"assetBought", "01.07.2024"},
+                              Shown{"assetAmount", "850,000.50"}, Shown{"assetRate", "20.00"},
+                              Shown{"assetCurrencyAmount", "1,234.50"},
+                              Shown{"fundAccumulated", "300.25"}, Shown{"fundTotal", "400.75"},
+                              Shown{"fundToCapital", "100.50"},
+                              Shown{"fundToCapitalYear", "2025"}}) {
+            ASSERT_NE(w->assetValue(c.name), nullptr) << c.name;
+            EXPECT_EQ(w->assetValue(c.name)->text(), QString::fromUtf8(c.text)) << c.name;
+        }
+        EXPECT_EQ(w->findChild<QLabel*>("kind")->text(), "Normal Taşıt");
+        EXPECT_TRUE(w->vehicleEntry()->isVisible());
+        EXPECT_EQ(w->vehicleEntry()->text(), "42.50");
+        QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+    });
+    runVKorvelan(thread, "TST001");
+}
+
+TEST_F(AccrualViewWindow, TheVehiclesAdjustedAmountIsSavedWithTheAccrualRecord) {
+    testing::addRecord(thread, FileId::Korvelan, [](char* r) {
+        dictionary::setText(r, kvl::KORVELANKODU, "T1");
+        dictionary::setText(r, kvl::DONEMYILI, "2024");
+        dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "T");
+    });
+    testing::addRecord(thread, FileId::Tahakkuk, [](char* r) {
+        dictionary::setText(r, tah::KORVELANKODU, "T1");
+    });
+    fx.ui.answer({1});
+    testing::onNextWindow<VKorvelanWindow>([&](VKorvelanWindow* w) {
+        edit(w->vehicleEntry(), "1.234,56");
+        QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+    });
+    runVKorvelan(thread, "T1");
+    thread.relation(FileId::Tahakkuk).open();
+    store::RecordFile& f = thread.file(FileId::Tahakkuk);
+    f.clear();
+    dictionary::setText(f.buffer(), tah::KORVELANKODU, "T1");
+    ASSERT_EQ(f.get(tah::keykod), 0);
+    EXPECT_EQ(dictionary::getReal(f.buffer(), tah::DUZKISTSONYILGIDEREATILAN), 1234.56);
+    thread.relation(FileId::Tahakkuk).close();
+
+    // Any other asset has no such amount to show.
+    inWindow([&](VKorvelanWindow* w) { EXPECT_FALSE(w->vehicleEntry()->isVisible()); });
 }
 
 TEST_F(AccrualViewWindow, TypedAndSteppedYearsMoveTheBlockWithinItsBounds) {

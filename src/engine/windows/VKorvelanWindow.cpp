@@ -49,6 +49,19 @@ QString shown(double value, const std::string& picture) {
     return qt(evaluator::formatPicture(value, picture));
 }
 
+QString dateText(std::int32_t day) {
+    if (day == 0) {
+        return {};
+    }
+    const calendar::Ymd d = calendar::fromDayNumber(day);
+    char out[16];
+    std::snprintf(out, sizeof out, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return out;
+}
+
+constexpr const char* AmountPicture = "@n-18.2";
+constexpr const char* VehiclePrompt = "Düzeltilmiş İlk Yıl Gidere Atılmayan Taşıt Amortisman";
+
 } // namespace
 
 // The year field: typed years are taken when the field is left; its arrows move the block
@@ -86,6 +99,32 @@ VKorvelanWindow::VKorvelanWindow(dictionary::Thread& thread, std::string code, Q
     views->addWidget(kind_);
     layout->addLayout(views);
 
+    // Which asset the figures belong to.
+    const auto value = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromUtf8(name));
+        return l;
+    };
+    const auto amount = [&](const char* name) {
+        QLabel* l = value(name);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    auto* asset = new QGridLayout;
+    asset->addWidget(new QLabel(QStringLiteral("Korvelan Kodu :"), this), 0, 0);
+    asset->addWidget(value("assetCode"), 0, 1);
+    asset->addWidget(value("assetFirstYear"), 0, 2);
+    asset->addWidget(new QLabel(QStringLiteral("Korvelan Adı :"), this), 1, 0);
+    asset->addWidget(value("assetName"), 1, 1, 1, 5);
+    asset->addWidget(new QLabel(QStringLiteral("Alım Tarihi :"), this), 2, 0);
+    asset->addWidget(value("assetBought"), 2, 1);
+    asset->addWidget(new QLabel(QStringLiteral("Alım Bedeli :"), this), 2, 2);
+    asset->addWidget(amount("assetAmount"), 2, 3);
+    asset->addWidget(new QLabel(QStringLiteral("Oran"), this), 2, 4);
+    asset->addWidget(amount("assetRate"), 2, 5);
+    asset->setColumnStretch(6, 1);
+    layout->addLayout(asset);
+
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Yıl"), this), 0, 0);
     yearBox_ = new YearBox(this);
@@ -111,7 +150,10 @@ VKorvelanWindow::VKorvelanWindow(dictionary::Thread& thread, std::string code, Q
         if (r == rows.size() - CurrencyRows) {
             auto* panel = new QLabel(QStringLiteral("Döviz Değerleri"), this);
             panel->setStyleSheet(QStringLiteral("font-weight: bold"));
-            grid->addWidget(panel, gridRow++, 0);
+            grid->addWidget(panel, gridRow, 0);
+            grid->addWidget(new QLabel(QStringLiteral("Döviz Alım Bedeli"), this), gridRow, 2,
+                            Qt::AlignRight);
+            grid->addWidget(amount("assetCurrencyAmount"), gridRow++, 3);
         }
         grid->addWidget(new QLabel(qt(rows[r].label), this), gridRow, 0, 1, 2);
         std::array<QLineEdit*, BlockYears> line{};
@@ -141,7 +183,27 @@ VKorvelanWindow::VKorvelanWindow(dictionary::Thread& thread, std::string code, Q
         singles_[s] = e;
         grid->addWidget(e, gridRow++, 2);
     }
+    vehiclePrompt_ = new QLabel(QString::fromUtf8(VehiclePrompt), this);
+    grid->addWidget(vehiclePrompt_, gridRow, 0, 1, 2);
+    vehicleEntry_ = new QLineEdit(this);
+    vehicleEntry_->setObjectName("vehicleEntry");
+    vehicleEntry_->setAlignment(Qt::AlignRight);
+    vehicleEntry_->setMinimumWidth(cellWidth);
+    connect(vehicleEntry_, &QLineEdit::textEdited, this, [this] { editedVehicle_ = true; });
+    grid->addWidget(vehicleEntry_, gridRow++, 2);
     layout->addLayout(grid);
+
+    // The asset's revaluation funds.
+    auto* funds = new QGridLayout;
+    funds->addWidget(new QLabel(QStringLiteral("Birikmiş Değer Artış F."), this), 0, 0);
+    funds->addWidget(amount("fundAccumulated"), 0, 1);
+    funds->addWidget(new QLabel(QStringLiteral("Toplam Değer Artış F."), this), 0, 2);
+    funds->addWidget(amount("fundTotal"), 0, 3);
+    funds->addWidget(new QLabel(QStringLiteral("Sermaye Aktarılan F."), this), 0, 4);
+    funds->addWidget(amount("fundToCapital"), 0, 5);
+    funds->addWidget(value("fundToCapitalYear"), 0, 6);
+    funds->setColumnStretch(7, 1);
+    layout->addLayout(funds);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -172,6 +234,10 @@ VKorvelanWindow::VKorvelanWindow(dictionary::Thread& thread, std::string code, Q
             moveTo(target);
         }
     };
+}
+
+QLabel* VKorvelanWindow::assetValue(const char* name) const {
+    return findChild<QLabel*>(QString::fromUtf8(name));
 }
 
 QSpinBox* VKorvelanWindow::yearBox() const {
@@ -214,6 +280,25 @@ bool VKorvelanWindow::setUp() {
     firstYear_ = number(dictionary::getText(asset, kvl::DONEMYILI));
     kind_->setText(qt(kindText(dictionary::getText(asset, kvl::AMORTISMANAYIRMASEKLI),
                                dictionary::getText(asset, kvl::HESAPSEKLI))));
+    assetValue("assetCode")->setText(qt(dictionary::getText(asset, kvl::KORVELANKODU)));
+    assetValue("assetFirstYear")->setText(qt(dictionary::getText(asset, kvl::DONEMYILI)));
+    assetValue("assetName")->setText(qt(dictionary::getText(asset, kvl::KORVELANADI)));
+    assetValue("assetBought")->setText(dateText(dictionary::getDate(asset, kvl::ALIMTARIH)));
+    assetValue("assetAmount")->setText(shown(dictionary::getReal(asset, kvl::TUTAR), AmountPicture));
+    assetValue("assetRate")->setText(
+        shown(dictionary::getReal(asset, kvl::AMORTISMANAYIRMAORANI, 1), "@n6.2"));
+    assetValue("assetCurrencyAmount")
+        ->setText(shown(dictionary::getReal(asset, kvl::DOVIZTUTAR), AmountPicture));
+    const double accumulated = dictionary::getReal(asset, kvl::BIRIKMISDEGERLEMEFONU);
+    const double toCapital = dictionary::getReal(asset, kvl::SERMAYEAKTARILANFON);
+    assetValue("fundAccumulated")->setText(shown(accumulated, AmountPicture));
+    assetValue("fundTotal")->setText(shown(accumulated + toCapital, AmountPicture));
+    assetValue("fundToCapital")->setText(shown(toCapital, AmountPicture));
+    assetValue("fundToCapitalYear")
+        ->setText(qt(dictionary::getText(asset, kvl::SERMAYEAKTARIMTARIHI)));
+    const bool vehicle = text::trimRight(dictionary::getText(asset, kvl::AMORTISMANAYIRMASEKLI)) == "T";
+    vehiclePrompt_->setVisible(vehicle);
+    vehicleEntry_->setVisible(vehicle);
     fill(firstYear_);
     return true;
 }
@@ -226,6 +311,9 @@ void VKorvelanWindow::fill(int startYear) {
     block_ = fillBlock(view_, accrual_.data(), previousRecord_.data(), firstYear_, startYear);
     edited_.assign(accrualRows().size(), {});
     editedSingles_ = {};
+    editedVehicle_ = false;
+    vehicleEntry_->setText(
+        shown(dictionary::getReal(accrual_.data(), tah::DUZKISTSONYILGIDEREATILAN), AmountPicture));
     display();
 }
 
@@ -256,6 +344,7 @@ void VKorvelanWindow::display() {
         singles_[s]->setText(shown(block_.singles[s], "@n-18.2"));
         singles_[s]->setEnabled(view_ == AccrualViewKind::Current);
     }
+    vehicleEntry_->setEnabled(view_ == AccrualViewKind::Current);
     filling_ = false;
 }
 
@@ -291,6 +380,15 @@ void VKorvelanWindow::takeBack() {
         }
     }
     writeBack(block_, view_, recordOf(view_), firstYear_, edited_, editedSingles_);
+    // The vehicle's amount is a field of the current period's record, whichever view shows.
+    if (editedVehicle_) {
+        const auto typed = evaluator::readTypedNumber(vehicleEntry_->text().toStdString(),
+                                                      *evaluator::parsePicture(AmountPicture));
+        if (typed) {
+            dictionary::setReal(accrual_.data(), tah::DUZKISTSONYILGIDEREATILAN, *typed);
+        }
+        editedVehicle_ = false;
+    }
 }
 
 void VKorvelanWindow::moveTo(int startYear) {

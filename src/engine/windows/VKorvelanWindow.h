@@ -29,6 +29,11 @@ public:
     QLineEdit* single(std::size_t s) const { return singles_[s]; }
     QLabel* yearLabel(int c) const { return years_[static_cast<std::size_t>(c)]; }
     QLabel* rateLabel(int c) const { return rates_[static_cast<std::size_t>(c)]; }
+    // What the window shows of the asset: its code, name, first fiscal year, purchase date,
+    // amount, first-year rate, currency amount and funds, by the names below.
+    QLabel* assetValue(const char* name) const;
+    // The vehicle's adjusted first-year amount not expensed; shown for a vehicle only.
+    QLineEdit* vehicleEntry() const { return vehicleEntry_; }
     QSpinBox* yearBox() const;
     QPushButton* currentButton() const { return current_; }
     QPushButton* previousButton() const { return previous_; }
@@ -57,6 +62,7 @@ private:
     AccrualBlock block_;
     std::vector<std::array<bool, BlockYears>> edited_;
     std::array<bool, 2> editedSingles_{};
+    bool editedVehicle_ = false;
     std::vector<char> accrual_;
     std::vector<char> previousRecord_;
     bool previousStored_ = false;
@@ -66,6 +72,8 @@ private:
     std::array<QLabel*, BlockYears> years_{};
     std::array<QLabel*, BlockYears> rates_{};
     QLabel* kind_;
+    QLineEdit* vehicleEntry_;
+    QLabel* vehiclePrompt_;
     YearBox* yearBox_;
     QPushButton* current_;
     QPushButton* previous_;
