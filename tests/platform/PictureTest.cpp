@@ -289,6 +289,15 @@ TEST(Picture, TypedNumbersTakeAMarkThatCannotGroupAsTheDecimalMark) {
         {"1.234,5", "@n13.5", 1234.5},
         {"1.234.567,89", "@n15.2", 1234567.89},
         {"1.234.567", "@n15.2", 1234567},
+        // A lone point before three digits, in a picture of fewer decimals, marks thousands;
+        // where the picture holds the third decimal it is the decimal point.
+        {"1.234", "@n15.2", 1234},
+        {"12.345", "@n20.2", 12345},
+        {"-1.234", "@n-18.2", -1234},
+        {"1.234", "@n13.5", 1.234},
+        {"0.125", "@n15.2", 0.125},
+        {"1.25", "@n15.2", 1.25},
+        {"1.2345", "@n15.2", 1.2345},
         // A picture with the decimal comma reads the other way round.
         {"1.234,50", "@n15`2", 1234.5},
         {"1.25", "@n15`2", 1.25},

@@ -270,12 +270,16 @@ TEST_F(FKorvelanTest, QuantityPriceAndAmountRulesRunOnlyWhenTheirFieldChanges) {
         EXPECT_EQ(shownIn(form, "unitPriceEntry"), "33.00");
         enter(form, "currencyAmountEntry", "30");
         EXPECT_EQ(shownIn(form, "currencyUnitPriceEntry"), "10.00");
+        // Turkish thousands without a decimal part are thousands, not a fraction.
+        enter(form, "inflationBaseEntry", "1.234");
+        EXPECT_EQ(shownIn(form, "inflationBaseEntry"), "1,234.00");
         form->okButton()->click();
     });
     s = stored("K1");
     EXPECT_EQ(s.real(kvl::BIRIMTUTAR), 33);
     EXPECT_EQ(s.real(kvl::KALANMIKTAR), 3);
     EXPECT_EQ(s.real(kvl::DOVIZBIRIMTUTAR), 10);
+    EXPECT_EQ(s.real(kvl::ENFLASYONAESASBIRIMTUTAR), 1234);
 }
 
 TEST_F(FKorvelanTest, RatesFromALifeAndTheRefusals) {

@@ -501,7 +501,17 @@ std::optional<double> readTypedNumberText(std::string_view text, const Picture& 
     };
     char readDecimal = decimal;
     char readGroup = group;
-    if (!(count(decimal) <= 1 && groupsAt(body, group, decimal))) {
+    // "1.234" where the picture holds fewer than three decimals: the point cannot be the
+    // decimal mark (the last digit would be lost), so it is the Turkish thousands mark, as
+    // "1.234.567" is. "0.125" has no thousands to mark and stays a fraction.
+    const std::size_t mark = body.find(decimal);
+    const bool thousandsOnly = decimal == '.' && p.decimals < 3 && count(decimal) == 1 &&
+                               count(group) == 0 && mark + 4 == body.size() && body[0] != '0' &&
+                               groupsAt(body, decimal, group);
+    if (thousandsOnly) {
+        readDecimal = 0;
+        readGroup = decimal;
+    } else if (!(count(decimal) <= 1 && groupsAt(body, group, decimal))) {
         if (count(group) == 1 && groupsAt(body, decimal, group)) {
             readDecimal = group;
             readGroup = decimal;
