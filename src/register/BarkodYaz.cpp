@@ -71,6 +71,7 @@ class Progress {
 public:
     explicit Progress(app::Ui& ui) : ui_(ui) {
         ui_.progressOpen(std::string(LabelProgressCaption));
+        ui_.progressCancelLabel(std::string(LabelProgressCancel));
     }
     ~Progress() { ui_.progressClose(); }
     Progress(const Progress&) = delete;

@@ -20,6 +20,7 @@ namespace korvelan::registry {
 inline constexpr std::string_view BarkodYazName = "BarkodYaz";
 inline constexpr std::string_view LabelPrinter = "BARKOD";
 inline constexpr std::string_view LabelProgressCaption = "Progress...";
+inline constexpr std::string_view LabelProgressCancel = "Çıkış";
 inline constexpr std::string_view NoLabelPrinter = "BARKOD Yazıcısı Tanımlanmamıştır.!";
 // Our own text: the Part's label never says when the printer took less than it was sent.
 inline constexpr std::string_view LabelNotWritten = "Etiket BARKOD yazıcısına gönderilemedi.";

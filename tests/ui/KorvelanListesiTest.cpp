@@ -548,6 +548,16 @@ TEST_F(KorvelanListesiTest, TheExitButtonRefusesAnAssetWithNothingLeft) {
     EXPECT_EQ(remaining("KN"), -2); // cancelled: nothing written
 }
 
+TEST_F(KorvelanListesiTest, BarkodYazRunsUnderAProgressWindowThatIsLeftWithCikis) {
+    addAsset(setup, {"A1"});
+    dictionary::Thread t(fx.process);
+    Shown<KorvelanListesi> list(t);
+    highlight(list->browse(), "A1");
+    fx.ui.answer({1, 1}); // whatever the printer says
+    list->labelButton()->click();
+    EXPECT_EQ(fx.ui.cancelLabels, std::vector<std::string>{"Çıkış"});
+}
+
 TEST_F(KorvelanListesiTest, TransferRecodesTheHighlightedAssetAndTheListShowsItsNewCode) {
     addAsset(setup, {"A1"});
     addAsset(setup, {"B1"});
