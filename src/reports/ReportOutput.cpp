@@ -183,7 +183,7 @@ bool ReportOutput::open(const ReportHeading& heading) {
     excel_->SetCellFormat(4);
     opened_ = true;
     RaporBasligiYaz();
-    if (!layout_.heading)
+    if (!layout_.heading || layout_.definitionFormats)
         columnFormats();
     showProgress();
     return true;

@@ -109,6 +109,9 @@ struct FixedLayout {
     // Its page heading on a printer (printed line by line with RaporSatiriYaz), and in an
     // Excel run its heading rows and column formats, written once when the workbook opens.
     std::function<void(ReportOutput&)> heading;
+    // A layout that prints a definition's columns under its own heading: the workbook's
+    // columns still take the number formats of the definition's printed columns.
+    bool definitionFormats = false;
     // The texts of its progress window.
     std::string progressCaption;
     std::string progressCancel;

@@ -15,6 +15,7 @@
 #include "engine/SermayeAkt.h"
 #include "register/KorvelanSatisi.h"
 #include "reports/AssetReport.h"
+#include "reports/MasterReport.h"
 #include "reports/StandardReports.h"
 #include "runtime/FiscalYear.h"
 #include "platform/calendar/Calendar.h"
@@ -112,6 +113,13 @@ const std::set<std::string> ReportStepKeys{
     "codeTo",      "special1",      "special2",    "special3",  "groupFrom", "groupTo",
     "purposeFrom", "purposeTo",     "printer",     "today",     "outcome",  "lines",
     "pages",       "cells",         "answers",     "messages",  "expect"};
+// A run of a master report (family "10"): the definition, the filter window's values, the
+// printer, and what it printed.
+const std::set<std::string> MasterStepKeys{
+    "run",      "note",     "family",   "number",   "codeFrom",        "codeTo",
+    "groupFrom", "groupTo", "special1", "special2", "special3",        "specialDateFrom",
+    "specialDateTo", "excel", "printer", "today",  "outcome",         "lines",
+    "pages",    "cells",    "answers",  "messages", "expect"};
 // The standard definitions by the caption of the button that writes them.
 const std::map<std::string, reports::StandardReport> StandardReportNames{
     {"Korvelan Defteri", reports::StandardReport::KorvelanDefteri},
@@ -476,6 +484,10 @@ private:
             runReport(number, step);
             return;
         }
+        if (run == "master") {
+            runMaster(number, step);
+            return;
+        }
         if (run != "accrual" && run != "currency" && run != "exit") {
             throw CaseError("step " + std::to_string(number) + ": no run \"" + run + "\"");
         }
@@ -693,23 +705,61 @@ private:
         } catch (const app::FatalStop& stop) {
             fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
         }
-        const std::string outcome = ReportOutcomeNames.at(result.outcome);
+        checkOutput(number, step, result.outcome, result.pages, result.workbookFile);
+        checkStep(number, step, StepTarget{text(step, "codeFrom"), o.year});
+    }
+
+    // A master report step: the run with the filter window's values on the step's printer,
+    // checked as a report step is.
+    void runMaster(int number, const json& step) {
+        checkKeys(step, MasterStepKeys, "step " + std::to_string(number));
+        reports::MasterReportOptions o;
+        o.family = text(step, "family", "10");
+        o.number = static_cast<std::int16_t>(whole(step, "number", std::nullopt));
+        o.codeFrom = text(step, "codeFrom");
+        o.codeTo = text(step, "codeTo");
+        o.groupFrom = text(step, "groupFrom");
+        o.groupTo = text(step, "groupTo");
+        o.special = {text(step, "special1"), text(step, "special2"), text(step, "special3")};
+        o.specialDateFrom = isoDay(step.value("specialDateFrom", json()), "specialDateFrom");
+        o.specialDateTo = isoDay(step.value("specialDateTo", json()), "specialDateTo");
+        o.excel = flag(step, "excel", false);
+        o.reportDate = isoDay(step.value("today", json("2026-12-20")), "today");
+        process_.setPrinterName(text(step, "printer", "PDF"));
+        const json answers = step.value("answers", json::array());
+        if (!answers.is_array()) {
+            throw CaseError("\"answers\" must be a list");
+        }
+        ui_.startStep(answers);
+        reports::MasterReportResult result;
+        try {
+            result = reports::TnmKvlMaster(*thread_, o);
+        } catch (const app::FatalStop& stop) {
+            fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
+        }
+        checkOutput(number, step, result.outcome, result.pages, result.workbookFile);
+        checkStep(number, step, StepTarget{text(step, "codeFrom"), 0});
+    }
+
+    // What a report run gave against the step: outcome, lines, pages, cells.
+    void checkOutput(int number, const json& step, reports::ReportOutcome got,
+                     const reports::PageDocument& pages, const std::string& workbook) {
+        const std::string outcome = ReportOutcomeNames.at(got);
         if (outcome != text(step, "outcome", "completed")) {
             fail(number, "outcome", text(step, "outcome", "completed"), outcome);
         }
         if (step.contains("lines")) {
-            compareLines(number, step.at("lines"), result.pages);
+            compareLines(number, step.at("lines"), pages);
         }
         if (step.contains("pages")) {
-            const auto pages = static_cast<int>(result.pages.pages.size());
-            if (whole(step, "pages", std::nullopt) != pages) {
-                fail(number, "pages", step.at("pages").dump(), std::to_string(pages));
+            const auto count = static_cast<int>(pages.pages.size());
+            if (whole(step, "pages", std::nullopt) != count) {
+                fail(number, "pages", step.at("pages").dump(), std::to_string(count));
             }
         }
         if (step.contains("cells")) {
-            compareCells(number, step.at("cells"), result.workbookFile);
+            compareCells(number, step.at("cells"), workbook);
         }
-        checkStep(number, step, StepTarget{text(step, "codeFrom"), o.year});
     }
 
     void compareLines(int step, const json& expected, const reports::PageDocument& pages) {
