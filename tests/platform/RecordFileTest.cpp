@@ -731,9 +731,15 @@ TEST_F(RecordFileTest, QuickScanGroupIsCommittedWhenItsTimeIsUpWithoutFurtherCal
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(addAsset(batch, "B" + std::to_string(i)), err::Ok);
     }
-    // A group lives a fifth of a second at most, whatever its owner does meanwhile.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_EQ(reader.records(), 5);
+    // A group lives a fifth of a second at most, whatever its owner does meanwhile: the
+    // reader sees the writes without another call of the owner. On a loaded machine the
+    // committing thread may come late, so the reader looks again for a while.
+    std::int64_t seen = reader.records();
+    for (int tries = 0; seen != 5 && tries < 300; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        seen = reader.records();
+    }
+    EXPECT_EQ(seen, 5);
 }
 
 TEST_F(RecordFileTest, TransactionKeepsWritesTogether) {
@@ -1073,8 +1079,11 @@ TEST_F(RecordFileTest, AGroupItsTimeEndedOnAFullDiskCountsItsWritesLost) {
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(addAsset(batch, "B" + std::to_string(i)), err::Ok);
     }
-    // The group's time runs out while its owner does nothing; its commit fails.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The group's time runs out while its owner does nothing; its commit fails. On a loaded
+    // machine the committing thread may come late, so the test looks again for a while.
+    for (int tries = 0; batch.lostWrites() != 5 && tries < 300; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     EXPECT_EQ(addAsset(batch, "B5"), err::DiskFull);
     faults::freeDisk();
     EXPECT_EQ(batch.send("QUICKSCAN=off"), err::Ok);

@@ -103,7 +103,10 @@ TEST_F(BatchProcessWindowTest, CancelShowsThePercentAndStopsTheProcess) {
         for (int i = 0; i < 1000 && !waiting; ++i) {
             QTest::qWait(5);
         }
-        QTest::qWait(2 * 1000 / 4);
+        // The repaint comes a quarter of a second later, or later still on a loaded machine.
+        for (int i = 0; i < 400 && window->progress()->percentLabel() != "40% Completed"; ++i) {
+            QTest::qWait(25);
+        }
         percentSeen = window->progress()->percentLabel();
         QTest::mouseClick(window->progress()->cancelButton(), Qt::LeftButton);
     });

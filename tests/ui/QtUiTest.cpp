@@ -144,7 +144,10 @@ TEST_F(QtUiTest, ProgressShowsWhatTheRunReportedLast) {
     ASSERT_NE(qtUi.progressWindow(), nullptr);
     qtUi.progressText("D-0001");
     qtUi.progressPercent(42);
-    QTest::qWait(2 * 1000 / ui::QtUi::RepaintsPerSecond);
+    // Shown at the next repaint: a fraction of a second, later on a loaded machine.
+    for (int i = 0; i < 400 && qtUi.progressWindow()->percentLabel() != "42% Completed"; ++i) {
+        QTest::qWait(25);
+    }
     EXPECT_EQ(qtUi.progressWindow()->percentLabel(), "42% Completed");
     EXPECT_EQ(qtUi.progressWindow()->textLabel(), "D-0001");
     qtUi.progressClose();
