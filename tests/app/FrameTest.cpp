@@ -309,7 +309,8 @@ TEST_F(FrameTest, EveryItemWhoseProcedureExistsOpensItAsAChildWindow) {
     }
     // clang-format off
     const std::vector<std::string> lists{
-        "KorvelanListesi", "SatilanKorvelanListesi", "KorvelanFiltreEkrani",
+        "KorvelanListesi", "SatilanKorvelanListesi", "TnmDepRaporlar", "TnmDepRaporlar",
+        "KorvelanFiltreEkrani",
         "TopluKorvelanFiltreEkrani",
         "TopluSilKorvelanFiltreEkrani", "TahakkukOTahakkukAktar", "TopluEnflasyonFiltreEkrani",
         "Korvelanxxxx", "SermayeAktFiltre", "BrkmsDegFonDuzelt", "Yasal", "ExcelKvlAlimTarihOku", "DegerlemeListesi", "AmacListesi",
@@ -328,7 +329,7 @@ TEST_F(FrameTest, ItemsWhoseProcedureIsNotThereDoNothing) {
     logIn("KORVELAN", true);
     MainFrame frame(thread, QImage());
     frame.show();
-    for (int id : {-1300, -3917}) {
+    for (int id : {-3917}) {
         frame.action(id)->trigger();
     }
     QApplication::processEvents();

@@ -20,6 +20,8 @@
 #include "register/windows/SatilanKorvelanListesi.h"
 #include "register/windows/SecKorvelanListesi.h"
 #include "reports/windows/KorvelanFiltreEkrani.h"
+#include "reports/windows/ReportDesigner.h"
+#include "reports/windows/TnmKvlRaporFiltre.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
 #include "settings/windows/PrinterSecimi.h"
@@ -84,6 +86,19 @@ const NamedProcedure Procedures[] = {
      [](std::string_view) { return bulkWindow<engine::SermayeAktFiltreWindow>(); }},
     {"Ayristir", [](std::string_view) { return window<exchange::AyristirWindow>(); }},
     {"Birlestir", [](std::string_view) { return window<exchange::BirlestirWindow>(); }},
+    {"TnmDepRaporlar",
+     [](std::string_view family) -> ui::ProcedureFactory {
+         return [family = std::string(family)](
+                    dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+             reports::TnmDepRaporlar::RunWindow run;
+             if (family == "1") {
+                 run = [](dictionary::Thread& t, QWidget* parent) {
+                     ui::call<reports::TnmKvlRaporFiltre>(t, parent);
+                 };
+             }
+             return std::make_unique<reports::TnmDepRaporlar>(thread, family, run);
+         };
+     }},
     {"KorvelanFiltreEkrani",
      [](std::string_view) -> ui::ProcedureFactory {
          return [](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
