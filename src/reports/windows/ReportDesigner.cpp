@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +41,15 @@ std::vector<char> familyImage(dictionary::Thread& thread, FileId file,
     return image;
 }
 
+// Long texts (expressions, headings, filters) scroll in an entry of this many characters,
+// so the forms stay within the screen.
+constexpr int LongEntryChars = 60;
+
+void narrow(QLineEdit* entry) {
+    const QFontMetrics metrics(entry->font());
+    entry->setFixedWidth(metrics.horizontalAdvance(QString(LongEntryChars, QLatin1Char('n'))));
+}
+
 // An entry with a "..." picker beside it, bound to a text field.
 ui::CustomControl pickedEntry(const char* name, const store::FieldDef& field,
                               std::size_t maxBytes, QPushButton** button) {
@@ -51,6 +61,7 @@ ui::CustomControl pickedEntry(const char* name, const store::FieldDef& field,
         auto* entry = new QLineEdit(box);
         entry->setObjectName(name);
         entry->setMaxLength(static_cast<int>(maxBytes));
+        narrow(entry);
         auto* pick = new QPushButton(QStringLiteral("..."), box);
         pick->setObjectName(QString::fromLatin1(name) + QStringLiteral("Picker"));
         pick->setAutoDefault(false);
@@ -195,6 +206,8 @@ TnmDetRapor::TnmDetRapor(dictionary::Thread& thread, std::string family, std::st
                                     .custom = pickedEntry("rowFilterEntry", drp::FILTRE, 255,
                                                           &filterPicker_)},
                                }}}});
+    for (const char* e : {"formulaEntry", "linkEntry"})
+        narrow(entry(e));
     connect(expressionPicker_, &QPushButton::clicked, this, &TnmDetRapor::pickExpression);
     connect(filterPicker_, &QPushButton::clicked, this, &TnmDetRapor::pickFilter);
     for (const char* k : {"kindS", "kindD", "kindF", "kindT"}) {
@@ -375,6 +388,7 @@ TnmRapor::TnmRapor(dictionary::Thread& thread, std::string family, FieldPicker p
                                        .name = "lines",
                                        .field = &rap::RAPKOD,
                                        .custom = linesControl}}}}});
+    narrow(entry("headingEntry"));
     pickers_[0] = p1;
     pickers_[1] = p2;
     pickers_[2] = p3;
