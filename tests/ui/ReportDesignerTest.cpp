@@ -11,6 +11,7 @@
 #include "ui/Browse.h"
 #include "ui/UiTestSupport.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -232,8 +233,16 @@ TEST_F(Designer, TheLineFormPrimesItsLineAndPicksByType) {
         EXPECT_TRUE(qobject_cast<QRadioButton*>(f->control("totalE"))->isChecked());
         EXPECT_EQ(f->entry("pictureEntry")->text(), "@");
         EXPECT_FALSE(f->entry("formulaEntry")->isEnabled());
+        QLabel* prompt = nullptr;
+        for (QLabel* l : f->findChildren<QLabel*>()) {
+            if (l->buddy() == f->entry("formulaEntry"))
+                prompt = l;
+        }
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_FALSE(prompt->isEnabled());
         qobject_cast<QRadioButton*>(f->control("kindF"))->setChecked(true);
         EXPECT_TRUE(f->entry("formulaEntry")->isEnabled());
+        EXPECT_TRUE(prompt->isEnabled());
 
         // Cancelled: nothing is appended.
         QTest::mouseClick(f->expressionPicker(), Qt::LeftButton);

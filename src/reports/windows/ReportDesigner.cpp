@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -241,9 +242,10 @@ void TnmDetRapor::kindChosen() {
     auto* f = qobject_cast<QAbstractButton*>(control("kindF"));
     const bool formula = f && f->isChecked();
     entry("formulaEntry")->setEnabled(formula);
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->property("buddyOf").toString() == QStringLiteral("formulaEntry"))
-            w->setEnabled(formula);
+    // Its prompt with it.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() == entry("formulaEntry"))
+            label->setEnabled(formula);
     }
 }
 
