@@ -68,10 +68,9 @@ void writeYearAndMonth(dictionary::Thread& thread, const TopluKorvelan& w, bool 
     }
 }
 
-} // namespace
-
-KvlHesabiParams bulkAccrualParams(const TopluKorvelan& w) {
-    KvlHesabiParams p;
+// Both accrual walks of the bulk run take the same register range, year and month from the
+// filter; only the local-currency walk adds its own options on top.
+template <class Params> void fillBulkRange(Params& p, const TopluKorvelan& w) {
     p.mode = "E";
     p.codeFrom = w.DKODBAS;
     p.codeTo = w.DKODSON;
@@ -79,10 +78,17 @@ KvlHesabiParams bulkAccrualParams(const TopluKorvelan& w) {
     p.purposeTo = w.SAMC;
     p.groupFrom = w.BGRP;
     p.groupTo = w.SGRP;
-    p.revaluation = w.DEGYAP;
-    p.currencyYear = w.YTLYIL;
     p.year = yearNumber(w.YIL);
     p.month = w.AY;
+}
+
+} // namespace
+
+KvlHesabiParams bulkAccrualParams(const TopluKorvelan& w) {
+    KvlHesabiParams p;
+    fillBulkRange(p, w);
+    p.revaluation = w.DEGYAP;
+    p.currencyYear = w.YTLYIL;
     p.dateFrom = w.BTRH;
     p.dateTo = w.STRH;
     p.notExpensed = w.GIDEREATILMAYAN;
@@ -95,15 +101,7 @@ KvlHesabiParams bulkAccrualParams(const TopluKorvelan& w) {
 
 DovizKvlHesabiParams bulkCurrencyParams(const TopluKorvelan& w) {
     DovizKvlHesabiParams p;
-    p.mode = "E";
-    p.codeFrom = w.DKODBAS;
-    p.codeTo = w.DKODSON;
-    p.purposeFrom = w.BAMC;
-    p.purposeTo = w.SAMC;
-    p.groupFrom = w.BGRP;
-    p.groupTo = w.SGRP;
-    p.year = yearNumber(w.YIL);
-    p.month = w.AY;
+    fillBulkRange(p, w);
     return p;
 }
 
