@@ -15,6 +15,7 @@
 #include "engine/SermayeAkt.h"
 #include "register/KorvelanSatisi.h"
 #include "reports/AssetReport.h"
+#include "reports/KorvelanRaporu.h"
 #include "reports/MasterReport.h"
 #include "reports/StandardReports.h"
 #include "runtime/FiscalYear.h"
@@ -120,6 +121,10 @@ const std::set<std::string> MasterStepKeys{
     "groupFrom", "groupTo", "special1", "special2", "special3",        "specialDateFrom",
     "specialDateTo", "excel", "printer", "today",  "outcome",         "lines",
     "pages",    "cells",    "answers",  "messages", "expect"};
+// A run of the asset control list: its window's values, the printer, and what it printed.
+const std::set<std::string> ControlListStepKeys{
+    "run",   "note",    "codeFrom", "codeTo", "excel",   "printer", "today",
+    "outcome", "lines", "pages",    "cells",  "answers", "messages", "expect"};
 // The standard definitions by the caption of the button that writes them.
 const std::map<std::string, reports::StandardReport> StandardReportNames{
     {"Korvelan Defteri", reports::StandardReport::KorvelanDefteri},
@@ -488,6 +493,10 @@ private:
             runMaster(number, step);
             return;
         }
+        if (run == "controlList") {
+            runControlList(number, step);
+            return;
+        }
         if (run != "accrual" && run != "currency" && run != "exit") {
             throw CaseError("step " + std::to_string(number) + ": no run \"" + run + "\"");
         }
@@ -734,6 +743,30 @@ private:
         reports::MasterReportResult result;
         try {
             result = reports::TnmKvlMaster(*thread_, o);
+        } catch (const app::FatalStop& stop) {
+            fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
+        }
+        checkOutput(number, step, result.outcome, result.pages, result.workbookFile);
+        checkStep(number, step, StepTarget{text(step, "codeFrom"), 0});
+    }
+
+    // A control list step, checked as a report step is.
+    void runControlList(int number, const json& step) {
+        checkKeys(step, ControlListStepKeys, "step " + std::to_string(number));
+        reports::ControlListOptions o;
+        o.codeFrom = text(step, "codeFrom");
+        o.codeTo = text(step, "codeTo");
+        o.excel = flag(step, "excel", false);
+        o.today = isoDay(step.value("today", json("2026-12-20")), "today");
+        process_.setPrinterName(text(step, "printer", "PDF"));
+        const json answers = step.value("answers", json::array());
+        if (!answers.is_array()) {
+            throw CaseError("\"answers\" must be a list");
+        }
+        ui_.startStep(answers);
+        reports::ControlListResult result;
+        try {
+            result = reports::KorvelanRaporu(*thread_, o);
         } catch (const app::FatalStop& stop) {
             fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
         }
