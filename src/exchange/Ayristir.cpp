@@ -6,6 +6,7 @@
 
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
+#include "exchange/TransferMessages.h"
 #include "exchange/TransferSelection.h"
 #include "platform/evaluator/Picture.h"
 #include "platform/text/Text.h"
@@ -28,13 +29,6 @@ namespace tah = dictionary::tah;
 namespace sde = dictionary::sde;
 namespace yas = dictionary::yas;
 namespace err = store::err;
-
-constexpr const char* WarningCaption = "Uyarı Ekranı";
-constexpr const char* OkButton = "&Tamam";
-
-void plainMessage(app::Ui& ui, std::string_view text) {
-    ui.message("", std::string(text), app::Icon::None, OkButton);
-}
 
 std::size_t fingerprint(const char* image, std::size_t length) {
     return std::hash<std::string_view>{}(std::string_view(image, length));
@@ -255,7 +249,8 @@ AyristirResult Ayristir(dictionary::Thread& thread, const Header& header,
         return result;
     }
 
-    const dictionary::OpenedFiles files(thread, {FileId::Korvelan, FileId::Tahakkuk, FileId::SatKvl, FileId::Grub});
+    const dictionary::OpenedFiles files(
+        thread, {FileId::Korvelan, FileId::Tahakkuk, FileId::SatKvl, FileId::Grub});
     if (!files.ok()) {
         result.fileFailed = true; // the access layer has said why
         return result;

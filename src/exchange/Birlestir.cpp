@@ -7,6 +7,7 @@
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
 #include "exchange/SikistirilmisDosyaAc.h"
+#include "exchange/TransferMessages.h"
 #include "exchange/TransferSelection.h"
 #include "platform/archive/Archive.h"
 #include "platform/text/Text.h"
@@ -30,13 +31,6 @@ namespace kvl = dictionary::kvl;
 namespace tah = dictionary::tah;
 namespace sde = dictionary::sde;
 namespace err = store::err;
-
-constexpr const char* WarningCaption = "Uyarı Ekranı";
-constexpr const char* OkButton = "&Tamam";
-
-void plainMessage(app::Ui& ui, std::string_view text) {
-    ui.message("", std::string(text), app::Icon::None, OkButton);
-}
 
 std::string upperAscii(std::string s) {
     for (char& c : s) {

@@ -2,6 +2,7 @@
 // cannot be read, and the count shown at the end.
 #include "exchange/ExcelImport.h"
 
+#include "exchange/TransferMessages.h"
 #include "platform/money/Money.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
@@ -13,9 +14,6 @@
 namespace korvelan::exchange {
 
 namespace {
-
-constexpr const char* WarningCaption = "Uyarı Ekranı";
-constexpr const char* WarningButton = "&Tamam";
 
 std::string trimRight(std::string s) {
     while (!s.empty() && s.back() == ' ') {
@@ -70,7 +68,7 @@ bool openWorkbook(workbook::XlsReader& reader, const std::string& path, app::Ui&
         return true;
     }
     ui.message(WarningCaption, path + "\n" + workbookErrorText(error), app::Icon::Information,
-               WarningButton);
+               OkButton);
     return false;
 }
 
@@ -95,7 +93,7 @@ std::string importSummary(const ImportResult& result) {
 }
 
 void showSummary(const ImportResult& result, app::Ui& ui) {
-    ui.message(WarningCaption, importSummary(result), app::Icon::Information, WarningButton);
+    ui.message(WarningCaption, importSummary(result), app::Icon::Information, OkButton);
 }
 
 std::string codeCell(const workbook::XlsReader& sheet, std::uint32_t row) {

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace korvelan::exchange {
 
 namespace {
@@ -46,6 +48,18 @@ QHBoxLayout* buttonRow(QPushButton* first, QPushButton* second) {
     return row;
 }
 
+// Runs a step on the worker thread with the window marked busy, so it neither closes nor
+// starts another step meanwhile; the mark is lifted however the step ends.
+void runBusy(QWidget* window, bool& running, const std::function<void()>& work) {
+    running = true;
+    try {
+        ui::runOnWorker(window, work);
+    } catch (...) {
+        running = false;
+        throw;
+    }
+    running = false;
+}
 } // namespace
 
 // --- Ayrıştır ----------------------------------------------------------------------------
@@ -99,17 +113,9 @@ void AyristirWindow::exportFile() {
     }
     const std::string name = fileName_->text().toStdString();
     const bool deleteExported = delete_->isChecked();
-    running_ = true;
     AyristirResult result;
-    try {
-        ui::runOnWorker(this, [&] {
-            result = Ayristir(thread(), header_, name, deleteExported, thread().ui());
-        });
-    } catch (...) {
-        running_ = false;
-        throw;
-    }
-    running_ = false;
+    runBusy(this, running_,
+            [&] { result = Ayristir(thread(), header_, name, deleteExported, thread().ui()); });
     last_ = result;
     if (result.complete()) {
         finish(dictionary::response::Completed);
@@ -183,8 +189,7 @@ void BirlestirWindow::showHeader() {
     shown_ = birlestir_.header();
     selection_->display();
     exported_->display();
-    exported_->setVersion(
-        QString::fromStdString(dictionary::getText(shown_.data(), ayr::VERSION)));
+    exported_->setVersion(QString::fromStdString(dictionary::getText(shown_.data(), ayr::VERSION)));
 }
 
 void BirlestirWindow::chooseFile() {
@@ -206,15 +211,8 @@ void BirlestirWindow::pick(const QString& path) {
     merge_->setEnabled(false);
     const std::string picked = path.trimmed().toStdString();
     bool opened = false;
-    running_ = true;
-    try {
-        // An archive is extracted first, which may take a while.
-        ui::runOnWorker(this, [&] { opened = birlestir_.pick(picked); });
-    } catch (...) {
-        running_ = false;
-        throw;
-    }
-    running_ = false;
+    // An archive is extracted first, which may take a while.
+    runBusy(this, running_, [&] { opened = birlestir_.pick(picked); });
     showHeader();
     if (!opened) {
         fileName_->clear();
@@ -229,15 +227,8 @@ void BirlestirWindow::mergeFile() {
         return;
     }
     birlestir_.replace = replace_->isChecked();
-    running_ = true;
     BirlestirResult result;
-    try {
-        ui::runOnWorker(this, [&] { result = birlestir_.merge(); });
-    } catch (...) {
-        running_ = false;
-        throw;
-    }
-    running_ = false;
+    runBusy(this, running_, [&] { result = birlestir_.merge(); });
     last_ = result;
     if (result.complete()) {
         finish(dictionary::response::Completed);
