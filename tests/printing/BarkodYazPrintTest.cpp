@@ -14,11 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <cups/cups.h>
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
 
 namespace korvelan::registry {
 namespace {
@@ -27,18 +23,6 @@ using dictionary::FileId;
 namespace kvl = dictionary::kvl;
 using testing::PrivateCupsd;
 
-// The newest job the server knows of; 0 when none.
-int newestJob() {
-    cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-    int newest = 0;
-    for (int i = 0; i < n; ++i) {
-        newest = std::max(newest, jobs[i].id);
-    }
-    cupsFreeJobs(n, jobs);
-    return newest;
-}
-
 class LabelPrinting : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -46,8 +30,7 @@ protected:
         if (!cupsd_->running()) {
             return;
         }
-        ::setenv("CUPS_SERVER", cupsd_->socket().c_str(), 1);
-        cupsSetServer(cupsd_->socket().c_str());
+        cupsd_->serveThisProcess();
         cupsd_->addRawQueue("BARKOD", "BARKOD");
     }
     static void TearDownTestSuite() {
@@ -76,10 +59,10 @@ protected:
 PrivateCupsd* LabelPrinting::cupsd_ = nullptr;
 
 TEST_F(LabelPrinting, OneJobOnBarkodHoldsExactlyTheLabelsBytes) {
-    const int before = newestJob();
+    const int before = cupsd_->newestJob();
     EXPECT_EQ(BarkodYaz(thread, "dmr-0000000015", fx.ui), LabelOutcome::Printed);
     EXPECT_EQ(fx.process.rawPrinter().YaziciTutamaci(thread), 0); // closed
-    const int job = newestJob();
+    const int job = cupsd_->newestJob();
     ASSERT_EQ(job, before + 1);
     std::string expected;
     for (const std::string& chunk : labelChunks(record_.data(), korvelanLogo())) {
@@ -100,9 +83,9 @@ TEST_F(LabelPrinting, AnUnknownCodeOpensAndClosesAnEmptyJob) {
 
 TEST_F(LabelPrinting, WithoutTheBarkodQueueNothingIsSentAndTheUserIsTold) {
     ASSERT_EQ(cupsd_->run({"/usr/sbin/lpadmin", "-x", "BARKOD"}), 0);
-    const int before = newestJob();
+    const int before = cupsd_->newestJob();
     EXPECT_EQ(BarkodYaz(thread, "DMR-0000000015", fx.ui), LabelOutcome::NoPrinter);
-    EXPECT_EQ(newestJob(), before);
+    EXPECT_EQ(cupsd_->newestJob(), before);
     ASSERT_EQ(fx.ui.texts().size(), 1u);
     EXPECT_EQ(fx.ui.texts()[0], "BARKOD Yazıcısı Tanımlanmamıştır.!");
     cupsd_->addRawQueue("BARKOD", "BARKOD");
@@ -129,9 +112,9 @@ TEST_F(LabelPrinting, TheAssetListsBarkodYazPrintsTheHighlightedAssetsLabel) {
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                       table->visualRect(list->browse()->model()->index(1, 0)).center());
     ASSERT_EQ(list->browse()->cellText(1, 0).trimmed(), "L2");
-    const int before = newestJob();
+    const int before = cupsd_->newestJob();
     QTest::mouseClick(list->labelButton(), Qt::LeftButton);
-    const int job = newestJob();
+    const int job = cupsd_->newestJob();
     ASSERT_GT(job, before) << ::testing::PrintToString(fx.ui.texts());
     std::string expected;
     for (const std::string& chunk : labelChunks(labels[1].data(), korvelanLogo())) {

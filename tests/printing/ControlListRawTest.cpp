@@ -7,11 +7,8 @@
 #include "reports/KorvelanRaporu.h"
 #include "runtime/RawPrinter.h"
 
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace korvelan::reports {
@@ -26,8 +23,7 @@ protected:
         cupsd_ = new PrivateCupsd;
         if (!cupsd_->running())
             return;
-        ::setenv("CUPS_SERVER", cupsd_->socket().c_str(), 1);
-        cupsSetServer(cupsd_->socket().c_str());
+        cupsd_->serveThisProcess();
         cupsd_->addRawQueue("NPQ-3", "NPQ 3");
     }
     static void TearDownTestSuite() {
@@ -46,28 +42,20 @@ protected:
                "\x99RNEK A.\x9E." + std::string(64, ' ') + "Tarih :20/12/2026\r\n" + "\r\n" +
                "Kvl.Kodu   Ad\x8D" + std::string(33, ' ') + "Grb  Al\x8Dm Trh   Al\x8Dm Miktar" +
                " Birim Tutar     Tutar" + std::string(14, ' ') + "H A %  Kalan Miktar\r\n" +
-               std::string(10, '=') + " " + std::string(35, '=') + " ===  " +
-               std::string(10, '=') + " " + std::string(11, '=') + " " + std::string(15, '=') +
-               " " + std::string(18, '=') + " = = == " + std::string(11, '=') + "\r\n";
+               std::string(10, '=') + " " + std::string(35, '=') + " ===  " + std::string(10, '=') +
+               " " + std::string(11, '=') + " " + std::string(15, '=') + " " +
+               std::string(18, '=') + " = = == " + std::string(11, '=') + "\r\n";
     }
     // An asset line (Ç 80, ş 9F, ı 8D).
     static std::string assetBytes(const std::string& code) {
-        return code + std::string(11 - code.size(), ' ') + "\x80" "al\x8D\x9Fma Masas\x8D" +
+        return code + std::string(11 - code.size(), ' ') +
+               "\x80"
+               "al\x8D\x9Fma Masas\x8D" +
                std::string(21, ' ') + " G1   15.03.2005 " + std::string(10, ' ') + "2 " +
                std::string(7, ' ') + "1,234.50 " + std::string(10, ' ') + "2,469.00 N D 20 " +
                std::string(10, ' ') + "1\r\n";
     }
     int job() { return fx.process.rawPrinter().YaziciTutamaci(thread); }
-    // The newest job of the queue.
-    static int lastJob() {
-        cups_job_t* jobs = nullptr;
-        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "NPQ-3", 0, CUPS_WHICHJOBS_ALL);
-        int id = 0;
-        for (int i = 0; i < n; ++i)
-            id = std::max(id, jobs[i].id);
-        cupsFreeJobs(n, jobs);
-        return id;
-    }
 
     static PrivateCupsd* cupsd_;
 };
@@ -79,10 +67,10 @@ TEST_F(RawControlList, SixtyLinesAPageAndNoFormFeedAtTheEnd) {
         addAsset("K" + std::string(i < 10 ? "0" : "") + std::to_string(i));
     ControlListOptions o;
     o.today = calendar::dayNumber(2026, 12, 20);
-    const int before = lastJob();
+    const int before = cupsd_->newestJob("NPQ-3");
     const ControlListResult r = KorvelanRaporu(thread, o);
     ASSERT_EQ(r.outcome, ReportOutcome::Completed);
-    const int id = lastJob();
+    const int id = cupsd_->newestJob("NPQ-3");
     ASSERT_GT(id, before);
     EXPECT_EQ(job(), 0) << "the job is closed";
     EXPECT_FALSE(r.pages.preview);

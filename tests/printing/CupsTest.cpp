@@ -4,9 +4,9 @@
 
 #include "PrivateCupsd.h"
 
-#include "runtime/Thread.h"
 #include "platform/printing/Cups.h"
 #include "runtime/RawPrinter.h"
+#include "runtime/Thread.h"
 #include "support/ProcessFixture.h"
 
 #include <cups/cups.h>
@@ -66,8 +66,7 @@ protected:
             return;
         }
         // Threads made from now on read the variable; this one may have read it already.
-        ::setenv("CUPS_SERVER", cupsd_->socket().c_str(), 1);
-        cupsSetServer(cupsd_->socket().c_str());
+        cupsd_->serveThisProcess();
         ::unsetenv("LPDEST");
         ::unsetenv("PRINTER");
         if (cupsd_->addRawQueue("BARKOD", "BARKOD") &&

@@ -9,8 +9,6 @@
 #include "settings/windows/PrinterSecimi.h"
 #include "support/ProcessFixture.h"
 
-#include <cups/cups.h>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QPrintDialog>
@@ -18,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -75,8 +72,7 @@ protected:
         cupsd_ = new PrivateCupsd;
         if (cupsd_->running()) {
             // Threads made from now on read the variable; this one may have read it already.
-            ::setenv("CUPS_SERVER", cupsd_->socket().c_str(), 1);
-            cupsSetServer(cupsd_->socket().c_str());
+            cupsd_->serveThisProcess();
             cupsd_->addRawQueue("BARKOD", "BARKOD") && cupsd_->addRawQueue("npq_Rapor", "NPQ TEST");
         }
     }

@@ -4,6 +4,7 @@
 
 #include "PrivateCupsd.h"
 
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -11,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +175,11 @@ void PrivateCupsd::stop() {
     }
 }
 
+void PrivateCupsd::serveThisProcess() const {
+    ::setenv("CUPS_SERVER", socket_.c_str(), 1);
+    cupsSetServer(socket_.c_str());
+}
+
 int PrivateCupsd::run(const std::vector<std::string>& argv, std::string* output) const {
     const std::string out = (dir_.path() / "tool.out").string();
     std::filesystem::remove(out);
@@ -195,6 +203,18 @@ bool PrivateCupsd::addRawQueue(const std::string& name, const std::string& descr
         return false;
     }
     return true;
+}
+
+int PrivateCupsd::newestJob(const std::string& queue) const {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.empty() ? nullptr : queue.c_str(), 0,
+                               CUPS_WHICHJOBS_ALL);
+    int newest = 0;
+    for (int i = 0; i < n; ++i) {
+        newest = std::max(newest, jobs[i].id);
+    }
+    cupsFreeJobs(n, jobs);
+    return newest;
 }
 
 std::string PrivateCupsd::spooledDocument(int jobId) const {

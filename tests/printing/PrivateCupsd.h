@@ -26,6 +26,8 @@ public:
     const std::string& error() const { return error_; }
     // The socket to give as the server (CUPS_SERVER, cupsSetServer).
     const std::string& socket() const { return socket_; }
+    // Points this process's CUPS clients, the program's and the test's own, at this scheduler.
+    void serveThisProcess() const;
 
     // Runs a CUPS command-line tool (lpadmin, cupsreject, ...) against this scheduler;
     // its exit status, and its output in output when given.
@@ -33,6 +35,9 @@ public:
     // Adds an enabled raw queue writing to /dev/null; false (and error()) when refused.
     bool addRawQueue(const std::string& name, const std::string& description);
 
+    // The newest job of a queue, or of any queue when none is named; 0 when none. Asks
+    // through the default connection, so after serveThisProcess().
+    int newestJob(const std::string& queue = {}) const;
     // The bytes of the first document of a job as it was spooled.
     std::string spooledDocument(int jobId) const;
     // The scheduler's error log, for failure messages.

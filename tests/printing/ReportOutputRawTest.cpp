@@ -9,10 +9,8 @@
 #include "reports/ReportRun.h"
 #include "runtime/RawPrinter.h"
 
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace korvelan::reports {
@@ -27,8 +25,7 @@ protected:
         cupsd_ = new PrivateCupsd;
         if (!cupsd_->running())
             return;
-        ::setenv("CUPS_SERVER", cupsd_->socket().c_str(), 1);
-        cupsSetServer(cupsd_->socket().c_str());
+        cupsd_->serveThisProcess();
         cupsd_->addRawQueue("NPQ-2", "NPQ 2");
     }
     static void TearDownTestSuite() {
