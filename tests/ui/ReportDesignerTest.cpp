@@ -11,7 +11,9 @@
 #include "ui/Browse.h"
 #include "ui/UiTestSupport.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +21,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace korvelan::reports {
 namespace {
@@ -142,6 +146,14 @@ TEST_F(Designer, TheListShowsItsFamilyAndItsButtonsByRights) {
         EXPECT_EQ(w->copyButton()->isVisible(), c.insert);
         EXPECT_EQ(w->changeButton()->isVisible(), c.change);
         EXPECT_EQ(w->deleteButton()->isVisible(), c.remove);
+        // The popup offers what the buttons do, and no more.
+        const auto menu = w->browse()->popupMenu();
+        std::vector<std::string> offered;
+        for (QAction* a : menu->actions())
+            offered.push_back(a->text().toStdString());
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), "Kopyala"), c.insert ? 1 : 0);
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), "&Yazdır"), 1);
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), "&Değiştir"), c.change ? 1 : 0);
     }
 }
 
