@@ -20,6 +20,7 @@
 #include "register/windows/SatilanKorvelanListesi.h"
 #include "register/windows/SecKorvelanListesi.h"
 #include "reports/windows/KorvelanFiltreEkrani.h"
+#include "reports/windows/TnmKvlFiltreEkrani.h"
 #include "reports/windows/ReportDesigner.h"
 #include "reports/windows/TnmKvlRaporFiltre.h"
 #include "runtime/Process.h"
@@ -94,6 +95,10 @@ const NamedProcedure Procedures[] = {
              if (family == "1") {
                  run = [](dictionary::Thread& t, QWidget* parent) {
                      ui::call<reports::TnmKvlRaporFiltre>(t, parent);
+                 };
+             } else if (family == "10") {
+                 run = [](dictionary::Thread& t, QWidget* parent) {
+                     reports::runTnmKvlFiltreEkrani(t, parent);
                  };
              }
              return std::make_unique<reports::TnmDepRaporlar>(thread, family, run);
