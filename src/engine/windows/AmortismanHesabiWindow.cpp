@@ -2,6 +2,7 @@
 // and options of the next calculation, and the buttons that calculate, show and delete.
 #include "engine/windows/AmortismanHesabiWindow.h"
 
+#include "engine/windows/BulkFields.h"
 #include "engine/windows/VKorvelanWindow.h"
 
 #include "dictionary/Field.h"
@@ -51,12 +52,6 @@ QString dateText(std::int32_t day) {
     return out;
 }
 
-QCheckBox* check(const char* text, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 AmortismanHesabiWindow::AmortismanHesabiWindow(
@@ -94,21 +89,8 @@ AmortismanHesabiWindow::AmortismanHesabiWindow(
     year_->setObjectName("yearEntry");
     year_->setMaxLength(4);
     year_->setMaximumWidth(year_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
-    month_ = new QComboBox(this);
-    month_->setObjectName("monthList");
-    for (int m = 1; m <= 12; ++m) {
-        month_->addItem(QString::number(m));
-    }
-    auto* revaluation = new QWidget(this);
-    auto* revaluationRow = new QHBoxLayout(revaluation);
-    revaluationRow->setContentsMargins(0, 0, 0, 0);
-    revalueYes_ = new QRadioButton(QStringLiteral("Evet"), revaluation);
-    revalueYes_->setObjectName("revaluationYes");
-    revalueNo_ = new QRadioButton(QStringLiteral("Hayır"), revaluation);
-    revalueNo_->setObjectName("revaluationNo");
-    revaluationRow->addWidget(revalueYes_);
-    revaluationRow->addWidget(revalueNo_);
-    revaluationRow->addStretch(1);
+    month_ = engine::monthList(this, "monthList");
+    QWidget* revaluation = yesNoRow(this, revalueYes_, "revaluationYes", revalueNo_, "revaluationNo");
     currencyYear_ = new QLineEdit(this);
     currencyYear_->setObjectName("currencyYearEntry");
     currencyYear_->setMaxLength(4);
@@ -119,30 +101,21 @@ AmortismanHesabiWindow::AmortismanHesabiWindow(
     choices->addRow(QStringLiteral("TL->YTL Yılı"), currencyYear_);
     layout->addLayout(choices);
 
-    ruvel_ = check(" Ruvel", "RUVEL", this);
-    tasmora_ = check(" Tasmora", "TASMORA", this);
+    ruvel_ = optionBox(" Ruvel", "RUVEL", this);
+    tasmora_ = optionBox(" Tasmora", "TASMORA", this);
     buildingContinue_ =
-        check(" Bina Son Yıl Olmaksızın Amortisman Ayırmaya Devam et", "BINASONYILYOK", this);
-    previousPeriodOption_ = check(" Önceki Dönemden Hesapla", "ODNMHSPL", this);
-    notExpensed_ = check(" Amortisman Gidere Atılmasın", "GIDEREATILMAYAN", this);
+        optionBox(" Bina Son Yıl Olmaksızın Amortisman Ayırmaya Devam et", "BINASONYILYOK", this);
+    previousPeriodOption_ = optionBox(" Önceki Dönemden Hesapla", "ODNMHSPL", this);
+    notExpensed_ = optionBox(" Amortisman Gidere Atılmasın", "GIDEREATILMAYAN", this);
     for (QCheckBox* box : {ruvel_, tasmora_, buildingContinue_, previousPeriodOption_, notExpensed_}) {
         layout->addWidget(box);
     }
 
-    auto* buttons = new QHBoxLayout;
-    calculate_ = new QPushButton(QStringLiteral("Amortisman Hesapla"), this);
-    calculate_->setObjectName("calculateButton");
-    show_ = new QPushButton(QStringLiteral("Göster"), this);
-    show_->setObjectName("showButton");
-    delete_ = new QPushButton(QStringLiteral("Amortisman Sil"), this);
-    delete_->setObjectName("deleteButton");
-    close_ = new QPushButton(QStringLiteral("Çıkış"), this);
-    close_->setObjectName("closeButton");
-    for (QPushButton* b : {calculate_, show_, delete_, close_}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    calculate_ = rowButton(this, "Amortisman Hesapla", "calculateButton");
+    show_ = rowButton(this, "Göster", "showButton");
+    delete_ = rowButton(this, "Amortisman Sil", "deleteButton");
+    close_ = rowButton(this, "Çıkış", "closeButton");
+    addButtonRow(layout, {calculate_, show_, delete_, close_});
 
     connect(calculate_, &QPushButton::clicked, this, &AmortismanHesabiWindow::calculate);
     connect(show_, &QPushButton::clicked, this, &AmortismanHesabiWindow::showAccruals);

@@ -3,6 +3,7 @@
 #include "engine/windows/BulkFields.h"
 
 #include "dictionary/Field.h"
+#include "dictionary/Layouts.h"
 #include "dictionary/Messages.h"
 #include "platform/evaluator/Picture.h"
 #include "platform/text/Text.h"
@@ -11,10 +12,14 @@
 #include "ui/MessageBox.h"
 #include "ui/RecordUpdate.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <cmath>
 
@@ -141,6 +146,65 @@ void addRangeRow(QGridLayout* grid, int row, std::string_view prompt, QWidget* f
     if (toButton) {
         grid->addWidget(toButton, row, 4);
     }
+}
+
+QGridLayout* assetCodeRange(dictionary::Thread& thread, QWidget* window,
+                            const BulkLookups& lookups, CodeEntry*& from, CodeEntry*& to) {
+    const ui::LookupTarget assets{dictionary::FileId::Korvelan, dictionary::kvl::keykod,
+                                  &dictionary::kvl::KORVELANKODU};
+    const std::uint32_t size = dictionary::kvl::KORVELANKODU.size;
+    from = new CodeEntry(thread, window, "DKODBAS", size, assets, lookups.assets);
+    to = new CodeEntry(thread, window, "DKODSON", size, assets, lookups.assets);
+    auto* ranges = new QGridLayout;
+    addRangeHeader(ranges);
+    addRangeRow(ranges, 1, "Korvelan Kodu", from->entry(), from->button(), to->entry(),
+                to->button());
+    return ranges;
+}
+
+QComboBox* monthList(QWidget* window, const char* name) {
+    auto* list = new QComboBox(window);
+    list->setObjectName(name);
+    for (int m = 1; m <= 12; ++m) {
+        list->addItem(QString::number(m));
+    }
+    return list;
+}
+
+QWidget* yesNoRow(QWidget* window, QRadioButton*& yes, const char* yesName, QRadioButton*& no,
+                  const char* noName) {
+    auto* choice = new QWidget(window);
+    auto* row = new QHBoxLayout(choice);
+    row->setContentsMargins(0, 0, 0, 0);
+    yes = new QRadioButton(QStringLiteral("Evet"), choice);
+    yes->setObjectName(yesName);
+    no = new QRadioButton(QStringLiteral("Hayır"), choice);
+    no->setObjectName(noName);
+    row->addWidget(yes);
+    row->addWidget(no);
+    row->addStretch(1);
+    return choice;
+}
+
+QCheckBox* optionBox(const char* text, const char* name, QWidget* window) {
+    auto* box = new QCheckBox(QString::fromUtf8(text), window);
+    box->setObjectName(name);
+    return box;
+}
+
+QPushButton* rowButton(QWidget* window, const char* text, const char* name) {
+    auto* button = new QPushButton(QString::fromUtf8(text), window);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void addButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : buttons) {
+        row->addWidget(b);
+    }
+    layout->addLayout(row);
 }
 
 } // namespace korvelan::engine

@@ -8,12 +8,17 @@
 #include <QObject>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace korvelan::dictionary {
@@ -84,5 +89,21 @@ void addRangeRow(QGridLayout* grid, int row, std::string_view prompt, QWidget* f
                  QWidget* fromButton, QWidget* to, QWidget* toButton);
 // The grid's header row "Başı", "Sonu".
 void addRangeHeader(QGridLayout* grid);
+// The two asset code entries of a window whose only range is "Korvelan Kodu" (DKODBAS,
+// DKODSON), and their grid with its header.
+QGridLayout* assetCodeRange(dictionary::Thread& thread, QWidget* window,
+                            const BulkLookups& lookups, CodeEntry*& from, CodeEntry*& to);
+
+// The month list 1..12.
+QComboBox* monthList(QWidget* window, const char* name);
+// The "Evet" / "Hayır" pair of a yes-or-no choice, in a row of its own.
+QWidget* yesNoRow(QWidget* window, QRadioButton*& yes, const char* yesName, QRadioButton*& no,
+                  const char* noName);
+// An option's check box.
+QCheckBox* optionBox(const char* text, const char* name, QWidget* window);
+// A button of the window's button row; none of them is pressed by Return.
+QPushButton* rowButton(QWidget* window, const char* text, const char* name);
+// The buttons side by side, in a row added to layout.
+void addButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons);
 
 } // namespace korvelan::engine

@@ -43,17 +43,8 @@ SermayeAktFiltreWindow::SermayeAktFiltreWindow(dictionary::Thread& thread, BulkL
                                                QWidget* parent)
     : Procedure(thread, std::string(SermayeAktFiltreName), parent), lookups_(std::move(lookups)) {
     setWindowTitle(QStringLiteral("Sermayeye Aktarım Ekranı"));
-    const ui::LookupTarget assets{FileId::Korvelan, kvl::keykod, &kvl::KORVELANKODU};
-    codeFrom_ =
-        new CodeEntry(thread, this, "DKODBAS", kvl::KORVELANKODU.size, assets, lookups_.assets);
-    codeTo_ =
-        new CodeEntry(thread, this, "DKODSON", kvl::KORVELANKODU.size, assets, lookups_.assets);
     auto* layout = new QVBoxLayout(this);
-    auto* ranges = new QGridLayout;
-    addRangeHeader(ranges);
-    addRangeRow(ranges, 1, "Korvelan Kodu", codeFrom_->entry(), codeFrom_->button(),
-                codeTo_->entry(), codeTo_->button());
-    layout->addLayout(ranges);
+    layout->addLayout(assetCodeRange(thread, this, lookups_, codeFrom_, codeTo_));
 
     auto* rows = new QFormLayout;
     year_ = engine::yearEntry(this, "YIL");
@@ -72,18 +63,10 @@ SermayeAktFiltreWindow::SermayeAktFiltreWindow(dictionary::Thread& thread, BulkL
         line_->fontMetrics().horizontalAdvance(QString(LineWidth, QLatin1Char('X'))));
     layout->addWidget(line_);
 
-    auto* buttons = new QHBoxLayout;
-    transfer_ = new QPushButton(QStringLiteral("Sermayeye Aktar"), this);
-    transfer_->setObjectName("transferButton");
-    cancel_ = new QPushButton(QStringLiteral("Aktarım İptali"), this);
-    cancel_->setObjectName("cancelButton");
-    close_ = new QPushButton(QStringLiteral("Çıkış"), this);
-    close_->setObjectName("closeButton");
-    for (QPushButton* b : {transfer_, cancel_, close_}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    transfer_ = rowButton(this, "Sermayeye Aktar", "transferButton");
+    cancel_ = rowButton(this, "Aktarım İptali", "cancelButton");
+    close_ = rowButton(this, "Çıkış", "closeButton");
+    addButtonRow(layout, {transfer_, cancel_, close_});
     connect(transfer_, &QPushButton::clicked, this, &SermayeAktFiltreWindow::transfer);
     connect(cancel_, &QPushButton::clicked, this, &SermayeAktFiltreWindow::cancelTransfer);
     connect(close_, &QPushButton::clicked, this,

@@ -33,43 +33,22 @@ TopluEnflasyonFiltreEkraniWindow::TopluEnflasyonFiltreEkraniWindow(dictionary::T
     : Procedure(thread, std::string(TopluEnflasyonFiltreEkraniName), parent),
       lookups_(std::move(lookups)) {
     setWindowTitle(qt(TopluEnflasyonCaption));
-    const ui::LookupTarget assets{FileId::Korvelan, kvl::keykod, &kvl::KORVELANKODU};
-    codeFrom_ =
-        new CodeEntry(thread, this, "DKODBAS", kvl::KORVELANKODU.size, assets, lookups_.assets);
-    codeTo_ =
-        new CodeEntry(thread, this, "DKODSON", kvl::KORVELANKODU.size, assets, lookups_.assets);
     auto* layout = new QVBoxLayout(this);
-    auto* ranges = new QGridLayout;
-    addRangeHeader(ranges);
-    addRangeRow(ranges, 1, "Korvelan Kodu", codeFrom_->entry(), codeFrom_->button(),
-                codeTo_->entry(), codeTo_->button());
-    layout->addLayout(ranges);
+    layout->addLayout(assetCodeRange(thread, this, lookups_, codeFrom_, codeTo_));
 
     auto* rows = new QFormLayout;
     year_ = engine::yearEntry(this, "YIL");
     year_->setText(QStringLiteral("2003"));
-    month_ = new QComboBox(this);
-    month_->setObjectName("AY");
-    for (int m = 1; m <= 12; ++m) {
-        month_->addItem(QString::number(m));
-    }
+    month_ = engine::monthList(this, "AY");
     month_->setCurrentIndex(11);
     rows->addRow(QStringLiteral("Korvelan Hesaplama Yılı "), year_);
     rows->addRow(QStringLiteral("Dönemi"), month_);
     layout->addLayout(rows);
 
-    auto* buttons = new QHBoxLayout;
-    calculate_ = new QPushButton(QStringLiteral("Toplu Hesapla"), this);
-    calculate_->setObjectName("calculateButton");
-    clear_ = new QPushButton(QStringLiteral("Enflasyon Sil "), this);
-    clear_->setObjectName("clearButton");
-    close_ = new QPushButton(QStringLiteral("Çıkış"), this);
-    close_->setObjectName("closeButton");
-    for (QPushButton* b : {calculate_, clear_, close_}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    calculate_ = rowButton(this, "Toplu Hesapla", "calculateButton");
+    clear_ = rowButton(this, "Enflasyon Sil ", "clearButton");
+    close_ = rowButton(this, "Çıkış", "closeButton");
+    addButtonRow(layout, {calculate_, clear_, close_});
     connect(calculate_, &QPushButton::clicked, this, &TopluEnflasyonFiltreEkraniWindow::calculate);
     connect(clear_, &QPushButton::clicked, this, &TopluEnflasyonFiltreEkraniWindow::clear);
     connect(close_, &QPushButton::clicked, this,

@@ -36,12 +36,6 @@ QString qt(std::string_view text) {
 
 constexpr const char* CodeNames[] = {"BAMC", "SAMC", "BGRP", "SGRP", "DKODBAS", "DKODSON"};
 
-QCheckBox* check(const char* text, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 TopluKorvelanFiltreEkraniWindow::TopluKorvelanFiltreEkraniWindow(dictionary::Thread& thread,
@@ -82,21 +76,8 @@ TopluKorvelanFiltreEkraniWindow::TopluKorvelanFiltreEkraniWindow(dictionary::Thr
 
     auto* choices = new QFormLayout;
     year_ = engine::yearEntry(this, "YIL");
-    month_ = new QComboBox(this);
-    month_->setObjectName("AY");
-    for (int m = 1; m <= 12; ++m) {
-        month_->addItem(QString::number(m));
-    }
-    auto* revaluation = new QWidget(this);
-    auto* revaluationRow = new QHBoxLayout(revaluation);
-    revaluationRow->setContentsMargins(0, 0, 0, 0);
-    revalueYes_ = new QRadioButton(QStringLiteral("Evet"), revaluation);
-    revalueYes_->setObjectName("DEGYAPEvet");
-    revalueNo_ = new QRadioButton(QStringLiteral("Hayır"), revaluation);
-    revalueNo_->setObjectName("DEGYAPHayir");
-    revaluationRow->addWidget(revalueYes_);
-    revaluationRow->addWidget(revalueNo_);
-    revaluationRow->addStretch(1);
+    month_ = engine::monthList(this, "AY");
+    QWidget* revaluation = yesNoRow(this, revalueYes_, "DEGYAPEvet", revalueNo_, "DEGYAPHayir");
     currencyYear_ = engine::yearEntry(this, "YTLYIL");
     choices->addRow(QStringLiteral("Korvelan Hesaplama Yılı "), year_);
     choices->addRow(QStringLiteral("Dönemi"), month_);
@@ -104,12 +85,12 @@ TopluKorvelanFiltreEkraniWindow::TopluKorvelanFiltreEkraniWindow(dictionary::Thr
     choices->addRow(QString(), currencyYear_);
     layout->addLayout(choices);
 
-    ruvel_ = check("Ruvel", "RUVEL", this);
-    tasmora_ = check("Tasmora", "TASMORA", this);
+    ruvel_ = optionBox("Ruvel", "RUVEL", this);
+    tasmora_ = optionBox("Tasmora", "TASMORA", this);
     buildingContinue_ =
-        check(" Bina Son Yıl Olmaksızın Amortisman Ayırmaya Devam et", "BINASONYILYOK", this);
-    notExpensed_ = check(" Amortisman Gidere Atılmasın", "GIDEREATILMAYAN", this);
-    previousPeriodOption_ = check(" Önceki Dönemden Hesapla", "ODNMHSPL", this);
+        optionBox(" Bina Son Yıl Olmaksızın Amortisman Ayırmaya Devam et", "BINASONYILYOK", this);
+    notExpensed_ = optionBox(" Amortisman Gidere Atılmasın", "GIDEREATILMAYAN", this);
+    previousPeriodOption_ = optionBox(" Önceki Dönemden Hesapla", "ODNMHSPL", this);
     for (QCheckBox* box :
          {ruvel_, tasmora_, buildingContinue_, notExpensed_, previousPeriodOption_}) {
         layout->addWidget(box);
@@ -120,18 +101,10 @@ TopluKorvelanFiltreEkraniWindow::TopluKorvelanFiltreEkraniWindow(dictionary::Thr
     shown->addRow(QStringLiteral("Önceki Hesaplanan Dönem Yılı Ve Ayı"), previousPeriod_);
     layout->addLayout(shown);
 
-    auto* buttons = new QHBoxLayout;
-    calculate_ = new QPushButton(QStringLiteral("Toplu Hesapla"), this);
-    calculate_->setObjectName("calculateButton");
-    currency_ = new QPushButton(QStringLiteral("Toplu Doviz Hesapla"), this);
-    currency_->setObjectName("currencyButton");
-    close_ = new QPushButton(QStringLiteral("Çıkış"), this);
-    close_->setObjectName("closeButton");
-    for (QPushButton* b : {calculate_, currency_, close_}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    calculate_ = rowButton(this, "Toplu Hesapla", "calculateButton");
+    currency_ = rowButton(this, "Toplu Doviz Hesapla", "currencyButton");
+    close_ = rowButton(this, "Çıkış", "closeButton");
+    addButtonRow(layout, {calculate_, currency_, close_});
 
     connect(calculate_, &QPushButton::clicked, this, [this] { run(false); });
     connect(currency_, &QPushButton::clicked, this, [this] { run(true); });
