@@ -320,22 +320,15 @@ ClearResult TopluEnflasyonSil(dictionary::Thread& thread, std::string_view codeF
             if (failures.check(accruals, accruals.put())) {
                 ++result.cleared;
             }
-            ui.progressText(getText(record, tah::KORVELANKODU));
-            ui.progressPercent(static_cast<int>(std::min<std::int64_t>(walked * 100 / total, 100)));
-            if (ui.cancelRequested()) {
+            if (showWalkStep(ui, getText(record, tah::KORVELANKODU), walked, total)) {
                 result.cancelled = true;
                 break;
             }
         }
-        failures.readFailed(accruals, code);
-        // A group whose commit failed took its rewrites with it, though each answered 0.
-        accruals.send("QUICKSCAN=off");
-        result.cleared -= accruals.lostWrites();
-        failures.countLost(accruals);
+        endQuickWalk(accruals, code, failures, result.cleared);
     }
-    if (failures.any()) {
+    if (warnOfFailures(ui, failures)) {
         result.failed = true;
-        warning(thread, failures.message());
     }
     return result;
 }

@@ -129,6 +129,30 @@ int percentOf(std::int64_t done, std::int64_t total) {
     return static_cast<int>(std::min<std::int64_t>(done * 100 / total, 100));
 }
 
+bool showWalkStep(app::Ui& ui, const std::string& line, std::int64_t walked, std::int64_t total) {
+    ui.progressText(line);
+    ui.progressPercent(percentOf(walked, total));
+    return ui.cancelRequested();
+}
+
+void endQuickWalk(store::RecordFile& file, int code, runtime::WriteFailures& failures,
+                  std::int64_t& written) {
+    failures.readFailed(file, code);
+    // A group whose commit failed took its rewrites with it, though each answered 0.
+    file.send("QUICKSCAN=off");
+    written -= file.lostWrites();
+    failures.countLost(file);
+}
+
+bool warnOfFailures(app::Ui& ui, const runtime::WriteFailures& failures) {
+    if (!failures.any()) {
+        return false;
+    }
+    ui.message(std::string(texts::WarningCaption), failures.message(), app::Icon::Information,
+               std::string(texts::OkButton));
+    return true;
+}
+
 ProgressWindow::ProgressWindow(app::Ui& ui, std::string_view caption) : ui_(ui) {
     ui_.progressOpen(std::string(caption));
 }

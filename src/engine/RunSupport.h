@@ -87,6 +87,17 @@ std::string reachedText(const RunReport& report);
 // The percent of a walk done, for the progress bar: done of total, at most 100.
 int percentOf(std::int64_t done, std::int64_t total);
 
+// One step of a walk over a file: line and the percent of walked out of total shown on the
+// progress window, then the window's Cancel heard. True when the user cancelled.
+bool showWalkStep(app::Ui& ui, const std::string& line, std::int64_t walked, std::int64_t total);
+// The end of a walk over file under QUICKSCAN: a read error that stopped it (code) counted,
+// QUICKSCAN off, and the writes a failed commit took with it taken off written and counted.
+void endQuickWalk(store::RecordFile& file, int code, runtime::WriteFailures& failures,
+                  std::int64_t& written);
+// The failures' message in a warning box (as warning() shows it) on ui; true when anything
+// failed.
+bool warnOfFailures(app::Ui& ui, const runtime::WriteFailures& failures);
+
 // A run's window: open while the run works, its line showing the asset.
 class ProgressWindow {
 public:

@@ -345,22 +345,15 @@ RebuildResult BrkmsDegFonDuzelt(dictionary::Thread& thread, app::Ui& ui) {
             if (failures.check(assets, assets.put())) {
                 ++result.rebuilt;
             }
-            ui.progressText(assetLine(asset, TransferLineWidth));
-            ui.progressPercent(static_cast<int>(std::min<std::int64_t>(walked * 100 / total, 100)));
-            if (ui.cancelRequested()) {
+            if (showWalkStep(ui, assetLine(asset, TransferLineWidth), walked, total)) {
                 result.cancelled = true;
                 break;
             }
         }
-        failures.readFailed(assets, code);
-        assets.send("QUICKSCAN=off");
-        result.rebuilt -= assets.lostWrites();
-        failures.countLost(assets);
+        endQuickWalk(assets, code, failures, result.rebuilt);
     }
-    if (failures.any()) {
+    if (warnOfFailures(ui, failures)) {
         result.failed = true;
-        ui.message(std::string(texts::WarningCaption), failures.message(), app::Icon::Information,
-                   std::string(texts::OkButton));
     }
     return result;
 }
