@@ -30,7 +30,6 @@ using dictionary::FileId;
 using registry::FKorvelan;
 namespace kvl = dictionary::kvl;
 namespace tah = dictionary::tah;
-namespace dusr = dictionary::dusr;
 
 // Types into an entry in place of what it shows, and presses Enter, which accepts it.
 void enter(ui::Form* form, const char* name, const QString& text) {
@@ -150,18 +149,6 @@ protected:
         const int response = form.run();
         t.relation(FileId::Korvelan).close();
         return response;
-    }
-
-    void addRights(double menu, const char* letters) {
-        addRecord(setup, FileId::KulDUsers, [&](char* r) {
-            dictionary::setText(r, dusr::ID, "AHMET");
-            dictionary::setReal(r, dusr::MENUNO, menu);
-            const store::FieldDef* fields[] = {&dusr::GOSTER, &dusr::IZLE, &dusr::YENIGIR,
-                                               &dusr::DEGISTIR, &dusr::SIL};
-            for (int i = 0; i < 5; ++i) {
-                dictionary::setText(r, *fields[i], std::string(1, letters[i]));
-            }
-        });
     }
 
     ProcessFixture fx;
@@ -403,10 +390,10 @@ TEST_F(FKorvelanTest, RightsHideTheTabsAndTheSave) {
             EXPECT_FALSE(form->tabs()->isTabVisible(tab)) << tab;
         }
     });
-    addRights(1100, "EEHEH");
-    addRights(1101, "EHHHH");
-    addRights(1102, "HEEEE");
-    addRights(1103, "EHHHH");
+    addRights(setup, "AHMET", 1100, "EEHEH");
+    addRights(setup, "AHMET", 1101, "EHHHH");
+    addRights(setup, "AHMET", 1102, "HEEEE");
+    addRights(setup, "AHMET", 1103, "EHHHH");
     runForm(dictionary::request::Change, "K1", [&](FKorvelan* form) {
         EXPECT_TRUE(form->okButton()->isVisibleTo(form));
         EXPECT_TRUE(form->tabs()->isTabVisible(0));

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -37,7 +36,6 @@ using registry::KorvelanListesi;
 namespace kvl = dictionary::kvl;
 namespace tah = dictionary::tah;
 namespace otah = dictionary::otah;
-namespace dusr = dictionary::dusr;
 namespace sde = dictionary::sde;
 namespace yas = dictionary::yas;
 namespace deg = dictionary::deg;
@@ -82,42 +80,12 @@ void addAccruals(dictionary::Thread& t, const std::string& code, int year, doubl
               [&](char* r) { dictionary::setText(r, otah::KORVELANKODU, code); });
 }
 
-// A rights row of the user AHMET: the five letters in the order show, view, insert,
-// change, delete ("EEHHE").
-void addRights(dictionary::Thread& t, double menu, const char* letters) {
-    addRecord(t, FileId::KulDUsers, [&](char* r) {
-        dictionary::setText(r, dusr::ID, "AHMET");
-        dictionary::setReal(r, dusr::MENUNO, menu);
-        const store::FieldDef* fields[] = {&dusr::GOSTER, &dusr::IZLE, &dusr::YENIGIR,
-                                           &dusr::DEGISTIR, &dusr::SIL};
-        for (int i = 0; i < 5; ++i) {
-            dictionary::setText(r, *fields[i], std::string(1, letters[i]));
-        }
-    });
-}
-
 std::vector<std::string> codes(ui::Browse* browse) {
     std::vector<std::string> out;
     for (int r = 0; r < browse->model()->rowCount(); ++r) {
         out.push_back(browse->cellText(r, 0).trimmed().toStdString());
     }
     return out;
-}
-
-// A double-click as the window system delivers it: press, release, press, double-click,
-// release.
-void doubleClick(QWidget* widget, QPoint at) {
-    const QPointF local(at);
-    const QPointF global = widget->mapToGlobal(local);
-    const QEvent::Type sequence[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                     QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
-                                     QEvent::MouseButtonRelease};
-    for (const QEvent::Type type : sequence) {
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    }
 }
 
 class KorvelanListesiTest : public ::testing::Test {
@@ -347,7 +315,7 @@ TEST_F(KorvelanListesiTest, RightsOfTheRegisterHideWhatIsDenied) {
         dictionary::Thread s(local.process);
         addAsset(s, {"K1"});
         for (const auto& [menu, letters] : c.rows) {
-            addRights(s, menu, letters);
+            addRights(s, "AHMET", menu, letters);
         }
         dictionary::Thread t(local.process);
         Shown<KorvelanListesi> list(t);
@@ -395,7 +363,7 @@ TEST_F(KorvelanListesiTest, WithoutARightsRowNoKeyClickOrPopupEntryOpensTheForm)
 TEST_F(KorvelanListesiTest, IzleIsAlsoWhatEnterADoubleClickAndThePopupDo) {
     fx.process.GloMasterUser = false;
     addAsset(setup, {"K1"});
-    addRights(setup, 1100, "EEHHH");
+    addRights(setup, "AHMET", 1100, "EEHHH");
     dictionary::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     QStringList popup;
@@ -425,7 +393,7 @@ TEST_F(KorvelanListesiTest, IzleIsAlsoWhatEnterADoubleClickAndThePopupDo) {
 TEST_F(KorvelanListesiTest, IzleOpensTheAssetForViewingOnly) {
     fx.process.GloMasterUser = false;
     addAsset(setup, {"K1"});
-    addRights(setup, 1100, "EEHHH");
+    addRights(setup, "AHMET", 1100, "EEHHH");
     dictionary::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     int request = -1;

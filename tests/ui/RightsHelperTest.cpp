@@ -6,7 +6,6 @@
 #include "ui/UiTestSupport.h"
 
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -18,22 +17,6 @@ namespace {
 
 using dictionary::FileId;
 namespace dusr = dictionary::dusr;
-
-// A double-click as the window system delivers it: press, release, press, double-click,
-// release.
-void doubleClick(QWidget* widget, QPoint at) {
-    const QPointF local(at);
-    const QPointF global = widget->mapToGlobal(local);
-    const QEvent::Type sequence[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                     QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
-                                     QEvent::MouseButtonRelease};
-    for (const QEvent::Type type : sequence) {
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    }
-}
 
 class RightsHelperTest : public ::testing::Test {
 protected:
@@ -71,7 +54,7 @@ protected:
         QTest::keyClick(table, Qt::Key_Delete);
         QTest::keyClick(table, Qt::Key_Return);
         const QPoint row = table->visualRect(list->browse()->model()->index(0, 0)).center();
-        doubleClick(table->viewport(), row);
+        testing::doubleClick(table->viewport(), row);
         for (QPushButton* b : {list->insertButton(), list->changeButton(), list->deleteButton()}) {
             b->click();
         }

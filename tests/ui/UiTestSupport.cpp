@@ -2,6 +2,8 @@
 // every test has run, so Qt shuts down while the program is still whole.
 #include "ui/UiTestSupport.h"
 
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -40,6 +42,20 @@ const bool listening = [] {
 }();
 
 } // namespace
+
+void doubleClick(QWidget* widget, QPoint at) {
+    const QPointF local(at);
+    const QPointF global = widget->mapToGlobal(local);
+    const QEvent::Type sequence[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                     QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
+                                     QEvent::MouseButtonRelease};
+    for (const QEvent::Type type : sequence) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
 
 void addPendingTimer(QTimer* timer) {
     pending.insert(timer);

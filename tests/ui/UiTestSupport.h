@@ -1,13 +1,13 @@
 // What the window tests share: the QApplication (offscreen), a way to act on a modal window
 // once it has opened inside a nested event loop, a window kept open as an MDI child, and
-// small record helpers for the purpose, group and special-field files.
+// small record helpers for the purpose, group, rights and special-field files.
 #pragma once
 
-#include "runtime/Process.h"
 #include "dictionary/Field.h"
+#include "runtime/Process.h"
 #include "runtime/Thread.h"
-#include "ui/Procedure.h"
 #include "support/ProcessFixture.h"
+#include "ui/Procedure.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -37,6 +37,10 @@ inline void typeText(QWidget* control, const QString& text) {
         QApplication::sendEvent(control, &release);
     }
 }
+
+// A double-click as the window system delivers it: press, release, press, double-click,
+// release.
+void doubleClick(QWidget* widget, QPoint at);
 
 // The timers of actions still waiting for their window; those left when a test ends are
 // dropped then, so no action outlives the test whose variables it uses.
@@ -139,6 +143,22 @@ inline void addGroup(dictionary::Thread& thread, const std::string& code, const 
         dictionary::setText(rec, dictionary::grb::GRUBKODU, code);
         dictionary::setText(rec, dictionary::grb::GRUBADI, name);
         dictionary::setText(rec, dictionary::grb::AMACKODU, purpose);
+    });
+}
+
+// A rights row of a user for a menu number: the five letters in the order show, view,
+// insert, change, delete ("EEHHE").
+inline void addRights(dictionary::Thread& thread, const std::string& user, double menu,
+                      const char* letters) {
+    namespace dusr = dictionary::dusr;
+    addRecord(thread, dictionary::FileId::KulDUsers, [&](char* r) {
+        dictionary::setText(r, dusr::ID, user);
+        dictionary::setReal(r, dusr::MENUNO, menu);
+        const store::FieldDef* fields[] = {&dusr::GOSTER, &dusr::IZLE, &dusr::YENIGIR,
+                                           &dusr::DEGISTIR, &dusr::SIL};
+        for (int i = 0; i < 5; ++i) {
+            dictionary::setText(r, *fields[i], std::string(1, letters[i]));
+        }
     });
 }
 
