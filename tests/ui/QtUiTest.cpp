@@ -29,6 +29,26 @@ protected:
     QtUiTest() { application(); }
 };
 
+// A frame of the program's opening size with its MDI area, for windows worked in as children.
+struct Frame {
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea(&window);
+
+    Frame() {
+        window.setCentralWidget(area);
+        window.setGeometry(0, 0, 790, 590);
+    }
+    // Shows the frame and makes it the active window; false when it never came up.
+    bool show() {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            return false;
+        }
+        window.activateWindow();
+        return true;
+    }
+};
+
 QStringList buttonTexts(QMessageBox* box) {
     QStringList out;
     for (QAbstractButton* b : box->buttons()) {
@@ -192,16 +212,12 @@ TEST(ProgramBoxes, WarningAndConfirmation) {
 // A message or a progress window asked for while the user works in a child window of the
 // frame stands centred on that window, not on the frame.
 TEST_F(QtUiTest, MessageAndProgressStandCentredOnTheWindowWorkedIn) {
-    QMainWindow frame;
-    auto* area = new QMdiArea(&frame);
-    frame.setCentralWidget(area);
-    frame.setGeometry(0, 0, 790, 590);
+    Frame frame;
+    QMdiArea* area = frame.area;
     auto* entry = new QLineEdit;
     QMdiSubWindow* child = area->addSubWindow(entry);
     child->setGeometry(420, 300, 300, 200);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    frame.activateWindow();
+    ASSERT_TRUE(frame.show());
     entry->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), entry);
@@ -220,7 +236,7 @@ TEST_F(QtUiTest, MessageAndProgressStandCentredOnTheWindowWorkedIn) {
     EXPECT_TRUE(near(centre)) << "message at " << centre.x() << "," << centre.y();
 
     // The user is back in the child window when the run starts.
-    frame.activateWindow();
+    frame.window.activateWindow();
     entry->setFocus();
     QApplication::processEvents();
     qtUi.progressOpen("");
@@ -234,17 +250,13 @@ TEST_F(QtUiTest, AMessageAMidRunStandsOverTheWindowWorkedIn) {
     // A run that stops at once with a message (a label printer that is missing, say): the
     // window it runs for is disabled and the progress window has just opened when the
     // message comes from the worker.
-    QMainWindow frame;
-    auto* area = new QMdiArea(&frame);
-    frame.setCentralWidget(area);
-    frame.setGeometry(0, 0, 790, 590);
+    Frame frame;
+    QMdiArea* area = frame.area;
     auto* list = new QWidget;
     auto* entry = new QLineEdit(list);
     QMdiSubWindow* child = area->addSubWindow(list);
     child->setGeometry(420, 300, 300, 200);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    frame.activateWindow();
+    ASSERT_TRUE(frame.show());
     entry->setFocus();
     QApplication::processEvents();
     const QPoint childCentre(child->mapToGlobal(child->rect().center()));
@@ -269,10 +281,8 @@ TEST_F(QtUiTest, AMessageAMidRunStandsOverTheWindowWorkedIn) {
 TEST_F(QtUiTest, AfterARunTheWindowItRanForIsStillTheOneWorkedIn) {
     // Disabling the window for the run hands the frame to another child window; when the run
     // ends the user is back where the run was started, with the focus where it was.
-    QMainWindow frame;
-    auto* area = new QMdiArea(&frame);
-    frame.setCentralWidget(area);
-    frame.setGeometry(0, 0, 790, 590);
+    Frame frame;
+    QMdiArea* area = frame.area;
     auto* list = new QLineEdit;
     QMdiSubWindow* listChild = area->addSubWindow(list);
     listChild->setGeometry(0, 0, 500, 300);
@@ -280,9 +290,7 @@ TEST_F(QtUiTest, AfterARunTheWindowItRanForIsStillTheOneWorkedIn) {
     auto* year = new QLineEdit(bulk);
     QMdiSubWindow* bulkChild = area->addSubWindow(bulk);
     bulkChild->setGeometry(40, 40, 300, 200);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    frame.activateWindow();
+    ASSERT_TRUE(frame.show());
     area->setActiveSubWindow(bulkChild);
     year->setFocus();
     QApplication::processEvents();
