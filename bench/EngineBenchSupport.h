@@ -276,6 +276,55 @@ void rewriteAccrual(sqlite3_stmt* getAccrual, sqlite3_stmt* putAccrual, const st
     accruals.wrote();
 }
 
+// The Grub key of every group code, worked out before the clock starts.
+std::map<std::string, std::string> groupKeys() {
+    using namespace dictionary;
+    std::map<std::string, std::string> keys;
+    std::vector<char> rec(layout(FileId::Grub).length, ' ');
+    for (int g = 1; g <= Groups; ++g) {
+        const std::string code = "G" + std::to_string(g);
+        setText(rec.data(), grb::GRUBKODU, code);
+        keys[code] = encoded(layout(FileId::Grub).keys[0], rec.data());
+    }
+    return keys;
+}
+
+// The asset after lastKey in key order, as the run left it: its image into asset, its key
+// into lastKey; false after the last one.
+bool nextAssetRecord(sqlite3_stmt* nextAsset, const RunResult& result, std::string& lastKey,
+                     std::vector<char>& asset, sqlite3_int64& position) {
+    sqlite3_bind_blob(nextAsset, 1, lastKey.data(), static_cast<int>(lastKey.size()),
+                      SQLITE_TRANSIENT);
+    if (sqlite3_step(nextAsset) != SQLITE_ROW) {
+        sqlite3_reset(nextAsset);
+        return false;
+    }
+    position = sqlite3_column_int64(nextAsset, 0);
+    std::memcpy(asset.data(), sqlite3_column_blob(nextAsset, 1), asset.size());
+    lastKey.assign(static_cast<const char*>(sqlite3_column_blob(nextAsset, 2)),
+                   static_cast<std::size_t>(sqlite3_column_bytes(nextAsset, 2)));
+    sqlite3_reset(nextAsset);
+    result.apply(position, asset);
+    return true;
+}
+
+// Reads an asset's exits once, from (code, "0000") to the first exit of another asset.
+void walkAssetExits(sqlite3_stmt* walkExits, const std::vector<char>& asset,
+                    std::vector<char>& exitRec) {
+    using namespace dictionary;
+    std::memcpy(exitRec.data(), asset.data(), kvl::KORVELANKODU.size);
+    setText(exitRec.data(), sde::SATISYIL, "0000");
+    const std::string from = encoded(layout(FileId::SatKvl).keys[0], exitRec.data());
+    sqlite3_bind_blob(walkExits, 1, from.data(), static_cast<int>(from.size()), SQLITE_STATIC);
+    while (sqlite3_step(walkExits) == SQLITE_ROW) {
+        const auto* found = static_cast<const char*>(sqlite3_column_blob(walkExits, 0));
+        if (std::memcmp(found, asset.data(), kvl::KORVELANKODU.size) != 0) {
+            break;
+        }
+    }
+    sqlite3_reset(walkExits);
+}
+
 // Compares a file as the floor finds it with the same file after the run: twice, the first
 // time for the offsets changed anywhere, so that no image needs keeping.
 RunResult runResult(const fs::path& before, const fs::path& after) {
@@ -340,16 +389,10 @@ double runFloor(const fs::path& folder, int count, const fs::path& result) {
     const RunResult assetResult = runResult(folder / "Korvelan.Db", result / "Korvelan.Db");
     const RunResult accrualResult = runResult(folder / "Tahakkuk.Db", result / "Tahakkuk.Db");
     FloorKeys keys;
-    std::vector<char> rec(layout(FileId::Grub).length, ' ');
-    for (int g = 1; g <= Groups; ++g) {
-        const std::string code = "G" + std::to_string(g);
-        setText(rec.data(), grb::GRUBKODU, code);
-        keys.groups[code] = encoded(layout(FileId::Grub).keys[0], rec.data());
-    }
+    keys.groups = groupKeys();
     std::vector<char> degRec(layout(FileId::Degerleme).length, ' ');
     setText(degRec.data(), deg::DEGERLEMEYILI, "2007");
     keys.year = encoded(layout(FileId::Degerleme).keys[0], degRec.data());
-    const std::string exitYearFrom = "0000";
 
     FloorFile assets{openDatabase(folder / "Korvelan.Db")};
     FloorFile accruals{openDatabase(folder / "Tahakkuk.Db")};
@@ -372,7 +415,6 @@ double runFloor(const fs::path& folder, int count, const fs::path& result) {
         prepare(accruals.db, "UPDATE records SET image = ?1 WHERE position = ?2");
 
     const auto& kvlLayout = layout(FileId::Korvelan);
-    const auto& sdeKey = layout(FileId::SatKvl).keys[0];
     std::vector<char> asset(kvlLayout.length);
     std::vector<char> accrual(layout(FileId::Tahakkuk).length);
     std::vector<char> exitRec(layout(FileId::SatKvl).length, ' ');
@@ -383,18 +425,10 @@ double runFloor(const fs::path& folder, int count, const fs::path& result) {
     sqlite3_exec(accruals.db, "BEGIN", nullptr, nullptr, nullptr);
     int done = 0;
     for (;;) {
-        sqlite3_bind_blob(nextAsset, 1, lastKey.data(), static_cast<int>(lastKey.size()),
-                          SQLITE_TRANSIENT);
-        if (sqlite3_step(nextAsset) != SQLITE_ROW) {
-            sqlite3_reset(nextAsset);
+        sqlite3_int64 position = 0;
+        if (!nextAssetRecord(nextAsset, assetResult, lastKey, asset, position)) {
             break;
         }
-        const sqlite3_int64 position = sqlite3_column_int64(nextAsset, 0);
-        std::memcpy(asset.data(), sqlite3_column_blob(nextAsset, 1), asset.size());
-        lastKey.assign(static_cast<const char*>(sqlite3_column_blob(nextAsset, 2)),
-                       static_cast<std::size_t>(sqlite3_column_bytes(nextAsset, 2)));
-        sqlite3_reset(nextAsset);
-        assetResult.apply(position, asset);
 
         const std::string group = getText(asset.data(), kvl::KORVELANGRUBU);
         const std::string& groupKey = keys.groups[group];
@@ -405,17 +439,7 @@ double runFloor(const fs::path& folder, int count, const fs::path& result) {
 
         // The asset's exits, read once from (code, "0000"), then the remaining quantity as
         // of the period and over all exits rewritten.
-        std::memcpy(exitRec.data(), asset.data(), kvl::KORVELANKODU.size);
-        setText(exitRec.data(), sde::SATISYIL, exitYearFrom);
-        const std::string from = encoded(sdeKey, exitRec.data());
-        sqlite3_bind_blob(walkExits, 1, from.data(), static_cast<int>(from.size()), SQLITE_STATIC);
-        while (sqlite3_step(walkExits) == SQLITE_ROW) {
-            const auto* found = static_cast<const char*>(sqlite3_column_blob(walkExits, 0));
-            if (std::memcmp(found, asset.data(), kvl::KORVELANKODU.size) != 0) {
-                break;
-            }
-        }
-        sqlite3_reset(walkExits);
+        walkAssetExits(walkExits, asset, exitRec);
         for (int rewrite = 0; rewrite < 2; ++rewrite) {
             sqlite3_bind_blob(putAsset, 1, asset.data(), static_cast<int>(asset.size()),
                               SQLITE_STATIC);
@@ -468,14 +492,7 @@ double runCurrencyFloor(const fs::path& folder, int count, const fs::path& befor
     using namespace dictionary;
     const RunResult assetResult = runResult(before / "Korvelan.Db", result / "Korvelan.Db");
     const RunResult accrualResult = runResult(before / "Tahakkuk.Db", result / "Tahakkuk.Db");
-    std::map<std::string, std::string> groupKeys; // group code -> its Grub key
-    std::vector<char> rec(layout(FileId::Grub).length, ' ');
-    for (int g = 1; g <= Groups; ++g) {
-        const std::string code = "G" + std::to_string(g);
-        setText(rec.data(), grb::GRUBKODU, code);
-        groupKeys[code] = encoded(layout(FileId::Grub).keys[0], rec.data());
-    }
-    const std::string exitYearFrom = "0000";
+    std::map<std::string, std::string> keysByGroup = groupKeys();
 
     FloorFile assets{openDatabase(folder / "Korvelan.Db")};
     FloorFile accruals{openDatabase(folder / "Tahakkuk.Db")};
@@ -495,7 +512,6 @@ double runCurrencyFloor(const fs::path& folder, int count, const fs::path& befor
     sqlite3_stmt* putAccrual =
         prepare(accruals.db, "UPDATE records SET image = ?1 WHERE position = ?2");
 
-    const auto& sdeKey = layout(FileId::SatKvl).keys[0];
     std::vector<char> asset(layout(FileId::Korvelan).length);
     std::vector<char> accrual(layout(FileId::Tahakkuk).length);
     std::vector<char> exitRec(layout(FileId::SatKvl).length, ' ');
@@ -513,21 +529,13 @@ double runCurrencyFloor(const fs::path& folder, int count, const fs::path& befor
     sqlite3_exec(accruals.db, "BEGIN", nullptr, nullptr, nullptr);
     int done = 0;
     for (;;) {
-        sqlite3_bind_blob(nextAsset, 1, lastKey.data(), static_cast<int>(lastKey.size()),
-                          SQLITE_TRANSIENT);
-        if (sqlite3_step(nextAsset) != SQLITE_ROW) {
-            sqlite3_reset(nextAsset);
+        sqlite3_int64 position = 0;
+        if (!nextAssetRecord(nextAsset, assetResult, lastKey, asset, position)) {
             break;
         }
-        const sqlite3_int64 position = sqlite3_column_int64(nextAsset, 0);
-        std::memcpy(asset.data(), sqlite3_column_blob(nextAsset, 1), asset.size());
-        lastKey.assign(static_cast<const char*>(sqlite3_column_blob(nextAsset, 2)),
-                       static_cast<std::size_t>(sqlite3_column_bytes(nextAsset, 2)));
-        sqlite3_reset(nextAsset);
-        assetResult.apply(position, asset);
         ++done;
 
-        const std::string& groupKey = groupKeys[getText(asset.data(), kvl::KORVELANGRUBU)];
+        const std::string& groupKey = keysByGroup[getText(asset.data(), kvl::KORVELANGRUBU)];
         sqlite3_bind_blob(getGroup, 1, groupKey.data(), static_cast<int>(groupKey.size()),
                           SQLITE_STATIC);
         sqlite3_step(getGroup);
@@ -536,17 +544,7 @@ double runCurrencyFloor(const fs::path& folder, int count, const fs::path& befor
             continue;
         }
 
-        std::memcpy(exitRec.data(), asset.data(), kvl::KORVELANKODU.size);
-        setText(exitRec.data(), sde::SATISYIL, exitYearFrom);
-        const std::string from = encoded(sdeKey, exitRec.data());
-        sqlite3_bind_blob(walkExits, 1, from.data(), static_cast<int>(from.size()), SQLITE_STATIC);
-        while (sqlite3_step(walkExits) == SQLITE_ROW) {
-            const auto* found = static_cast<const char*>(sqlite3_column_blob(walkExits, 0));
-            if (std::memcmp(found, asset.data(), kvl::KORVELANKODU.size) != 0) {
-                break;
-            }
-        }
-        sqlite3_reset(walkExits);
+        walkAssetExits(walkExits, asset, exitRec);
         rewriteAsset(position);
 
         rewriteAccrual(getAccrual, putAccrual, lastKey, accrual, accrualResult, accruals);
