@@ -101,22 +101,8 @@ void bench(int count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The numbers of assets: those given, else 10,000 and 100,000.
-    std::vector<int> counts{10'000, 100'000};
-    if (argc > 1) {
-        counts.clear();
-        for (int a = 1; a < argc; ++a) {
-            counts.push_back(std::atoi(argv[a]));
-        }
-    }
-    try {
-        for (int count : counts) {
-            bench(count);
-            benchMixed(count);
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return korvelan::benchsupport::runForCounts(argc, argv, [](int count) {
+        bench(count);
+        benchMixed(count);
+    });
 }

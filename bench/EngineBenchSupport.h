@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -755,6 +756,27 @@ double runCurrencyEngine(dictionary::Thread& thread) {
     const auto start = settledStart();
     engine::DovizKvlHesabi(thread, p);
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The body of a benchmark's main: the benchmark run for each number of assets given, else
+// for 10,000 and 100,000; a failure is printed and ends the program with 1.
+int runForCounts(int argc, char** argv, const std::function<void(int)>& bench) {
+    std::vector<int> counts{10'000, 100'000};
+    if (argc > 1) {
+        counts.clear();
+        for (int a = 1; a < argc; ++a) {
+            counts.push_back(std::atoi(argv[a]));
+        }
+    }
+    try {
+        for (int count : counts) {
+            bench(count);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace korvelan::benchsupport
