@@ -4,6 +4,7 @@
 // cells with one ready-made format per column), with the peak memory the export adds.
 // Usage: bench_ListExportBench [assets] (default 100000).
 #include "AssetRegister.h"
+#include "ListFloorFormats.h"
 #include "platform/ini/Settings.h"
 #include "register/windows/KorvelanListesi.h"
 #include "runtime/Process.h"
@@ -64,14 +65,7 @@ double floorSeconds(const std::string& database, const std::string& path) {
     options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     lxw_worksheet* ws = workbook_add_worksheet(book, "Sayfa1");
-    lxw_format* text = workbook_add_format(book);
-    format_set_border(text, LXW_BORDER_THIN);
-    lxw_format* date = workbook_add_format(book);
-    format_set_border(date, LXW_BORDER_THIN);
-    format_set_num_format(date, "dd\\.mm\\.yyyy");
-    lxw_format* number = workbook_add_format(book);
-    format_set_border(number, LXW_BORDER_THIN);
-    format_set_num_format(number, "#,##0.00");
+    const auto [text, date, number] = korvelan::benchsupport::listFloorFormats(book);
     lxw_row_t row = 2;
     std::string field;
     const auto put = [&](lxw_col_t column, const korvelan::store::FieldDef& f, const char* image) {

@@ -2,6 +2,7 @@
 // fonts, fitted columns, the file) against its floor: libxlsxwriter writing the same
 // cells with one ready-made format per column and nothing of ours in between. Prints
 // seconds and the ratio ours / floor. Usage: bench_WorkbookBench [N...] (default 10000).
+#include "ListFloorFormats.h"
 #include "runtime/EXCLASSA.h"
 #include "runtime/Ui.h"
 
@@ -82,14 +83,7 @@ double floor(const std::vector<runtime::ListRecord>& rows, const std::string& pa
     const auto start = Clock::now();
     lxw_workbook* book = workbook_new(path.c_str());
     lxw_worksheet* ws = workbook_add_worksheet(book, "Sayfa1");
-    lxw_format* text = workbook_add_format(book);
-    format_set_border(text, LXW_BORDER_THIN);
-    lxw_format* date = workbook_add_format(book);
-    format_set_border(date, LXW_BORDER_THIN);
-    format_set_num_format(date, "dd\\.mm\\.yyyy");
-    lxw_format* number = workbook_add_format(book);
-    format_set_border(number, LXW_BORDER_THIN);
-    format_set_num_format(number, "#,##0.00");
+    const auto [text, date, number] = korvelan::benchsupport::listFloorFormats(book);
     lxw_row_t row = 2;
     for (const runtime::ListRecord& r : rows) {
         worksheet_write_string(ws, row, 0, std::get<std::string>(r[0]).c_str(), text);
