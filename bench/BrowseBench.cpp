@@ -2,6 +2,7 @@
 // opens its window offscreen and moves to the end, a page up, the middle and back to the
 // start, printing the time of each and the records read, against the floor of walking the
 // whole file in key order as a list that read every row would have to.
+#include "WindowBenchSupport.h"
 #include "dictionary/Field.h"
 #include "platform/ini/Settings.h"
 #include "register/windows/OzelSahaListesi.h"
@@ -57,14 +58,10 @@ void fill(korvelan::dictionary::Thread& thread, int count) {
 
 int main(int argc, char** argv) {
     namespace dict = korvelan::dictionary;
-    if (!std::getenv("QT_QPA_PLATFORM")) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
+    korvelan::benchsupport::offscreenByDefault();
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const auto folder = std::filesystem::temp_directory_path() / "korvelan-browse-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "Dat");
+    const auto folder = korvelan::benchsupport::freshBenchFolder("korvelan-browse-bench");
 
     korvelan::app::SilentUi ui;
     korvelan::app::Process process(

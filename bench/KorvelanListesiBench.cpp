@@ -4,6 +4,7 @@
 // beside its floor: raw SQLite reading the same rows through the same index of the same
 // file, with the same filter on the remaining quantity.
 #include "AssetRegister.h"
+#include "WindowBenchSupport.h"
 #include "dictionary/Field.h"
 #include "platform/ini/Settings.h"
 #include "register/windows/FKorvelan.h"
@@ -116,14 +117,10 @@ void typeInto(QLineEdit* entry, const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
+    korvelan::benchsupport::offscreenByDefault();
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const auto folder = std::filesystem::temp_directory_path() / "korvelan-asset-list-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "Dat");
+    const auto folder = korvelan::benchsupport::freshBenchFolder("korvelan-asset-list-bench");
 
     korvelan::app::SilentUi ui;
     korvelan::app::Process process(

@@ -5,6 +5,7 @@
 // Usage: bench_ListExportBench [assets] (default 100000).
 #include "AssetRegister.h"
 #include "ListFloorFormats.h"
+#include "WindowBenchSupport.h"
 #include "platform/ini/Settings.h"
 #include "register/windows/KorvelanListesi.h"
 #include "runtime/Process.h"
@@ -109,14 +110,10 @@ double floorSeconds(const std::string& database, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
+    korvelan::benchsupport::offscreenByDefault();
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const auto folder = std::filesystem::temp_directory_path() / "korvelan-list-export-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "Dat");
+    const auto folder = korvelan::benchsupport::freshBenchFolder("korvelan-list-export-bench");
     std::filesystem::create_directories(folder / "out");
 
     BenchUi ui((folder / "out").string());
