@@ -138,10 +138,7 @@ bool showWalkStep(app::Ui& ui, const std::string& line, std::int64_t walked, std
 void endQuickWalk(store::RecordFile& file, int code, runtime::WriteFailures& failures,
                   std::int64_t& written) {
     failures.readFailed(file, code);
-    // A group whose commit failed took its rewrites with it, though each answered 0.
-    file.send("QUICKSCAN=off");
-    written -= file.lostWrites();
-    failures.countLost(file);
+    failures.endBatchMode(file, written);
 }
 
 bool warnOfFailures(app::Ui& ui, const runtime::WriteFailures& failures) {

@@ -99,10 +99,9 @@ BatchOutcome BatchProcess::run(const std::function<BatchStep()>& step) {
     }
     // The writes of the last group are committed here; those a failed commit took with it
     // are counted with the others.
-    driving.send("QUICKSCAN=off");
-    failures_.countLost(driving);
+    outcome.written = written_;
+    failures_.endBatchMode(driving, outcome.written);
     ui_.progressClose();
-    outcome.written = written_ - driving.lostWrites();
     if (failures_.any()) {
         outcome.failed = true;
         if (!outcome.stopped) {

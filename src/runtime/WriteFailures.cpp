@@ -76,4 +76,11 @@ std::string WriteFailures::message() const {
     return reads_ > 0 ? text + readMessage() : text + std::string(texts::RunIncomplete);
 }
 
+void WriteFailures::endBatchMode(store::RecordFile& file, std::int64_t& written) {
+    // A group whose commit failed took its writes with it, though each answered 0.
+    file.send("QUICKSCAN=off");
+    written -= file.lostWrites();
+    countLost(file);
+}
+
 } // namespace korvelan::runtime

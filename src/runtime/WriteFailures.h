@@ -27,6 +27,10 @@ public:
     // Counts the writes that answered 0 but were lost with a failed group of the file's
     // batch mode; called once the batch mode was turned off.
     void countLost(const store::RecordFile& file);
+    // The end of a walk that wrote under the file's batch mode: the mode turned off, which
+    // commits the last group, and the writes a failed commit took with it taken off written
+    // and counted here.
+    void endBatchMode(store::RecordFile& file, std::int64_t& written);
     // A read or walk that ended on code: counted unless it is 0, "not found" (35) or the
     // end of the file (33). True when it was counted.
     bool readFailed(const store::RecordFile& file, int code);
