@@ -25,7 +25,7 @@ std::string codeOf(int n) {
 }
 
 // Adds count assets K000001 ... in a shuffled order; every twentieth is no longer held.
-void fill(dict::Thread& thread, int count) {
+void fill(korvelan::runtime::Thread& thread, int count) {
     thread.relation(FileId::Korvelan).open();
     auto& file = thread.file(FileId::Korvelan);
     std::vector<int> order(static_cast<std::size_t>(count));

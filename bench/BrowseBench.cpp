@@ -33,7 +33,7 @@ double msSince(Clock::time_point start) {
 }
 
 // Adds count records "Değer 000001" ... in a shuffled order, so positions are not key order.
-void fill(korvelan::dictionary::Thread& thread, int count) {
+void fill(korvelan::runtime::Thread& thread, int count) {
     namespace dict = korvelan::dictionary;
     thread.relation(FileId::OzelSaha1).open();
     auto& file = thread.file(FileId::OzelSaha1);
@@ -63,11 +63,11 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
     const auto folder = korvelan::benchsupport::freshBenchFolder("korvelan-browse-bench");
 
-    korvelan::app::SilentUi ui;
-    korvelan::app::Process process(
+    korvelan::runtime::SilentUi ui;
+    korvelan::runtime::Process process(
         ui, std::make_unique<korvelan::ini::Settings>(folder / "korvelan.INI"));
     process.setDataFolder((folder / "Dat").string());
-    dict::Thread thread(process);
+    korvelan::runtime::Thread thread(process);
 
     auto start = Clock::now();
     fill(thread, count);

@@ -106,11 +106,11 @@ void benchBulk(int count) {
     const fs::path floorData = folder.path / "Floor";
     const fs::path afterAccruals = folder.path / "AfterAccruals";
     fs::create_directories(data);
-    app::SilentUi ui; // answers both questions with their default, "&Evet"
-    app::Process process(ui, std::make_unique<ini::Settings>(folder.path / "korvelan.INI"));
+    runtime::SilentUi ui; // answers both questions with their default, "&Evet"
+    runtime::Process process(ui, std::make_unique<ini::Settings>(folder.path / "korvelan.INI"));
     process.setDataFolder(data.string());
     {
-        dictionary::Thread thread(process);
+        runtime::Thread thread(process);
         generate(thread, count, Register::Mixed);
     }
     fs::copy(data, engineData, fs::copy_options::recursive);
@@ -119,9 +119,10 @@ void benchBulk(int count) {
     // The engine benchmark's two runs over the identical register.
     double engineSeconds = 0;
     {
-        app::Process engineProcess(ui, std::make_unique<ini::Settings>(folder.path / "engine.INI"));
+        runtime::Process engineProcess(ui,
+                                       std::make_unique<ini::Settings>(folder.path / "engine.INI"));
         engineProcess.setDataFolder(engineData.string());
-        dictionary::Thread thread(engineProcess);
+        runtime::Thread thread(engineProcess);
         engineSeconds = runEngine(thread);
         fs::copy(engineData, afterAccruals, fs::copy_options::recursive);
         engineSeconds += runCurrencyEngine(thread);
@@ -132,7 +133,7 @@ void benchBulk(int count) {
     w.AY = 12;
     Timed bulk;
     {
-        dictionary::Thread thread(process);
+        runtime::Thread thread(process);
         engine::BulkOutcome outcome = engine::BulkOutcome::Declined;
         bulk = timed([&] { outcome = engine::topluHesapla(thread, w); });
         if (outcome != engine::BulkOutcome::Calculated) {
@@ -167,7 +168,7 @@ void benchBulk(int count) {
         fs::copy(data, floorData, fs::copy_options::recursive);
         Timed copy;
         {
-            dictionary::Thread thread(process);
+            runtime::Thread thread(process);
             const std::string year = engine::setUpTahakkukOTahakkukAktar(thread);
             engine::CopyResult r;
             copy = timed([&] { r = engine::tahakkukOTahakkukAktar(thread, "", "", year); });

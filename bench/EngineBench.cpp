@@ -31,11 +31,11 @@ void benchMixed(int count) {
     const fs::path floorData = folder.path / "Floor";
     const fs::path afterAccruals = folder.path / "AfterAccruals";
     fs::create_directories(data);
-    app::SilentUi ui;
-    app::Process process(ui, std::make_unique<ini::Settings>(folder.path / "korvelan.INI"));
+    runtime::SilentUi ui;
+    runtime::Process process(ui, std::make_unique<ini::Settings>(folder.path / "korvelan.INI"));
     process.setDataFolder(data.string());
     {
-        dictionary::Thread thread(process);
+        runtime::Thread thread(process);
         generate(thread, count, Register::Mixed);
     }
     fs::copy(data, floorData, fs::copy_options::recursive);
@@ -43,7 +43,7 @@ void benchMixed(int count) {
     double accrualSeconds = 0;
     double currencySeconds = 0;
     {
-        dictionary::Thread thread(process);
+        runtime::Thread thread(process);
         accrualSeconds = runEngine(thread);
         fs::copy(data, afterAccruals, fs::copy_options::recursive);
         currencySeconds = runCurrencyEngine(thread);
@@ -73,18 +73,18 @@ void bench(int count) {
     const fs::path data = folder.path / "Dat";
     const fs::path floorData = folder.path / "Floor";
     fs::create_directories(data);
-    app::SilentUi ui;
-    app::Process process(ui, std::make_unique<ini::Settings>(folder.path / "korvelan.INI"));
+    runtime::SilentUi ui;
+    runtime::Process process(ui, std::make_unique<ini::Settings>(folder.path / "korvelan.INI"));
     process.setDataFolder(data.string());
     {
-        dictionary::Thread thread(process);
+        runtime::Thread thread(process);
         generate(thread, count, Register::Ordinary);
     }
     fs::copy(data, floorData, fs::copy_options::recursive);
 
     double engineSeconds = 0;
     {
-        dictionary::Thread thread(process);
+        runtime::Thread thread(process);
         engineSeconds = runEngine(thread);
     }
     const fs::path leanData = folder.path / "Lean";

@@ -87,7 +87,7 @@ public:
 // Fills the data folder: company, groups, the coefficients of 2006 and 2007, the assets
 // with their 2006 accruals, and an exit for every tenth asset. A mixed register's buildings
 // alternate between the old and the new method, its vehicles between four part-year modes.
-void generate(dictionary::Thread& thread, int count, Register kind) {
+void generate(runtime::Thread& thread, int count, Register kind) {
     const auto add = [&](FileId id, auto fill) {
         store::RecordFile& f = thread.file(id);
         f.clear();
@@ -736,7 +736,7 @@ void checkCalculated(const fs::path& before, const fs::path& after, int expected
     }
 }
 
-double runEngine(dictionary::Thread& thread) {
+double runEngine(runtime::Thread& thread) {
     engine::KvlHesabiParams p;
     p.mode = "E";
     p.revaluation = "E";
@@ -748,7 +748,7 @@ double runEngine(dictionary::Thread& thread) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double runCurrencyEngine(dictionary::Thread& thread) {
+double runCurrencyEngine(runtime::Thread& thread) {
     engine::DovizKvlHesabiParams p;
     p.mode = "E";
     p.year = 2007;

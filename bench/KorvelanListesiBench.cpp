@@ -122,13 +122,13 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
     const auto folder = korvelan::benchsupport::freshBenchFolder("korvelan-asset-list-bench");
 
-    korvelan::app::SilentUi ui;
-    korvelan::app::Process process(
+    korvelan::runtime::SilentUi ui;
+    korvelan::runtime::Process process(
         ui, std::make_unique<korvelan::ini::Settings>(folder / "korvelan.INI"));
     process.setDataFolder((folder / "Dat").string());
     // Every right, as a master user has them.
     process.GloMasterUser = true;
-    dict::Thread thread(process);
+    korvelan::runtime::Thread thread(process);
 
     auto start = Clock::now();
     fill(thread, count);
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 3; ++round) {
         start = Clock::now();
         browse->loadHighlighted();
-        thread.request = dict::request::Change;
+        thread.request = korvelan::runtime::request::Change;
         auto* form = new korvelan::registry::FKorvelan(thread);
         const double formBuilt = msSince(start);
         form->open(&area);

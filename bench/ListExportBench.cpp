@@ -40,10 +40,10 @@ long peakKilobytes() {
 }
 
 // Answers the export's question with "&Evet" and picks the bench's folder.
-class BenchUi : public korvelan::app::SilentUi {
+class BenchUi : public korvelan::runtime::SilentUi {
 public:
     explicit BenchUi(std::string folder) : folder_(std::move(folder)) {}
-    int message(const std::string& caption, const std::string&, korvelan::app::Icon,
+    int message(const std::string& caption, const std::string&, korvelan::runtime::Icon,
                 const std::string&, int defaultButton) override {
         return caption == "ExcelQ Aktarımı" ? 1 : defaultButton;
     }
@@ -117,11 +117,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder / "out");
 
     BenchUi ui((folder / "out").string());
-    korvelan::app::Process process(
+    korvelan::runtime::Process process(
         ui, std::make_unique<korvelan::ini::Settings>(folder / "korvelan.INI"));
     process.setDataFolder((folder / "Dat").string());
     process.GloMasterUser = true;
-    dict::Thread thread(process);
+    korvelan::runtime::Thread thread(process);
     fill(thread, count);
     for (const FileId id : {FileId::Tahakkuk, FileId::Grub, FileId::KulDUsers}) {
         thread.relation(id).open();

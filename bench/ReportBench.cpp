@@ -52,8 +52,8 @@ double seconds(Clock::time_point from) {
 
 // The register: assets of the first years 2003 to 2006, their accruals up to 2006 (old lira
 // before 2005), one in ten with an exit in 2005; the coefficient records of those years.
-void seed(app::Process& process, int count) {
-    dictionary::Thread t(process);
+void seed(runtime::Process& process, int count) {
+    runtime::Thread t(process);
     for (FileId id : {FileId::Korvelan, FileId::Tahakkuk, FileId::OTahakkuk, FileId::SatKvl,
                       FileId::Degerleme, FileId::Yasal}) {
         if (!t.relation(id).open())
@@ -254,11 +254,11 @@ template <class Run> Measured inChild(Run run) {
 }
 
 double runReport(const fs::path& dir, bool excel, const fs::path& textFile) {
-    app::SilentUi ui;
-    app::Process process(ui, std::make_unique<ini::Settings>(dir / "korvelan.INI"));
+    runtime::SilentUi ui;
+    runtime::Process process(ui, std::make_unique<ini::Settings>(dir / "korvelan.INI"));
     process.setDataFolder((dir / "Dat").string());
     process.setPrinterName("PDF");
-    dictionary::Thread thread(process);
+    runtime::Thread thread(process);
     reports::AssetReportOptions o;
     o.number = 1;
     o.year = ReportYear;
@@ -304,8 +304,8 @@ int main(int argc, char** argv) {
     int rc = 0;
     try {
         {
-            app::SilentUi ui;
-            app::Process process(ui, std::make_unique<ini::Settings>(dir / "korvelan.INI"));
+            runtime::SilentUi ui;
+            runtime::Process process(ui, std::make_unique<ini::Settings>(dir / "korvelan.INI"));
             process.setDataFolder((dir / "Dat").string());
             const auto started = Clock::now();
             seed(process, count);

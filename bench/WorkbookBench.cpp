@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int Columns = 12;
 
 // A folder the bench writes in, and a Ui that picks it.
-class BenchUi : public app::SilentUi {
+class BenchUi : public runtime::SilentUi {
 public:
     explicit BenchUi(std::string folder) : folder_(std::move(folder)) {}
     std::string chooseFolder(const std::string&, const std::string&) override { return folder_; }

@@ -22,8 +22,8 @@ namespace korvelan::access {
 using dictionary::FileId;
 namespace usr = dictionary::usr;
 
-bool addFirstMasterUser(dictionary::Thread& thread, std::string_view password) {
-    dictionary::RelationObject& relation = thread.relation(FileId::KulUsers);
+bool addFirstMasterUser(runtime::Thread& thread, std::string_view password) {
+    runtime::RelationObject& relation = thread.relation(FileId::KulUsers);
     if (!relation.open()) {
         return false;
     }
@@ -35,9 +35,9 @@ bool addFirstMasterUser(dictionary::Thread& thread, std::string_view password) {
     dictionary::setByte(rec, usr::MASTERUSER, 1);
     bool added = false;
     if (storeUserPassword(rec, password)) {
-        added = thread.access(FileId::KulUsers).insert() == dictionary::outcome::Done;
+        added = thread.access(FileId::KulUsers).insert() == runtime::outcome::Done;
     } else {
-        app::MessageArgs args;
+        runtime::MessageArgs args;
         args.file = std::string(users.layout().label);
         args.errorText = "No random bytes for the password";
         thread.process().errors().raise(dictionary::msg::InsertError, args);
@@ -57,7 +57,7 @@ FirstMasterUser::Reaction FirstMasterUser::confirm(std::string_view newPassword,
     }
     // Compared as they are stored: upper-cased with the Turkish pairs, as the login does.
     if (text::upper(text::trimRight(newPassword)) != text::upper(text::trimRight(repeat))) {
-        thread_.ui().message("", std::string(RepeatMismatch), app::Icon::None,
+        thread_.ui().message("", std::string(RepeatMismatch), runtime::Icon::None,
                              std::string(MessageButtons));
         return {Entry::NewPassword, true, false};
     }
@@ -87,7 +87,7 @@ std::string keptUserFileName(const std::string& userFile) {
 // name, so that a new user file can be started without losing a row of the old one. The
 // copy goes through the database, so records still in its log are kept too. Nothing is
 // removed unless the copy is complete.
-void keepUserFileOfAnotherLayout(dictionary::Thread& thread, const std::string& name) {
+void keepUserFileOfAnotherLayout(runtime::Thread& thread, const std::string& name) {
     const std::string kept = keptUserFileName(name);
     // The rows of an older layout may hold plain passwords, and that layout is not known
     // here to hash them: the copy is made readable by its owner only, from its creation on.
@@ -110,7 +110,7 @@ void keepUserFileOfAnotherLayout(dictionary::Thread& thread, const std::string& 
 
 } // namespace
 
-bool prepareUserFile(dictionary::Thread& thread, const std::function<bool()>& askFirstMasterUser) {
+bool prepareUserFile(runtime::Thread& thread, const std::function<bool()>& askFirstMasterUser) {
     store::RecordFile& users = thread.file(FileId::KulUsers);
     const std::string& name = thread.process().fileName(FileId::KulUsers);
     if (users.open(name, store::OpenMode::DenyWrite) == store::err::InvalidRecordDeclaration) {
@@ -119,7 +119,7 @@ bool prepareUserFile(dictionary::Thread& thread, const std::function<bool()>& as
     }
     users.close();
 
-    dictionary::RelationObject& relation = thread.relation(FileId::KulUsers);
+    runtime::RelationObject& relation = thread.relation(FileId::KulUsers);
     if (!relation.open()) {
         return false;
     }

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::access {
 
@@ -18,7 +18,7 @@ inline constexpr std::string_view FirstMasterId = "KORVELAN";
 // Adds the user "KORVELAN", named "KORVELAN", master, with the password in the hashed
 // form. False, with nothing written, when the add fails (a message has said why: another
 // station may have added the user first).
-bool addFirstMasterUser(dictionary::Thread& thread, std::string_view password);
+bool addFirstMasterUser(runtime::Thread& thread, std::string_view password);
 
 // The rules of the window that asks for the first master user's password: the entries
 // "Yeni Şifre" and "Tekrar Giriniz", the buttons "Tamam" and "Çıkış".
@@ -32,7 +32,7 @@ public:
         bool closes = false;    // finished; written() says whether the user was added
     };
 
-    explicit FirstMasterUser(dictionary::Thread& thread) : thread_(thread) {}
+    explicit FirstMasterUser(runtime::Thread& thread) : thread_(thread) {}
 
     // "Tamam": a blank entry takes the focus; two different entries give the message
     // "Yeni Girilen Şifre Yanlış Tekrar Edildi" and are cleared; two equal ones add the user.
@@ -44,7 +44,7 @@ public:
     bool written() const { return written_; }
 
 private:
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     bool finished_ = false;
     bool written_ = false;
 };
@@ -58,6 +58,6 @@ private:
 // otherwise every plain stored password is rewritten hashed. The user record buffer is left
 // cleared. False when the program must end (the window was left with "Çıkış" or could not
 // add the user, or the user file cannot be opened).
-bool prepareUserFile(dictionary::Thread& thread, const std::function<bool()>& askFirstMasterUser);
+bool prepareUserFile(runtime::Thread& thread, const std::function<bool()>& askFirstMasterUser);
 
 } // namespace korvelan::access

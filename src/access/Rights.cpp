@@ -31,7 +31,7 @@ ChangeButton changeButtonFor(const UserRights& rights, bool offersView) {
     return offersView && rights.view ? ChangeButton::View : ChangeButton::Hidden;
 }
 
-Rights::Rights(app::Process& process) : process_(process) {}
+Rights::Rights(runtime::Process& process) : process_(process) {}
 
 Rights::~Rights() = default;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Process;
-}
+} // namespace korvelan::runtime
 namespace korvelan::store {
 class RecordFile;
 }
@@ -52,7 +52,7 @@ ChangeButton changeButtonFor(const UserRights& rights, bool offersView);
 // and never shows a message.
 class Rights {
 public:
-    explicit Rights(app::Process& process);
+    explicit Rights(runtime::Process& process);
     ~Rights();
     Rights(const Rights&) = delete;
     Rights& operator=(const Rights&) = delete;
@@ -60,7 +60,7 @@ public:
     UserRights check(double menuNumber);
 
 private:
-    app::Process& process_;
+    runtime::Process& process_;
     std::unique_ptr<store::RecordFile> file_;
     bool opened_ = false;
 };

@@ -69,7 +69,7 @@ RowsWritten failedWith(int error) {
 }
 
 // The catalogue entries from menu number 0 upward, each with every right.
-bool catalogueRows(dictionary::Thread& thread, std::vector<Row>& rows, int& error) {
+bool catalogueRows(runtime::Thread& thread, std::vector<Row>& rows, int& error) {
     store::RecordFile& f = thread.file(FileId::KulMenuList);
     f.clear();
     dictionary::setReal(f.buffer(), men::MENUNO, 0);
@@ -91,7 +91,7 @@ bool catalogueRows(dictionary::Thread& thread, std::vector<Row>& rows, int& erro
 }
 
 // A group's rows from menu number 0 upward, with their letters.
-bool groupRows(dictionary::Thread& thread, double groupNumber, std::vector<Row>& rows, int& error) {
+bool groupRows(runtime::Thread& thread, double groupNumber, std::vector<Row>& rows, int& error) {
     store::RecordFile& f = thread.file(FileId::KulDGrups);
     f.clear();
     dictionary::setReal(f.buffer(), dgrp::GRUPNO, groupNumber);
@@ -119,8 +119,8 @@ bool groupRows(dictionary::Thread& thread, double groupNumber, std::vector<Row>&
 // Adds the rows to a rights file in one transaction; owner writes the owner's fields into
 // each new record. A row whose unique key exists already is kept; any other failure undoes
 // the whole set.
-RowsWritten addRows(dictionary::Thread& thread, const RowFields& fields,
-                    const std::vector<Row>& rows, const std::function<void(char*)>& owner) {
+RowsWritten addRows(runtime::Thread& thread, const RowFields& fields, const std::vector<Row>& rows,
+                    const std::function<void(char*)>& owner) {
     store::RecordFile& f = thread.file(fields.file);
     if (rows.empty()) {
         return {};
@@ -162,8 +162,8 @@ void ownUserRow(char* rec, std::string_view userId, double groupNumber) {
 
 } // namespace
 
-RowsWritten addAllMenusToUser(dictionary::Thread& thread, std::string_view userId) {
-    dictionary::OpenedFiles files(thread);
+RowsWritten addAllMenusToUser(runtime::Thread& thread, std::string_view userId) {
+    runtime::OpenedFiles files(thread);
     if (!files.open(FileId::KulMenuList) || !files.open(FileId::KulDUsers)) {
         return failedWith(thread.lastError());
     }
@@ -175,8 +175,8 @@ RowsWritten addAllMenusToUser(dictionary::Thread& thread, std::string_view userI
     return addRows(thread, UserRows, rows, [&](char* rec) { ownUserRow(rec, userId, 0); });
 }
 
-RowsWritten addAllMenusToGroup(dictionary::Thread& thread, double groupNumber) {
-    dictionary::OpenedFiles files(thread);
+RowsWritten addAllMenusToGroup(runtime::Thread& thread, double groupNumber) {
+    runtime::OpenedFiles files(thread);
     if (!files.open(FileId::KulMenuList) || !files.open(FileId::KulDGrups)) {
         return failedWith(thread.lastError());
     }
@@ -189,8 +189,8 @@ RowsWritten addAllMenusToGroup(dictionary::Thread& thread, double groupNumber) {
                    [&](char* rec) { dictionary::setReal(rec, dgrp::GRUPNO, groupNumber); });
 }
 
-RowsWritten linkGroup(dictionary::Thread& thread, std::string_view userId, double groupNumber) {
-    dictionary::OpenedFiles files(thread);
+RowsWritten linkGroup(runtime::Thread& thread, std::string_view userId, double groupNumber) {
+    runtime::OpenedFiles files(thread);
     if (!files.open(FileId::KulDGrups) || !files.open(FileId::KulDUsers)) {
         return failedWith(thread.lastError());
     }
@@ -203,8 +203,8 @@ RowsWritten linkGroup(dictionary::Thread& thread, std::string_view userId, doubl
                    [&](char* rec) { ownUserRow(rec, userId, groupNumber); });
 }
 
-RowsWritten unlinkGroup(dictionary::Thread& thread, std::string_view userId, double groupNumber) {
-    dictionary::OpenedFiles files(thread);
+RowsWritten unlinkGroup(runtime::Thread& thread, std::string_view userId, double groupNumber) {
+    runtime::OpenedFiles files(thread);
     if (!files.open(FileId::KulDUsers)) {
         return failedWith(thread.lastError());
     }
@@ -258,12 +258,12 @@ std::string failureText(std::string_view message, const RowsWritten& written) {
     return out;
 }
 
-bool mayAdministerUsers(const app::Process& process) {
+bool mayAdministerUsers(const runtime::Process& process) {
     return process.GloMasterUser;
 }
 
-bool isLastMasterUser(dictionary::Thread& thread, std::string_view userId) {
-    app::Process& process = thread.process();
+bool isLastMasterUser(runtime::Thread& thread, std::string_view userId) {
+    runtime::Process& process = thread.process();
     store::RecordFile users(dictionary::layout(FileId::KulUsers));
     if (users.open(process.fileName(FileId::KulUsers), store::OpenMode::ReadOnly) !=
             store::err::Ok ||

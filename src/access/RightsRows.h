@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Process;
-}
-namespace korvelan::dictionary {
+} // namespace korvelan::runtime
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::access {
 
@@ -34,17 +34,17 @@ struct RowsWritten {
 // "Otomatik Ekle": the catalogue walked in menu-number order from menu number 0 upward (an
 // entry with a negative number gets no row); for each entry a row with its number and name
 // and 'E' in all five rights. A user's rows are own rows (group number 0).
-RowsWritten addAllMenusToUser(dictionary::Thread& thread, std::string_view userId);
-RowsWritten addAllMenusToGroup(dictionary::Thread& thread, double groupNumber);
+RowsWritten addAllMenusToUser(runtime::Thread& thread, std::string_view userId);
+RowsWritten addAllMenusToGroup(runtime::Thread& thread, double groupNumber);
 
 // Linking: the group's rows, walked by (group, menu number) from menu number 0, copied into
 // the user's rows with the group's number, the menu number and name and the five letters.
 // A link that failed must not be saved as a membership.
-RowsWritten linkGroup(dictionary::Thread& thread, std::string_view userId, double groupNumber);
+RowsWritten linkGroup(runtime::Thread& thread, std::string_view userId, double groupNumber);
 // Unlinking: the user's rows marked with the group's number are removed, whatever became of
 // the group; own rows and rows of other groups stay. The rows are gathered first and removed
 // after the walk.
-RowsWritten unlinkGroup(dictionary::Thread& thread, std::string_view userId, double groupNumber);
+RowsWritten unlinkGroup(runtime::Thread& thread, std::string_view userId, double groupNumber);
 
 // The messages of a failed set, shown in a warning box; the driver's text follows.
 inline constexpr std::string_view AddAllFailed =
@@ -59,7 +59,7 @@ std::string failureText(std::string_view message, const RowsWritten& written);
 // The user administration is for master users only, however its windows are reached.
 inline constexpr std::string_view MasterOnly =
     "Kullanıcı ve grup tanımlarını yalnızca ana kullanıcılar değiştirebilir.";
-bool mayAdministerUsers(const app::Process& process);
+bool mayAdministerUsers(const runtime::Process& process);
 
 // The last master user can neither be deleted nor lose the master flag: nobody could then
 // reach the user administration again.
@@ -71,7 +71,7 @@ inline constexpr std::string_view LastMasterKeepsFlag =
 // Whether no user but userId is a master user. The user file is read on an instance of its
 // own, so the thread's user buffer (a record being edited) is not disturbed. A file that
 // cannot be read counts as holding no other master user.
-bool isLastMasterUser(dictionary::Thread& thread, std::string_view userId);
+bool isLastMasterUser(runtime::Thread& thread, std::string_view userId);
 
 // The password of a user form at save: on insert the typed text (possibly empty) is stored
 // hashed; on change an empty entry keeps the stored password and a typed one replaces it.

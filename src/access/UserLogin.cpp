@@ -20,7 +20,7 @@ namespace korvelan::access {
 
 using dictionary::FileId;
 namespace usr = dictionary::usr;
-namespace outcome = dictionary::outcome;
+namespace outcome = runtime::outcome;
 
 namespace {
 
@@ -45,15 +45,15 @@ std::string shownVersion(std::string_view stored) {
 }
 
 std::string versionLine(std::string_view storedVersion) {
-    const std::string program = shownVersion(app::GloVersiyon);
+    const std::string program = shownVersion(runtime::GloVersiyon);
     std::string line =
-        text::trimRight(storedVersion) == app::GloVersiyon
+        text::trimRight(storedVersion) == runtime::GloVersiyon
             ? "Version [ " + program + " ]"
             : "Version [ " + shownVersion(storedVersion) + " ] -> [ " + program + " ]";
     return text::cutToBytes(line, VersionLineMax);
 }
 
-UserLogin::UserLogin(dictionary::Thread& thread) : thread_(thread) {}
+UserLogin::UserLogin(runtime::Thread& thread) : thread_(thread) {}
 
 UserLogin::~UserLogin() {
     cleanUp();
@@ -83,7 +83,7 @@ std::string UserLogin::userId() const {
 }
 
 void UserLogin::message(std::string_view text) {
-    thread_.ui().message("", std::string(text), app::Icon::None, std::string(MessageButtons));
+    thread_.ui().message("", std::string(text), runtime::Icon::None, std::string(MessageButtons));
 }
 
 bool UserLogin::setUp() {
@@ -109,7 +109,7 @@ bool UserLogin::setUp() {
     versionLine_ = access::versionLine(stored);
 
     // The last user of the settings file, else the default user.
-    dictionary::AccessObject& users = thread_.access(FileId::KulUsers);
+    runtime::AccessObject& users = thread_.access(FileId::KulUsers);
     auto& process = thread_.process();
     dictionary::setText(userRecord(), usr::ID, process.settings().get(UserSection, UserNameKey));
     found_ = users.fetch(usr::IdKey) == outcome::Done;
@@ -199,7 +199,7 @@ bool UserLogin::rewriteHashed(std::string_view password, bool withMessages) {
     char* rec = userRecord();
     StoredPassword before{};
     std::memcpy(before.data(), rec + usr::PASSWORD.offset, StoredSize);
-    dictionary::AccessObject& users = thread_.access(FileId::KulUsers);
+    runtime::AccessObject& users = thread_.access(FileId::KulUsers);
     for (;;) {
         int rc = outcome::EndsOperation;
         if (storeUserPassword(rec, password)) {
@@ -224,7 +224,7 @@ UserLogin::Reaction UserLogin::wrongPassword() {
         return {Control::Unchanged, false, true};
     }
     ++failures_;
-    thread_.ui().message("", std::string(RetryPassword), app::Icon::Question,
+    thread_.ui().message("", std::string(RetryPassword), runtime::Icon::Question,
                          std::string(MessageButtons));
     return {Control::Password, false, false};
 }
@@ -234,8 +234,8 @@ void UserLogin::cancel() {
     result_ = 0;
 }
 
-int hashPlainPasswords(dictionary::Thread& thread) {
-    dictionary::RelationObject& relation = thread.relation(FileId::KulUsers);
+int hashPlainPasswords(runtime::Thread& thread) {
+    runtime::RelationObject& relation = thread.relation(FileId::KulUsers);
     if (!relation.open()) {
         return -1;
     }
@@ -265,7 +265,7 @@ int hashPlainPasswords(dictionary::Thread& thread) {
     if (failures.any()) {
         // The rows not rewritten keep their clear form, and the next start tries again.
         thread.ui().message(std::string(RewriteFailedCaption), failures.message(),
-                            app::Icon::Warning, std::string(MessageButtons));
+                            runtime::Icon::Warning, std::string(MessageButtons));
     }
     return rewritten;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::access {
 
@@ -57,7 +57,7 @@ public:
         std::string repeat;
     };
 
-    explicit UserLogin(dictionary::Thread& thread);
+    explicit UserLogin(runtime::Thread& thread);
     // Clean-up, when cleanUp() has not run.
     ~UserLogin();
     UserLogin(const UserLogin&) = delete;
@@ -98,7 +98,7 @@ private:
     char* userRecord();
     void message(std::string_view text);
 
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     bool entered_ = false;
     bool usersOpen_ = false;
     bool versionsOpen_ = false;
@@ -115,6 +115,6 @@ private:
 // user's next login. Run at start-up before the login window opens. The number of rows
 // rewritten; -1 when the user file cannot be opened. Rows that could not be rewritten keep
 // their clear form, and a warning says how many and why.
-int hashPlainPasswords(dictionary::Thread& thread);
+int hashPlainPasswords(runtime::Thread& thread);
 
 } // namespace korvelan::access

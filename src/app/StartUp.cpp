@@ -36,7 +36,7 @@ std::string pathArgument(const std::vector<std::string>& arguments) {
     return {};
 }
 
-void prepareDataFolder(Process& process, const std::string& folder) {
+void prepareDataFolder(runtime::Process& process, const std::string& folder) {
     process.setDataFolder(folder);
     const std::filesystem::path dataFolder =
         std::filesystem::path(process.fileName(FileId::KulUsers)).parent_path();
@@ -44,7 +44,7 @@ void prepareDataFolder(Process& process, const std::string& folder) {
     std::filesystem::create_directories(dataFolder, ignored);
 }
 
-void stampVersionFile(dictionary::Thread& thread) {
+void stampVersionFile(runtime::Thread& thread) {
     store::RecordFile& versions = thread.file(FileId::PVersion);
     const std::string& name = thread.process().fileName(FileId::PVersion);
     if (versions.open(name, store::OpenMode::DenyWrite) == err::FileNotFound) {
@@ -55,7 +55,7 @@ void stampVersionFile(dictionary::Thread& thread) {
         }
         if (versions.open(name, store::OpenMode::DenyWrite) == err::Ok && versions.records() == 0) {
             versions.clear();
-            dictionary::setText(versions.buffer(), dictionary::pver::VERSION, GloVersiyon);
+            dictionary::setText(versions.buffer(), dictionary::pver::VERSION, runtime::GloVersiyon);
             versions.add();
         }
     }
@@ -73,7 +73,7 @@ bool FrameFiles::openRightsAndVersion() {
 }
 
 bool FrameFiles::readMasterFlag() {
-    Process& process = thread_.process();
+    runtime::Process& process = thread_.process();
     process.GloMasterUser = false;
     if (!thread_.relation(FileId::KulUsers).open()) {
         return false;
@@ -83,7 +83,7 @@ bool FrameFiles::readMasterFlag() {
     users.clear();
     dictionary::setText(users.buffer(), dictionary::usr::ID, process.GloKullaniciId);
     if (thread_.access(FileId::KulUsers).tryFetch(dictionary::usr::IdKey) ==
-        dictionary::outcome::Done) {
+        runtime::outcome::Done) {
         process.GloMasterUser =
             dictionary::getByte(users.buffer(), dictionary::usr::MASTERUSER) != 0;
     }
@@ -102,7 +102,7 @@ std::string frameCaption(std::string_view dataFolder) {
 }
 
 std::string versionZoneText() {
-    return std::string("Korvelan") + "   " + "Versiyon [" + GloVersiyonShown + "]";
+    return std::string("Korvelan") + "   " + "Versiyon [" + runtime::GloVersiyonShown + "]";
 }
 
 std::string dayZoneText(std::int32_t dayNumber) {

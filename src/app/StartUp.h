@@ -11,13 +11,12 @@
 #include <string_view>
 #include <vector>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
+class Process;
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::app {
-
-class Process;
 
 // The frame procedure's name: its error-manager name and its section in the settings file.
 inline constexpr std::string_view MainName = "Main";
@@ -31,19 +30,19 @@ std::string pathArgument(const std::vector<std::string>& arguments);
 // Sets the data folder ("Dat" under the working folder when folder is blank) and builds
 // every file name from it. A data folder that does not exist yet is created, so that a
 // first start can create its record files in it.
-void prepareDataFolder(Process& process, const std::string& folder);
+void prepareDataFolder(runtime::Process& process, const std::string& folder);
 
 // The version file at start-up: when it does not exist it is created and stamped with the
 // program's version in one record. An existing file is left as it is, also when it cannot
 // be opened (the version check reports it). Opened while others may only read, so two
 // stations starting at once on an empty folder stamp it once.
-void stampVersionFile(dictionary::Thread& thread);
+void stampVersionFile(runtime::Thread& thread);
 
 // The files the frame keeps open from its set-up to its clean-up: the rights and version
 // files, and the user file it reads the master flag from. Closed in reverse order.
 class FrameFiles {
 public:
-    explicit FrameFiles(dictionary::Thread& thread) : thread_(thread) {}
+    explicit FrameFiles(runtime::Thread& thread) : thread_(thread) {}
     ~FrameFiles() { close(); }
     FrameFiles(const FrameFiles&) = delete;
     FrameFiles& operator=(const FrameFiles&) = delete;
@@ -57,7 +56,7 @@ public:
     void close();
 
 private:
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     std::vector<dictionary::FileId> opened_; // in the order opened
 };
 

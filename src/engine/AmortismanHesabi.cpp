@@ -41,21 +41,21 @@ std::string trimmed(std::string_view text) {
     return std::string(text::trimRight(text));
 }
 
-void warn(dictionary::Thread& thread, const std::string& text) {
-    thread.ui().message("Uyarı Ekranı", text, app::Icon::Information, "&Tamam");
+void warn(runtime::Thread& thread, const std::string& text) {
+    thread.ui().message("Uyarı Ekranı", text, runtime::Icon::Information, "&Tamam");
 }
 
-void plain(dictionary::Thread& thread, const std::string& text) {
-    thread.ui().message({}, text, app::Icon::None, "&Tamam");
+void plain(runtime::Thread& thread, const std::string& text) {
+    thread.ui().message({}, text, runtime::Icon::None, "&Tamam");
 }
 
-bool confirm(dictionary::Thread& thread, const std::string& text) {
-    return thread.ui().message("Onay Ekranı", text, app::Icon::Warning, "&Evet|&Hayır", 2) == 1;
+bool confirm(runtime::Thread& thread, const std::string& text) {
+    return thread.ui().message("Onay Ekranı", text, runtime::Icon::Warning, "&Evet|&Hayır", 2) == 1;
 }
 
 // The year's coefficient record into the coefficient buffer; false when it is not stored
 // (the buffer is then cleared, so its kind reads blank).
-bool readCoefficients(dictionary::Thread& thread, std::string_view year) {
+bool readCoefficients(runtime::Thread& thread, std::string_view year) {
     store::RecordFile& coefficients = thread.file(FileId::Degerleme);
     coefficients.clear();
     dictionary::setText(coefficients.buffer(), deg::DEGERLEMEYILI, year);
@@ -110,7 +110,7 @@ void clearYear(char* accrual, int i, std::initializer_list<const store::FieldDef
     }
 }
 
-bool put(dictionary::Thread& thread, FileId id) {
+bool put(runtime::Thread& thread, FileId id) {
     store::RecordFile& f = thread.file(id);
     if (const int code = f.put(); code != store::err::Ok) {
         plain(thread, std::to_string(code) + " " + store::errorText(code));
@@ -119,7 +119,7 @@ bool put(dictionary::Thread& thread, FileId id) {
     return true;
 }
 
-bool joined(dictionary::Thread& thread, runtime::FileTransactions& together, FileId id) {
+bool joined(runtime::Thread& thread, runtime::FileTransactions& together, FileId id) {
     if (const int code = together.join(thread.file(id)); code != store::err::Ok) {
         plain(thread, std::to_string(code) + " " + store::errorText(code));
         return false;
@@ -127,7 +127,7 @@ bool joined(dictionary::Thread& thread, runtime::FileTransactions& together, Fil
     return true;
 }
 
-bool committed(dictionary::Thread& thread, runtime::FileTransactions& together) {
+bool committed(runtime::Thread& thread, runtime::FileTransactions& together) {
     if (together.commit() >= 0) {
         plain(thread, std::to_string(together.error()) + " " + store::errorText(together.error()));
         return false;
@@ -149,7 +149,7 @@ int calculatedYearCount(const char* accrual) {
     return 0;
 }
 
-bool readAsset(dictionary::Thread& thread, std::string_view code) {
+bool readAsset(runtime::Thread& thread, std::string_view code) {
     store::RecordFile& assets = thread.file(FileId::Korvelan);
     assets.clear();
     dictionary::setText(assets.buffer(), kvl::KORVELANKODU, code);
@@ -171,13 +171,13 @@ bool readAsset(dictionary::Thread& thread, std::string_view code) {
     return true;
 }
 
-std::string proposedYear(dictionary::Thread& thread) {
+std::string proposedYear(runtime::Thread& thread) {
     const char* asset = thread.file(FileId::Korvelan).buffer();
     const int first = number(dictionary::getText(asset, kvl::DONEMYILI));
     return std::to_string(first + calculatedYearCount(thread.file(FileId::Tahakkuk).buffer()));
 }
 
-CalcOutcome calculateYear(dictionary::Thread& thread, std::string& year,
+CalcOutcome calculateYear(runtime::Thread& thread, std::string& year,
                           const CalculationOptions& options) {
     const std::string code =
         trimmed(dictionary::getText(thread.file(FileId::Korvelan).buffer(), kvl::KORVELANKODU));
@@ -222,7 +222,7 @@ CalcOutcome calculateYear(dictionary::Thread& thread, std::string& year,
     return CalcOutcome::Calculated;
 }
 
-DeleteOutcome deleteYear(dictionary::Thread& thread, std::string& year) {
+DeleteOutcome deleteYear(runtime::Thread& thread, std::string& year) {
     store::RecordFile& assets = thread.file(FileId::Korvelan);
     char* asset = assets.buffer();
     if (dictionary::getByte(asset, kvl::HESAPLAMA) != 0) {
@@ -233,7 +233,7 @@ DeleteOutcome deleteYear(dictionary::Thread& thread, std::string& year) {
         return DeleteOutcome::Failed;
     }
     struct Close {
-        dictionary::Thread& t;
+        runtime::Thread& t;
         ~Close() { t.relation(FileId::Tahakkuk).close(); }
     } close{thread};
     store::RecordFile& accruals = thread.file(FileId::Tahakkuk);

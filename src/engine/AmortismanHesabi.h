@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Ui;
-}
-namespace korvelan::dictionary {
+} // namespace korvelan::runtime
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::engine {
 
@@ -51,11 +51,11 @@ int calculatedYearCount(const char* accrual);
 // Reads the asset of `code` into the thread's asset buffer and its accrual record into the
 // accrual buffer, adding an empty accrual record when it has none. False when the asset is
 // not stored (nothing added).
-bool readAsset(dictionary::Thread& thread, std::string_view code);
+bool readAsset(runtime::Thread& thread, std::string_view code);
 
 // The first year not yet calculated: the asset's first fiscal year plus the calculated
 // years, from the buffers readAsset left.
-std::string proposedYear(dictionary::Thread& thread);
+std::string proposedYear(runtime::Thread& thread);
 
 enum class CalcOutcome {
     Calculated,      // both runs went through; year moved to the next one
@@ -67,7 +67,7 @@ enum class CalcOutcome {
 // "Amortisman Hesapla" for the asset in the buffer: refuses a year before its first fiscal
 // year and a year whose coefficient record has no kind, then runs the accrual and the
 // currency run for that year up to the month, reads the asset again and steps the year on.
-CalcOutcome calculateYear(dictionary::Thread& thread, std::string& year,
+CalcOutcome calculateYear(runtime::Thread& thread, std::string& year,
                           const CalculationOptions& options);
 
 enum class DeleteOutcome {
@@ -82,6 +82,6 @@ enum class DeleteOutcome {
 
 // "Amortisman Sil" for the asset in the buffer and the year typed; year may move to the
 // last calculated year when the question is asked.
-DeleteOutcome deleteYear(dictionary::Thread& thread, std::string& year);
+DeleteOutcome deleteYear(runtime::Thread& thread, std::string& year);
 
 } // namespace korvelan::engine

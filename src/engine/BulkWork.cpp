@@ -25,7 +25,7 @@ bool fourDigitYear(std::string_view year) {
            });
 }
 
-std::string readWorkingYear(dictionary::Thread& thread) {
+std::string readWorkingYear(runtime::Thread& thread) {
     store::RecordFile& company = thread.file(FileId::Yasal);
     company.clear();
     if (company.set() != 0 || company.next() != 0) {
@@ -34,7 +34,7 @@ std::string readWorkingYear(dictionary::Thread& thread) {
     return dictionary::getText(company.buffer(), yas::CALISILANYIL);
 }
 
-bool fetchCoefficients(dictionary::Thread& thread, std::string_view year) {
+bool fetchCoefficients(runtime::Thread& thread, std::string_view year) {
     store::RecordFile& coefficients = thread.file(FileId::Degerleme);
     coefficients.clear();
     dictionary::setText(coefficients.buffer(), deg::DEGERLEMEYILI, year);
@@ -58,7 +58,7 @@ bool pastCodeRange(const CodeRanges& ranges, std::string_view code) {
     return !blank(ranges.codeTo) && compareCodes(code, ranges.codeTo) > 0;
 }
 
-bool withinRanges(dictionary::Thread& thread, const CodeRanges& ranges) {
+bool withinRanges(runtime::Thread& thread, const CodeRanges& ranges) {
     const char* asset = thread.file(FileId::Korvelan).buffer();
     if (!within(dictionary::getText(asset, kvl::KORVELANKODU), ranges.codeFrom, ranges.codeTo)) {
         return false;
@@ -70,7 +70,7 @@ bool withinRanges(dictionary::Thread& thread, const CodeRanges& ranges) {
     store::RecordFile& groups = thread.file(FileId::Grub);
     groups.clear();
     dictionary::setText(groups.buffer(), grb::GRUBKODU, group);
-    if (thread.access(FileId::Grub).tryFetch(grb::KeyKod) != dictionary::outcome::Done) {
+    if (thread.access(FileId::Grub).tryFetch(grb::KeyKod) != runtime::outcome::Done) {
         groups.clear();
     }
     return within(dictionary::getText(groups.buffer(), grb::AMACKODU), ranges.purposeFrom,

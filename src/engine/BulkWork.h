@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::engine {
 
@@ -19,11 +19,11 @@ inline constexpr std::string_view YearNotFourDigits =
 bool fourDigitYear(std::string_view year);
 
 // The first Yasal record into its buffer (cleared when there is none); its working year.
-std::string readWorkingYear(dictionary::Thread& thread);
+std::string readWorkingYear(runtime::Thread& thread);
 
 // The coefficient record of year into the Degerleme buffer; false, the buffer cleared but
 // for the year, when it is not stored.
-bool fetchCoefficients(dictionary::Thread& thread, std::string_view year);
+bool fetchCoefficients(runtime::Thread& thread, std::string_view year);
 
 // Ranges of usage purpose, group and asset code; a blank upper bound is no bound.
 struct CodeRanges {
@@ -36,6 +36,6 @@ struct CodeRanges {
 bool pastCodeRange(const CodeRanges& ranges, std::string_view code);
 // Whether the asset in the thread's asset buffer lies within the three ranges; the purpose
 // is that of its group, read from Grub (blank when the group is missing).
-bool withinRanges(dictionary::Thread& thread, const CodeRanges& ranges);
+bool withinRanges(runtime::Thread& thread, const CodeRanges& ranges);
 
 } // namespace korvelan::engine

@@ -47,13 +47,13 @@ bool readCoefficients(YearContext& x) {
     store::RecordFile& file = x.thread.file(FileId::Degerleme);
     CoefficientImages* images = x.run.coefficients;
     if (!images) {
-        return x.thread.access(FileId::Degerleme).fetch(deg::KeyYil) == dictionary::outcome::Done;
+        return x.thread.access(FileId::Degerleme).fetch(deg::KeyYil) == runtime::outcome::Done;
     }
     const std::string year = getText(x.deg(), deg::DEGERLEMEYILI);
     auto known = images->find(year);
     if (known == images->end()) {
         const bool found =
-            x.thread.access(FileId::Degerleme).fetch(deg::KeyYil) == dictionary::outcome::Done;
+            x.thread.access(FileId::Degerleme).fetch(deg::KeyYil) == runtime::outcome::Done;
         known = images
                     ->emplace(year, found ? std::optional<std::string>(
                                                 std::string(file.buffer(), file.length()))

@@ -21,8 +21,8 @@ using dictionary::getReal;
 using dictionary::getShort;
 using dictionary::getText;
 using dictionary::setReal;
-using dictionary::Thread;
 using money::roundTo;
+using runtime::Thread;
 
 namespace {
 
@@ -164,7 +164,7 @@ private:
 } // namespace
 
 bool DovizKvlHesabi(Thread& thread, const DovizKvlHesabiParams& params, RunReport* report) {
-    dictionary::ProcedureScope scope(thread, "DovizKvlHesabi");
+    runtime::ProcedureScope scope(thread, "DovizKvlHesabi");
     CurrencyRun run(thread, params);
     return run.execute(report);
 }

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::engine {
 
@@ -34,7 +34,7 @@ struct DovizKvlHesabiParams {
 // run failed: it then ended with the message of what failed.
 // report, when given, says how far a range run got (a range walk looks at the progress
 // window's Cancel between two assets).
-bool DovizKvlHesabi(dictionary::Thread& thread, const DovizKvlHesabiParams& params,
+bool DovizKvlHesabi(runtime::Thread& thread, const DovizKvlHesabiParams& params,
                     RunReport* report = nullptr);
 
 } // namespace korvelan::engine

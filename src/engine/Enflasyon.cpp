@@ -34,13 +34,13 @@ using dictionary::setText;
 constexpr int CountedYears = 50; // the elements the base value and the accumulated look at
 constexpr int Years = 75;
 
-void plain(dictionary::Thread& thread, const std::string& text) {
-    thread.ui().message({}, text, app::Icon::None, std::string(texts::OkButton));
+void plain(runtime::Thread& thread, const std::string& text) {
+    thread.ui().message({}, text, runtime::Icon::None, std::string(texts::OkButton));
 }
 
 class InflationRun {
 public:
-    InflationRun(dictionary::Thread& thread, const EnflasyonParams& params)
+    InflationRun(runtime::Thread& thread, const EnflasyonParams& params)
         : thread_(thread), files_(thread), params_(params) {}
 
     bool execute() {
@@ -96,7 +96,7 @@ private:
         const std::int64_t total = assets.records();
         std::int64_t walked = 0;
         // The window's Cancel stops the walk between two assets: each is done whole.
-        while (thread_.access(FileId::Korvelan).next() == dictionary::outcome::Done) {
+        while (thread_.access(FileId::Korvelan).next() == runtime::outcome::Done) {
             if (lastCodeGiven &&
                 compareCodes(getText(kvl(), kvl::KORVELANKODU), params_.codeTo) > 0) {
                 break;
@@ -210,8 +210,8 @@ private:
         return rewrite(FileId::Tahakkuk);
     }
 
-    dictionary::Thread& thread_;
-    dictionary::OpenedFiles files_;
+    runtime::Thread& thread_;
+    runtime::OpenedFiles files_;
     const EnflasyonParams& params_;
     AssetExits exits_;
     runtime::WriteFailures failures_;
@@ -260,13 +260,13 @@ void adjustAccrual(char* accrual, const AdjustmentInput& in) {
     }
 }
 
-bool EnflasyonDuzeltmeHesabi(dictionary::Thread& thread, const EnflasyonParams& params) {
-    dictionary::ProcedureScope scope(thread, std::string(EnflasyonDuzeltmeHesabiName));
+bool EnflasyonDuzeltmeHesabi(runtime::Thread& thread, const EnflasyonParams& params) {
+    runtime::ProcedureScope scope(thread, std::string(EnflasyonDuzeltmeHesabiName));
     InflationRun run(thread, params);
     return run.execute();
 }
 
-FrontOutcome topluEnflasyonHesapla(dictionary::Thread& thread, const TopluEnflasyon& w) {
+FrontOutcome topluEnflasyonHesapla(runtime::Thread& thread, const TopluEnflasyon& w) {
     const std::string year(text::trimRight(w.YIL));
     if (year.empty()) {
         return FrontOutcome::FocusYear;
@@ -285,18 +285,18 @@ FrontOutcome topluEnflasyonHesapla(dictionary::Thread& thread, const TopluEnflas
     return EnflasyonDuzeltmeHesabi(thread, p) ? FrontOutcome::Calculated : FrontOutcome::Failed;
 }
 
-ClearResult TopluEnflasyonSil(dictionary::Thread& thread, std::string_view codeFrom,
+ClearResult TopluEnflasyonSil(runtime::Thread& thread, std::string_view codeFrom,
                               std::string_view codeTo) {
-    dictionary::ProcedureScope scope(thread, std::string(TopluEnflasyonSilName));
+    runtime::ProcedureScope scope(thread, std::string(TopluEnflasyonSilName));
     ClearResult result;
     const std::string upper = blank(codeTo) ? std::string(ClearedUpTo) : std::string(codeTo);
-    dictionary::OpenedFiles files(thread);
+    runtime::OpenedFiles files(thread);
     if (!files.open(FileId::Tahakkuk)) {
         result.failed = true;
         return result;
     }
     store::RecordFile& accruals = thread.file(FileId::Tahakkuk);
-    app::Ui& ui = thread.ui();
+    runtime::Ui& ui = thread.ui();
     runtime::WriteFailures failures;
     {
         ProgressWindow window(ui, {});

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::engine {
 
@@ -62,7 +62,7 @@ void adjustAccrual(char* accrual, const AdjustmentInput& input);
 // year written first and the quantity left today written after. The window's Cancel stops
 // the walk between two assets. False when a write or a read failed or the user stopped the
 // walk: the run then ended with the message of what failed, or of how far it got.
-bool EnflasyonDuzeltmeHesabi(dictionary::Thread& thread, const EnflasyonParams& params);
+bool EnflasyonDuzeltmeHesabi(runtime::Thread& thread, const EnflasyonParams& params);
 
 // The front end "Toplu Enflasyon Düzeltmesi Hesaplama Ekranı": its variables, named as its
 // controls are, and what "Toplu Hesapla" does with them.
@@ -83,7 +83,7 @@ enum class FrontOutcome {
 };
 
 // "Toplu Hesapla": the calculation over the window's range for its year.
-FrontOutcome topluEnflasyonHesapla(dictionary::Thread& thread, const TopluEnflasyon& w);
+FrontOutcome topluEnflasyonHesapla(runtime::Thread& thread, const TopluEnflasyon& w);
 
 // What the clearing did.
 struct ClearResult {
@@ -94,7 +94,7 @@ struct ClearResult {
 
 // Clears the four adjustment values of every accrual record from codeFrom to codeTo
 // (ClearedUpTo when blank), a batch under the progress window with its Cancel button.
-ClearResult TopluEnflasyonSil(dictionary::Thread& thread, std::string_view codeFrom,
+ClearResult TopluEnflasyonSil(runtime::Thread& thread, std::string_view codeFrom,
                               std::string_view codeTo);
 
 } // namespace korvelan::engine

@@ -24,7 +24,7 @@ using dictionary::getShort;
 using dictionary::getText;
 using dictionary::setShort;
 using dictionary::setText;
-using dictionary::Thread;
+using runtime::Thread;
 
 namespace {
 
@@ -71,7 +71,7 @@ private:
     bool fetchYearCoefficients() {
         thread_.file(FileId::Degerleme).clear();
         setText(degBuffer(), deg::DEGERLEMEYILI, std::to_string(params_.year));
-        return thread_.access(FileId::Degerleme).fetch(deg::KeyYil) == dictionary::outcome::Done;
+        return thread_.access(FileId::Degerleme).fetch(deg::KeyYil) == runtime::outcome::Done;
     }
 
     // The year's record into the buffer as it was read at set-up (the run writes it only
@@ -89,7 +89,7 @@ private:
     bool beforeWalk() override {
         if (run_.previousPeriod && blank(getText(degBuffer(), deg::ONCEKIDONEMHESAPLANANYIL)) &&
             getShort(degBuffer(), deg::ONCEKIDONEMHESAPLANANAY) == 0) {
-            thread_.ui().message("", std::string(texts::NoPreviousPeriod), app::Icon::None,
+            thread_.ui().message("", std::string(texts::NoPreviousPeriod), runtime::Icon::None,
                                  std::string(texts::OkButton));
             return false;
         }
@@ -109,7 +109,7 @@ private:
 
     // The walk reads through the asset file's access object.
     bool nextAsset() override {
-        return thread_.access(FileId::Korvelan).next() == dictionary::outcome::Done;
+        return thread_.access(FileId::Korvelan).next() == runtime::outcome::Done;
     }
 
     bool outsideOwnRanges() override {
@@ -175,7 +175,7 @@ private:
 } // namespace
 
 bool KvlHesabi(Thread& thread, const KvlHesabiParams& params, RunReport* report) {
-    dictionary::ProcedureScope scope(thread, "KvlHesabi");
+    runtime::ProcedureScope scope(thread, "KvlHesabi");
     AccrualRun run(thread, params);
     return run.execute(report);
 }

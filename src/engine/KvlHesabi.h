@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::engine {
 
@@ -43,7 +43,6 @@ struct KvlHesabiParams {
 // coefficient record is not marked as calculated.
 // report, when given, says how far a range run got (a range walk looks at the progress
 // window's Cancel between two assets).
-bool KvlHesabi(dictionary::Thread& thread, const KvlHesabiParams& params,
-               RunReport* report = nullptr);
+bool KvlHesabi(runtime::Thread& thread, const KvlHesabiParams& params, RunReport* report = nullptr);
 
 } // namespace korvelan::engine

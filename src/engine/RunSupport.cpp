@@ -80,15 +80,15 @@ std::string assetLine(const char* kvlRecord, std::size_t width) {
     return text::cutToBytes(line, width);
 }
 
-void warning(dictionary::Thread& thread, const std::string& text) {
-    thread.ui().message(std::string(texts::WarningCaption), text, app::Icon::Information,
+void warning(runtime::Thread& thread, const std::string& text) {
+    thread.ui().message(std::string(texts::WarningCaption), text, runtime::Icon::Information,
                         std::string(texts::OkButton));
 }
 
-QuickScan::QuickScan(dictionary::Thread& thread, runtime::WriteFailures& failures)
+QuickScan::QuickScan(runtime::Thread& thread, runtime::WriteFailures& failures)
     : QuickScan(thread, failures, {BatchFiles[0], BatchFiles[1]}) {}
 
-QuickScan::QuickScan(dictionary::Thread& thread, runtime::WriteFailures& failures,
+QuickScan::QuickScan(runtime::Thread& thread, runtime::WriteFailures& failures,
                      std::initializer_list<FileId> files)
     : thread_(thread), failures_(failures), files_(files) {
     for (FileId id : files_) {
@@ -129,7 +129,8 @@ int percentOf(std::int64_t done, std::int64_t total) {
     return static_cast<int>(std::min<std::int64_t>(done * 100 / total, 100));
 }
 
-bool showWalkStep(app::Ui& ui, const std::string& line, std::int64_t walked, std::int64_t total) {
+bool showWalkStep(runtime::Ui& ui, const std::string& line, std::int64_t walked,
+                  std::int64_t total) {
     ui.progressText(line);
     ui.progressPercent(percentOf(walked, total));
     return ui.cancelRequested();
@@ -141,16 +142,16 @@ void endQuickWalk(store::RecordFile& file, int code, runtime::WriteFailures& fai
     failures.endBatchMode(file, written);
 }
 
-bool warnOfFailures(app::Ui& ui, const runtime::WriteFailures& failures) {
+bool warnOfFailures(runtime::Ui& ui, const runtime::WriteFailures& failures) {
     if (!failures.any()) {
         return false;
     }
-    ui.message(std::string(texts::WarningCaption), failures.message(), app::Icon::Information,
+    ui.message(std::string(texts::WarningCaption), failures.message(), runtime::Icon::Information,
                std::string(texts::OkButton));
     return true;
 }
 
-ProgressWindow::ProgressWindow(app::Ui& ui, std::string_view caption) : ui_(ui) {
+ProgressWindow::ProgressWindow(runtime::Ui& ui, std::string_view caption) : ui_(ui) {
     ui_.progressOpen(std::string(caption));
 }
 
@@ -160,7 +161,7 @@ ProgressWindow::~ProgressWindow() {
 
 // --- The asset's exits ------------------------------------------------------------------
 
-int AssetExits::read(dictionary::Thread& thread) {
+int AssetExits::read(runtime::Thread& thread) {
     exits_.clear();
     const char* asset = thread.file(FileId::Korvelan).buffer();
     const std::string code = getText(asset, kvl::KORVELANKODU);
@@ -213,7 +214,7 @@ std::int32_t AssetExits::upToDay(std::int32_t lastDay) const {
 
 // --- The frame of a run over assets -----------------------------------------------------
 
-AssetRun::AssetRun(dictionary::Thread& thread, const RunShape& shape, const RunRanges& ranges,
+AssetRun::AssetRun(runtime::Thread& thread, const RunShape& shape, const RunRanges& ranges,
                    int year, int month)
     : thread_(thread), files_(thread), shape_(shape), ranges_(ranges), year_(year), month_(month),
       oneAsset_(ranges.mode.substr(0, 1) != "E") {}
@@ -320,7 +321,7 @@ void AssetRun::walkRanges() {
         const bool lastCodeGiven = !blank(ranges_.codeTo);
         const std::int64_t total = asset.records();
         std::int64_t walked = 0;
-        app::Ui& ui = thread_.ui();
+        runtime::Ui& ui = thread_.ui();
         // Cancel is looked at between two assets, so every asset is written whole or not.
         for (; nextAsset(); ui.progressPercent(percentOf(++walked, total))) {
             if (ui.cancelRequested()) {

@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Ui;
-}
-namespace korvelan::dictionary {
+} // namespace korvelan::runtime
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::engine {
 
@@ -43,10 +43,10 @@ std::int32_t addExit(std::int32_t sum, double quantity);
 // to width bytes.
 std::string assetLine(const char* kvlRecord, std::size_t width);
 // Shows a warning box (caption "Uyarı Ekranı", button "&Tamam").
-void warning(dictionary::Thread& thread, const std::string& text);
+void warning(runtime::Thread& thread, const std::string& text);
 
 // A run's files are opened through their relation objects and closed when the run ends.
-using dictionary::OpenedFiles;
+using runtime::OpenedFiles;
 
 // A range run walks the asset file as a batch: the driver may group the writes to the
 // asset and accrual files (or the files given) into bounded transactions, all committed
@@ -54,15 +54,15 @@ using dictionary::OpenedFiles;
 // run's failures then.
 class QuickScan {
 public:
-    QuickScan(dictionary::Thread& thread, runtime::WriteFailures& failures);
-    QuickScan(dictionary::Thread& thread, runtime::WriteFailures& failures,
+    QuickScan(runtime::Thread& thread, runtime::WriteFailures& failures);
+    QuickScan(runtime::Thread& thread, runtime::WriteFailures& failures,
               std::initializer_list<dictionary::FileId> files);
     ~QuickScan();
     QuickScan(const QuickScan&) = delete;
     QuickScan& operator=(const QuickScan&) = delete;
 
 private:
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     runtime::WriteFailures& failures_;
     std::vector<dictionary::FileId> files_;
 };
@@ -89,25 +89,26 @@ int percentOf(std::int64_t done, std::int64_t total);
 
 // One step of a walk over a file: line and the percent of walked out of total shown on the
 // progress window, then the window's Cancel heard. True when the user cancelled.
-bool showWalkStep(app::Ui& ui, const std::string& line, std::int64_t walked, std::int64_t total);
+bool showWalkStep(runtime::Ui& ui, const std::string& line, std::int64_t walked,
+                  std::int64_t total);
 // The end of a walk over file under QUICKSCAN: a read error that stopped it (code) counted,
 // QUICKSCAN off, and the writes a failed commit took with it taken off written and counted.
 void endQuickWalk(store::RecordFile& file, int code, runtime::WriteFailures& failures,
                   std::int64_t& written);
 // The failures' message in a warning box (as warning() shows it) on ui; true when anything
 // failed.
-bool warnOfFailures(app::Ui& ui, const runtime::WriteFailures& failures);
+bool warnOfFailures(runtime::Ui& ui, const runtime::WriteFailures& failures);
 
 // A run's window: open while the run works, its line showing the asset.
 class ProgressWindow {
 public:
-    ProgressWindow(app::Ui& ui, std::string_view caption);
+    ProgressWindow(runtime::Ui& ui, std::string_view caption);
     ~ProgressWindow();
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
 
 private:
-    app::Ui& ui_;
+    runtime::Ui& ui_;
 };
 
 // The exits of one asset in key order (exit year, then as entered), read once for both
@@ -116,7 +117,7 @@ class AssetExits {
 public:
     // Reads the exits of the asset in the thread's asset buffer; the code the walk of the
     // exit file ended on (33 at its end, 0 at the first exit of another asset).
-    int read(dictionary::Thread& thread);
+    int read(runtime::Thread& thread);
 
     // The 32-bit sums of the exit quantities: of every exit; of the exits up to the first
     // one of a year after lastYear; of every exit dated up to lastDay, wherever it stands
@@ -177,7 +178,7 @@ public:
     bool execute(RunReport* report = nullptr);
 
 protected:
-    AssetRun(dictionary::Thread& thread, const RunShape& shape, const RunRanges& ranges, int year,
+    AssetRun(runtime::Thread& thread, const RunShape& shape, const RunRanges& ranges, int year,
              int month);
     ~AssetRun() = default;
 
@@ -194,7 +195,7 @@ protected:
     // The first Yasal record into its buffer, a cleared buffer when there is none.
     void readCompanyRecord();
 
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
 
 private:
     // Before any asset: false ends the run.

@@ -34,13 +34,13 @@ using dictionary::setText;
 constexpr int FundYears = 50; // the yearly funds the accumulated fund sums
 constexpr int Years = 75;
 
-bool confirm(dictionary::Thread& thread, const std::string& text) {
-    return thread.ui().message("Onay Ekranı", text, app::Icon::Warning, "&Evet|&Hayır", 2) == 1;
+bool confirm(runtime::Thread& thread, const std::string& text) {
+    return thread.ui().message("Onay Ekranı", text, runtime::Icon::Warning, "&Evet|&Hayır", 2) == 1;
 }
 
 // The year of both buttons: blank puts the focus on it; one that is no number would let
 // every asset fail the first-year test without a word, so it is refused.
-bool yearRefused(dictionary::Thread& thread, std::string_view year, TransferOutcome& outcome) {
+bool yearRefused(runtime::Thread& thread, std::string_view year, TransferOutcome& outcome) {
     if (text::trimRight(year).empty()) {
         outcome = TransferOutcome::FocusYear;
         return true;
@@ -53,14 +53,14 @@ bool yearRefused(dictionary::Thread& thread, std::string_view year, TransferOutc
     return false;
 }
 
-void plain(dictionary::Thread& thread, const std::string& text) {
-    thread.ui().message({}, text, app::Icon::None, std::string(texts::OkButton));
+void plain(runtime::Thread& thread, const std::string& text) {
+    thread.ui().message({}, text, runtime::Icon::None, std::string(texts::OkButton));
 }
 
 // The walks of the transfer window over the asset file, with the files they use.
 class TransferWalk {
 public:
-    TransferWalk(dictionary::Thread& thread, const TransferParams& params, const LineShown& line)
+    TransferWalk(runtime::Thread& thread, const TransferParams& params, const LineShown& line)
         : thread_(thread), files_(thread), params_(params), line_(line),
           year_(textNumber(params.year)) {}
 
@@ -151,8 +151,8 @@ public:
     }
 
 private:
-    dictionary::Thread& thread_;
-    dictionary::OpenedFiles files_;
+    runtime::Thread& thread_;
+    runtime::OpenedFiles files_;
     const TransferParams& params_;
     const LineShown& line_;
     int year_;
@@ -171,9 +171,9 @@ double accumulatedFund(const char* asset, const char* accrual) {
     return sum - getReal(asset, kvl::SERMAYEAKTARILANFON);
 }
 
-TransferResult SermayeyeAktar(dictionary::Thread& thread, const TransferParams& params,
+TransferResult SermayeyeAktar(runtime::Thread& thread, const TransferParams& params,
                               const LineShown& line) {
-    dictionary::ProcedureScope scope(thread, std::string(SermayeAktFiltreName));
+    runtime::ProcedureScope scope(thread, std::string(SermayeAktFiltreName));
     TransferResult result;
     if (yearRefused(thread, params.year, result.outcome)) {
         return result;
@@ -278,9 +278,9 @@ TransferResult SermayeyeAktar(dictionary::Thread& thread, const TransferParams& 
     return result;
 }
 
-TransferOutcome AktarimIptali(dictionary::Thread& thread, const TransferParams& params,
+TransferOutcome AktarimIptali(runtime::Thread& thread, const TransferParams& params,
                               const LineShown& line) {
-    dictionary::ProcedureScope scope(thread, std::string(SermayeAktFiltreName));
+    runtime::ProcedureScope scope(thread, std::string(SermayeAktFiltreName));
     TransferOutcome refused = TransferOutcome::Refused;
     if (yearRefused(thread, params.year, refused)) {
         return refused;
@@ -314,10 +314,10 @@ TransferOutcome AktarimIptali(dictionary::Thread& thread, const TransferParams& 
     return w.finish(CancelDone) ? TransferOutcome::Done : TransferOutcome::Failed;
 }
 
-RebuildResult BrkmsDegFonDuzelt(dictionary::Thread& thread, app::Ui& ui) {
-    dictionary::ProcedureScope scope(thread, std::string(BrkmsDegFonDuzeltName));
+RebuildResult BrkmsDegFonDuzelt(runtime::Thread& thread, runtime::Ui& ui) {
+    runtime::ProcedureScope scope(thread, std::string(BrkmsDegFonDuzeltName));
     RebuildResult result;
-    dictionary::OpenedFiles files(thread);
+    runtime::OpenedFiles files(thread);
     if (!files.open(FileId::Korvelan) || !thread.access(FileId::Tahakkuk).useFile()) {
         result.opened = false;
         return result;

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Ui;
-}
-namespace korvelan::dictionary {
+} // namespace korvelan::runtime
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::engine {
 
@@ -69,13 +69,13 @@ struct TransferResult {
 // fund lowered by the difference) and the correction of the first eligible asset, so that
 // the shares add up to the amount. Every asset's fund stays the sum of its yearly funds
 // less what went to capital.
-TransferResult SermayeyeAktar(dictionary::Thread& thread, const TransferParams& params,
+TransferResult SermayeyeAktar(runtime::Thread& thread, const TransferParams& params,
                               const LineShown& line);
 
 // "Aktarım İptali": the year as for the transfer; after the question, every asset of the range
 // transferred as of the year, not first calculated after it, loses its transfer, and its fund is
 // rebuilt.
-TransferOutcome AktarimIptali(dictionary::Thread& thread, const TransferParams& params,
+TransferOutcome AktarimIptali(runtime::Thread& thread, const TransferParams& params,
                               const LineShown& line);
 
 // What the rebuild did.
@@ -89,7 +89,7 @@ struct RebuildResult {
 
 // Rebuilds every asset's accumulated fund, a batch under the progress window of ui with its
 // Cancel button; its messages go to ui as well.
-RebuildResult BrkmsDegFonDuzelt(dictionary::Thread& thread, app::Ui& ui);
+RebuildResult BrkmsDegFonDuzelt(runtime::Thread& thread, runtime::Ui& ui);
 
 // The rule of the accumulated fund for the asset and accrual record given (null: no
 // accrual record): the sum of the yearly funds 1 to 50 less the transferred amount.

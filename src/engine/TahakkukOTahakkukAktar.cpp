@@ -62,7 +62,7 @@ std::string copiedText(std::int64_t copied, const std::string& last) {
 }
 
 // Moves the last calculated period of the working year into its previous-period mark.
-void moveMarks(dictionary::Thread& thread, const std::string& workingYear,
+void moveMarks(runtime::Thread& thread, const std::string& workingYear,
                runtime::WriteFailures& failures) {
     if (!fetchCoefficients(thread, workingYear)) {
         return;
@@ -84,8 +84,8 @@ void copyToPreviousPeriod(const char* accrual, char* previous) {
     }
 }
 
-std::string setUpTahakkukOTahakkukAktar(dictionary::Thread& thread) {
-    dictionary::OpenedFiles files(thread, {FileId::Degerleme, FileId::Yasal});
+std::string setUpTahakkukOTahakkukAktar(runtime::Thread& thread) {
+    runtime::OpenedFiles files(thread, {FileId::Degerleme, FileId::Yasal});
     if (!files.ok()) {
         return {};
     }
@@ -94,18 +94,18 @@ std::string setUpTahakkukOTahakkukAktar(dictionary::Thread& thread) {
     return year;
 }
 
-CopyResult tahakkukOTahakkukAktar(dictionary::Thread& thread, const std::string& from,
+CopyResult tahakkukOTahakkukAktar(runtime::Thread& thread, const std::string& from,
                                   const std::string& to, const std::string& workingYear) {
     CopyResult result;
-    dictionary::OpenedFiles files(thread, {FileId::Degerleme, FileId::Korvelan, FileId::OTahakkuk,
-                                           FileId::Yasal, FileId::Tahakkuk});
+    runtime::OpenedFiles files(thread, {FileId::Degerleme, FileId::Korvelan, FileId::OTahakkuk,
+                                        FileId::Yasal, FileId::Tahakkuk});
     if (!files.ok()) {
         result.outcome = CopyOutcome::Stopped;
         return result;
     }
-    app::Ui& ui = thread.ui();
+    runtime::Ui& ui = thread.ui();
     if (ui.message(std::string(texts::WarningCaption), std::string(CopyQuestion),
-                   app::Icon::Information, "&Evet|&Hayır", 1) != 1) {
+                   runtime::Icon::Information, "&Evet|&Hayır", 1) != 1) {
         return result;
     }
     if (!thread.access(FileId::Tahakkuk).useFile() || !thread.access(FileId::OTahakkuk).useFile()) {

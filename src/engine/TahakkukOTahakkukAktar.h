@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::engine {
 
@@ -25,7 +25,7 @@ void copyToPreviousPeriod(const char* accrual, char* previous);
 
 // Set-up: the company record read and the coefficient record of its working year fetched
 // (cleared when missing), for the window to show; the working year.
-std::string setUpTahakkukOTahakkukAktar(dictionary::Thread& thread);
+std::string setUpTahakkukOTahakkukAktar(runtime::Thread& thread);
 
 enum class CopyOutcome {
     Declined, // anything but "&Evet": nothing changed
@@ -42,7 +42,7 @@ struct CopyResult {
 
 // "Aktar" for the codes from..to (blank to: no upper bound); workingYear is the year read
 // at set-up, whose coefficient record gets the marks.
-CopyResult tahakkukOTahakkukAktar(dictionary::Thread& thread, const std::string& from,
+CopyResult tahakkukOTahakkukAktar(runtime::Thread& thread, const std::string& from,
                                   const std::string& to, const std::string& workingYear);
 
 } // namespace korvelan::engine

@@ -26,9 +26,9 @@ namespace yas = dictionary::yas;
 constexpr std::initializer_list<FileId> Files = {FileId::Amac, FileId::Degerleme, FileId::Korvelan,
                                                  FileId::Yasal, FileId::Grub};
 
-bool ask(dictionary::Thread& thread, std::string_view text) {
+bool ask(runtime::Thread& thread, std::string_view text) {
     return thread.ui().message(std::string(texts::WarningCaption), std::string(text),
-                               app::Icon::Information, "&Evet|&Hayır", 1) == 1;
+                               runtime::Icon::Information, "&Evet|&Hayır", 1) == 1;
 }
 
 std::int16_t yearNumber(std::string_view year) {
@@ -37,7 +37,7 @@ std::int16_t yearNumber(std::string_view year) {
 
 // The year's own checks before anything is run or written: blank moves the focus, a year
 // that is not four digits is refused.
-BulkOutcome checkYear(dictionary::Thread& thread, const std::string& year, bool& ok) {
+BulkOutcome checkYear(runtime::Thread& thread, const std::string& year, bool& ok) {
     ok = false;
     if (blank(year)) {
         return BulkOutcome::FocusYear;
@@ -52,7 +52,7 @@ BulkOutcome checkYear(dictionary::Thread& thread, const std::string& year, bool&
 
 // Step 5: the working year into the company record; the month into the year's coefficient
 // record when it exists and the runs went through (or were not asked for).
-void writeYearAndMonth(dictionary::Thread& thread, const TopluKorvelan& w, bool markMonth) {
+void writeYearAndMonth(runtime::Thread& thread, const TopluKorvelan& w, bool markMonth) {
     readWorkingYear(thread);
     store::RecordFile& company = thread.file(FileId::Yasal);
     dictionary::setText(company.buffer(), yas::CALISILANYIL, w.YIL);
@@ -105,15 +105,15 @@ DovizKvlHesabiParams bulkCurrencyParams(const TopluKorvelan& w) {
     return p;
 }
 
-void setUpTopluKorvelan(dictionary::Thread& thread) {
-    dictionary::OpenedFiles files(thread, {FileId::Degerleme, FileId::Yasal});
+void setUpTopluKorvelan(runtime::Thread& thread) {
+    runtime::OpenedFiles files(thread, {FileId::Degerleme, FileId::Yasal});
     if (files.ok()) {
         fetchCoefficients(thread, readWorkingYear(thread));
     }
 }
 
-BulkOutcome topluHesapla(dictionary::Thread& thread, const TopluKorvelan& w) {
-    dictionary::OpenedFiles files(thread, Files);
+BulkOutcome topluHesapla(runtime::Thread& thread, const TopluKorvelan& w) {
+    runtime::OpenedFiles files(thread, Files);
     if (!files.ok()) {
         return BulkOutcome::Stopped;
     }
@@ -140,8 +140,8 @@ BulkOutcome topluHesapla(dictionary::Thread& thread, const TopluKorvelan& w) {
     return complete ? BulkOutcome::Calculated : BulkOutcome::Stopped;
 }
 
-BulkOutcome topluDovizHesapla(dictionary::Thread& thread, const TopluKorvelan& w) {
-    dictionary::OpenedFiles files(thread, Files);
+BulkOutcome topluDovizHesapla(runtime::Thread& thread, const TopluKorvelan& w) {
+    runtime::OpenedFiles files(thread, Files);
     if (!files.ok()) {
         return BulkOutcome::Stopped;
     }

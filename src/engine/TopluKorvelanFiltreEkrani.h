@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::engine {
 
@@ -49,7 +49,7 @@ DovizKvlHesabiParams bulkCurrencyParams(const TopluKorvelan& w);
 // Set-up: the company record read and the coefficient record of its working year fetched,
 // so that the window shows that year's previous-period marks (a missing record leaves the
 // buffer cleared).
-void setUpTopluKorvelan(dictionary::Thread& thread);
+void setUpTopluKorvelan(runtime::Thread& thread);
 
 enum class BulkOutcome {
     Declined,    // "&Hayır" to the year below the working year: nothing written
@@ -62,8 +62,8 @@ enum class BulkOutcome {
 };
 
 // "Toplu Hesapla".
-BulkOutcome topluHesapla(dictionary::Thread& thread, const TopluKorvelan& w);
+BulkOutcome topluHesapla(runtime::Thread& thread, const TopluKorvelan& w);
 // "Toplu Doviz Hesapla": no question, and neither Yasal nor Degerleme written.
-BulkOutcome topluDovizHesapla(dictionary::Thread& thread, const TopluKorvelan& w);
+BulkOutcome topluDovizHesapla(runtime::Thread& thread, const TopluKorvelan& w);
 
 } // namespace korvelan::engine

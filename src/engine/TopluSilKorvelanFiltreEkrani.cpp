@@ -55,12 +55,12 @@ const store::FieldDef* const ClearedArrays[] = {
     &tah::BUYILGIDEREATILMAYANAMORTISMAN,
 };
 
-char* kvlBuffer(dictionary::Thread& thread) {
+char* kvlBuffer(runtime::Thread& thread) {
     return thread.file(FileId::Korvelan).buffer();
 }
 
 // Positions the asset file at the first code of the range.
-int startWalk(dictionary::Thread& thread, const CodeRanges& ranges) {
+int startWalk(runtime::Thread& thread, const CodeRanges& ranges) {
     store::RecordFile& assets = thread.file(FileId::Korvelan);
     assets.clear();
     dictionary::setText(assets.buffer(), kvl::KORVELANKODU, ranges.codeFrom);
@@ -69,13 +69,13 @@ int startWalk(dictionary::Thread& thread, const CodeRanges& ranges) {
 
 // The guard pass: true when an asset blocks the deletion (its messages shown). A walk
 // that ended on an error blocks too, since what it did not reach is not known.
-bool blocked(dictionary::Thread& thread, const CodeRanges& ranges, const std::string& year,
+bool blocked(runtime::Thread& thread, const CodeRanges& ranges, const std::string& year,
              runtime::WriteFailures& failures) {
     store::RecordFile& assets = thread.file(FileId::Korvelan);
     if (failures.readFailed(assets, startWalk(thread, ranges))) {
         return true;
     }
-    while (thread.access(FileId::Korvelan).next() == dictionary::outcome::Done) {
+    while (thread.access(FileId::Korvelan).next() == runtime::outcome::Done) {
         const char* asset = kvlBuffer(thread);
         if (pastCodeRange(ranges, dictionary::getText(asset, kvl::KORVELANKODU))) {
             return false;
@@ -86,9 +86,9 @@ bool blocked(dictionary::Thread& thread, const CodeRanges& ranges, const std::st
         const std::string transfer = dictionary::getText(asset, kvl::SERMAYEAKTARIMTARIHI);
         if (text::compare(transfer, year) >= 0) {
             thread.ui().message({}, codeAsStored(asset) + " " + transfer + " " + year,
-                                app::Icon::None, std::string(texts::OkButton));
+                                runtime::Icon::None, std::string(texts::OkButton));
             thread.ui().message(std::string(texts::WarningCaption),
-                                year + std::string(CapitalTransferSuffix), app::Icon::Warning,
+                                year + std::string(CapitalTransferSuffix), runtime::Icon::Warning,
                                 std::string(texts::OkButton));
             return true;
         }
@@ -105,7 +105,7 @@ double followingYearSum(const char* accrual, int i) {
 }
 
 // One asset of the deletion pass, with the asset in its buffer and within the ranges.
-void deleteFromAsset(dictionary::Thread& thread, const std::string& year, DeleteYearResult& result,
+void deleteFromAsset(runtime::Thread& thread, const std::string& year, DeleteYearResult& result,
                      runtime::WriteFailures& failures) {
     char* asset = kvlBuffer(thread);
     const std::string first = dictionary::getText(asset, kvl::DONEMYILI);
@@ -167,7 +167,7 @@ std::string deletedText(const RunReport& report) {
 
 } // namespace
 
-DeleteYearResult topluSil(dictionary::Thread& thread, const CodeRanges& ranges,
+DeleteYearResult topluSil(runtime::Thread& thread, const CodeRanges& ranges,
                           const std::string& year) {
     DeleteYearResult result;
     if (blank(year)) {
@@ -179,15 +179,15 @@ DeleteYearResult topluSil(dictionary::Thread& thread, const CodeRanges& ranges,
         result.outcome = DeleteYearOutcome::YearRefused;
         return result;
     }
-    dictionary::OpenedFiles files(thread,
-                                  {FileId::Amac, FileId::Korvelan, FileId::Grub, FileId::Tahakkuk});
+    runtime::OpenedFiles files(thread,
+                               {FileId::Amac, FileId::Korvelan, FileId::Grub, FileId::Tahakkuk});
     if (!files.ok()) {
         result.outcome = DeleteYearOutcome::Stopped;
         return result;
     }
-    app::Ui& ui = thread.ui();
-    if (ui.message("Onay Ekranı", year + std::string(BulkDeleteQuestionSuffix), app::Icon::Warning,
-                   "&Evet|&Hayır", 2) != 1) {
+    runtime::Ui& ui = thread.ui();
+    if (ui.message("Onay Ekranı", year + std::string(BulkDeleteQuestionSuffix),
+                   runtime::Icon::Warning, "&Evet|&Hayır", 2) != 1) {
         result.outcome = DeleteYearOutcome::Declined;
         return result;
     }
@@ -213,7 +213,7 @@ DeleteYearResult topluSil(dictionary::Thread& thread, const CodeRanges& ranges,
         const std::int64_t total = assets.records();
         std::int64_t walked = 0;
         int code = startWalk(thread, ranges);
-        for (; code == 0 && thread.access(FileId::Korvelan).next() == dictionary::outcome::Done;
+        for (; code == 0 && thread.access(FileId::Korvelan).next() == runtime::outcome::Done;
              ui.progressPercent(percentOf(++walked, total))) {
             if (ui.cancelRequested()) {
                 report.cancelled = true;

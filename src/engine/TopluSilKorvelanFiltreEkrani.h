@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::engine {
 
@@ -46,7 +46,7 @@ struct DeleteYearResult {
 
 // "Toplu Sil" over the ranges for year. The asset shown in LINE1 goes to the progress
 // window's text.
-DeleteYearResult topluSil(dictionary::Thread& thread, const CodeRanges& ranges,
+DeleteYearResult topluSil(runtime::Thread& thread, const CodeRanges& ranges,
                           const std::string& year);
 
 } // namespace korvelan::engine

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 namespace korvelan::runtime {
 class WriteFailures;
 }
@@ -100,7 +100,7 @@ struct WorkingGroup {
 // year's coefficient record (DEG), the company record (YAS) and, in previous-period mode,
 // the previous-period copy (OTAH).
 struct YearContext {
-    dictionary::Thread& thread;
+    runtime::Thread& thread;
     const RunValues& run;
     WorkingGroup& work;
     runtime::WriteFailures& failures; // the run's failed writes, counted by the rewrites

@@ -56,7 +56,7 @@ int seekCode(store::RecordFile& file, const store::FieldDef& codeField, int key,
 
 class Export {
 public:
-    Export(dictionary::Thread& thread, const Header& header, app::Ui& ui, bool deleting)
+    Export(runtime::Thread& thread, const Header& header, runtime::Ui& ui, bool deleting)
         : header_(header), ui_(ui), deleting_(deleting), assets_(thread.file(FileId::Korvelan)),
           accruals_(thread.file(FileId::Tahakkuk)), exits_(thread.file(FileId::SatKvl)),
           groups_(thread.file(FileId::Grub)) {}
@@ -200,7 +200,7 @@ private:
     void show(const std::string& record) { ui_.progressText(stage_ + "\n" + record); }
 
     const Header& header_;
-    app::Ui& ui_;
+    runtime::Ui& ui_;
     bool deleting_;
     store::RecordFile& assets_;
     store::RecordFile& accruals_;
@@ -212,10 +212,11 @@ private:
 
 } // namespace
 
-Header AyristirHeader(dictionary::Thread& thread) {
+Header AyristirHeader(runtime::Thread& thread) {
     Header header = freshHeader();
-    dictionary::setText(header.data(), ayr::VERSION, std::string(app::GloVersiyon).substr(0, 8));
-    const dictionary::OpenedFiles files(thread, {FileId::Yasal});
+    dictionary::setText(header.data(), ayr::VERSION,
+                        std::string(runtime::GloVersiyon).substr(0, 8));
+    const runtime::OpenedFiles files(thread, {FileId::Yasal});
     store::RecordFile& company = thread.file(FileId::Yasal);
     if (files.ok() && company.set() == err::Ok && company.next() == err::Ok) {
         dictionary::setText(header.data(), ayr::SUNVAN,
@@ -226,9 +227,9 @@ Header AyristirHeader(dictionary::Thread& thread) {
     return header;
 }
 
-AyristirResult Ayristir(dictionary::Thread& thread, const Header& header,
-                        const std::string& fileName, bool deleteExported, app::Ui& ui) {
-    dictionary::ProcedureScope scope(thread, std::string(AyristirName));
+AyristirResult Ayristir(runtime::Thread& thread, const Header& header, const std::string& fileName,
+                        bool deleteExported, runtime::Ui& ui) {
+    runtime::ProcedureScope scope(thread, std::string(AyristirName));
     AyristirResult result;
     if (dictionary::getDate(header.data(), ayr::BTRH) == 0 ||
         dictionary::getDate(header.data(), ayr::STRH) == 0) {
@@ -243,13 +244,13 @@ AyristirResult Ayristir(dictionary::Thread& thread, const Header& header,
     }
     if (deleteExported &&
         ui.message(std::string(ayristir::ConfirmCaption), std::string(ayristir::ConfirmDelete),
-                   app::Icon::Warning, std::string(ayristir::ConfirmButtons),
+                   runtime::Icon::Warning, std::string(ayristir::ConfirmButtons),
                    ayristir::NoButton) != 1) {
         result.refused = true;
         return result;
     }
 
-    const dictionary::OpenedFiles files(
+    const runtime::OpenedFiles files(
         thread, {FileId::Korvelan, FileId::Tahakkuk, FileId::SatKvl, FileId::Grub});
     if (!files.ok()) {
         result.fileFailed = true; // the access layer has said why
@@ -257,7 +258,7 @@ AyristirResult Ayristir(dictionary::Thread& thread, const Header& header,
     }
     TransferWriter out;
     if (!out.create(fileName)) {
-        app::HataKontrol(ui, ayristir::OpenFailed, out.errorText());
+        runtime::HataKontrol(ui, ayristir::OpenFailed, out.errorText());
         result.fileFailed = true;
         return result;
     }
@@ -273,13 +274,13 @@ AyristirResult Ayristir(dictionary::Thread& thread, const Header& header,
 
     if (!written) {
         result.fileFailed = true;
-        app::HataKontrol(ui, ayristir::WriteFailed,
-                         result.readFailures > 0 ? store::errorText(thread.lastStatementError())
-                                                 : out.errorText());
+        runtime::HataKontrol(ui, ayristir::WriteFailed,
+                             result.readFailures > 0 ? store::errorText(thread.lastStatementError())
+                                                     : out.errorText());
     } else if (result.notDeleted > 0) {
         ui.message(WarningCaption,
                    std::to_string(result.notDeleted) + std::string(ayristir::DeletesFailed),
-                   app::Icon::Information, OkButton);
+                   runtime::Icon::Information, OkButton);
     }
     return result;
 }

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Ui;
-}
-namespace korvelan::dictionary {
+} // namespace korvelan::runtime
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::exchange {
 
@@ -59,7 +59,7 @@ struct AyristirResult {
 
 // The header group the window opens with: the company title and working year of the first
 // Yasal record, the first 8 characters of the program version, everything else fresh.
-Header AyristirHeader(dictionary::Thread& thread);
+Header AyristirHeader(runtime::Thread& thread);
 
 // Writes the transfer file under fileName (as typed: relative to the working folder, no
 // extension added): the header record from header, then for every asset in key order that
@@ -67,7 +67,7 @@ Header AyristirHeader(dictionary::Thread& thread);
 // and its "SDE" records in year order when it asks for exits. With deleteExported, once
 // the file is written, synced and closed without error, deletes each exported record that
 // is still stored as it was written. Refusals and failures are shown on ui.
-AyristirResult Ayristir(dictionary::Thread& thread, const Header& header,
-                        const std::string& fileName, bool deleteExported, app::Ui& ui);
+AyristirResult Ayristir(runtime::Thread& thread, const Header& header, const std::string& fileName,
+                        bool deleteExported, runtime::Ui& ui);
 
 } // namespace korvelan::exchange

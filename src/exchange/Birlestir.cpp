@@ -45,7 +45,7 @@ std::string upperAscii(std::string s) {
 // grouped into bounded transactions.
 class MergeFiles {
 public:
-    MergeFiles(dictionary::Thread& thread, runtime::WriteFailures& failures)
+    MergeFiles(runtime::Thread& thread, runtime::WriteFailures& failures)
         : thread_(thread), failures_(failures), files_(thread) {
         for (const FileId id : Files) {
             if (!files_.open(id)) {
@@ -73,9 +73,9 @@ public:
 private:
     static constexpr std::array<FileId, 4> Files{FileId::Korvelan, FileId::Tahakkuk, FileId::SatKvl,
                                                  FileId::Grub};
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     runtime::WriteFailures& failures_;
-    dictionary::OpenedFiles files_;
+    runtime::OpenedFiles files_;
     std::vector<FileId> grouped_; // opened, their writes grouped
 };
 
@@ -90,8 +90,8 @@ std::string failureText(std::int64_t failed, const runtime::WriteFailures& failu
 
 class Merge {
 public:
-    Merge(dictionary::Thread& thread, const Header& selection, bool replace, std::string version,
-          app::Ui& ui, runtime::WriteFailures& failures)
+    Merge(runtime::Thread& thread, const Header& selection, bool replace, std::string version,
+          runtime::Ui& ui, runtime::WriteFailures& failures)
         : selection_(selection), replace_(replace), version_(std::move(version)), ui_(ui),
           failures_(failures), assets_(thread.file(FileId::Korvelan)),
           accruals_(thread.file(FileId::Tahakkuk)), exits_(thread.file(FileId::SatKvl)),
@@ -223,7 +223,7 @@ private:
     const Header& selection_;
     bool replace_;
     std::string version_;
-    app::Ui& ui_;
+    runtime::Ui& ui_;
     runtime::WriteFailures& failures_;
     store::RecordFile& assets_;
     store::RecordFile& accruals_;
@@ -233,7 +233,7 @@ private:
 
 } // namespace
 
-Birlestir::Birlestir(dictionary::Thread& thread, app::Ui& ui)
+Birlestir::Birlestir(runtime::Thread& thread, runtime::Ui& ui)
     : selection(freshHeader()), thread_(thread), ui_(ui), header_(freshHeader()) {}
 
 Birlestir::~Birlestir() {
@@ -284,7 +284,7 @@ bool Birlestir::pick(const std::string& path) {
     case ReadFailure::None:
         break;
     case ReadFailure::CannotOpen:
-        app::HataKontrol(ui_, birlestir::OpenFailed, reader_.errorText());
+        runtime::HataKontrol(ui_, birlestir::OpenFailed, reader_.errorText());
         return refuse(birlestir::NotTransferFile);
     case ReadFailure::Length:
         return refuse(birlestir::WrongLength);
@@ -297,10 +297,10 @@ bool Birlestir::pick(const std::string& path) {
 }
 
 BirlestirResult Birlestir::merge() {
-    dictionary::ProcedureScope scope(thread_, std::string(BirlestirName));
+    runtime::ProcedureScope scope(thread_, std::string(BirlestirName));
     BirlestirResult result;
     const std::string version = getText(selection.data(), ayr::VERSION);
-    const std::string program = app::GloVersiyon;
+    const std::string program = runtime::GloVersiyon;
     if (version.substr(0, 3) != program.substr(0, 3)) {
         plainMessage(ui_, std::string(birlestir::VersionMismatch) + "\n" +
                               std::string(birlestir::VersionCame) + version + "\n" +
@@ -330,7 +330,7 @@ BirlestirResult Birlestir::merge() {
         result.refused = true;
         return result;
     default:
-        app::HataKontrol(ui_, birlestir::ReadFailed, reader_.errorText());
+        runtime::HataKontrol(ui_, birlestir::ReadFailed, reader_.errorText());
         result.refused = true;
         return result;
     }
@@ -361,16 +361,16 @@ BirlestirResult Birlestir::merge() {
     close();
 
     if (result.stopped) {
-        app::HataKontrol(ui_, birlestir::ReadFailed,
-                         reader_.failure() == ReadFailure::Kind
-                             ? std::string(birlestir::WrongKindBefore) +
-                                   std::to_string(reader_.failedRecord()) +
-                                   std::string(birlestir::WrongKindAfter)
-                             : reader_.errorText());
+        runtime::HataKontrol(ui_, birlestir::ReadFailed,
+                             reader_.failure() == ReadFailure::Kind
+                                 ? std::string(birlestir::WrongKindBefore) +
+                                       std::to_string(reader_.failedRecord()) +
+                                       std::string(birlestir::WrongKindAfter)
+                                 : reader_.errorText());
     }
     if (result.failed > 0) {
-        ui_.message(WarningCaption, failureText(result.failed, failures), app::Icon::Information,
-                    OkButton);
+        ui_.message(WarningCaption, failureText(result.failed, failures),
+                    runtime::Icon::Information, OkButton);
     }
     return result;
 }

@@ -11,15 +11,15 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Ui;
-}
+} // namespace korvelan::runtime
 namespace korvelan::archive {
 class PrivateFolder;
 }
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::exchange {
 
@@ -67,7 +67,7 @@ struct BirlestirResult {
 
 class Birlestir {
 public:
-    Birlestir(dictionary::Thread& thread, app::Ui& ui);
+    Birlestir(runtime::Thread& thread, runtime::Ui& ui);
     ~Birlestir();
     Birlestir(const Birlestir&) = delete;
     Birlestir& operator=(const Birlestir&) = delete;
@@ -93,8 +93,8 @@ public:
 private:
     bool refuse(std::string_view text);
 
-    dictionary::Thread& thread_;
-    app::Ui& ui_;
+    runtime::Thread& thread_;
+    runtime::Ui& ui_;
     TransferReader reader_;
     std::unique_ptr<archive::PrivateFolder> folder_;
     Header header_;

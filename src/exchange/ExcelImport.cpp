@@ -24,7 +24,7 @@ std::string trimRight(std::string s) {
 
 } // namespace
 
-std::string workbookPath(const app::Process& process, std::string_view fileName) {
+std::string workbookPath(const runtime::Process& process, std::string_view fileName) {
     const std::string folder = trimRight(process.dataFolder());
     if (!folder.empty()) {
         return (std::filesystem::path(folder) / fileName).string();
@@ -62,12 +62,12 @@ std::string workbookErrorText(workbook::XlsError error) {
     return {};
 }
 
-bool openWorkbook(workbook::XlsReader& reader, const std::string& path, app::Ui& ui) {
+bool openWorkbook(workbook::XlsReader& reader, const std::string& path, runtime::Ui& ui) {
     const workbook::XlsError error = reader.open(path);
     if (error == workbook::XlsError::None) {
         return true;
     }
-    ui.message(WarningCaption, path + "\n" + workbookErrorText(error), app::Icon::Information,
+    ui.message(WarningCaption, path + "\n" + workbookErrorText(error), runtime::Icon::Information,
                OkButton);
     return false;
 }
@@ -92,8 +92,8 @@ std::string importSummary(const ImportResult& result) {
     return text;
 }
 
-void showSummary(const ImportResult& result, app::Ui& ui) {
-    ui.message(WarningCaption, importSummary(result), app::Icon::Information, OkButton);
+void showSummary(const ImportResult& result, runtime::Ui& ui) {
+    ui.message(WarningCaption, importSummary(result), runtime::Icon::Information, OkButton);
 }
 
 std::string codeCell(const workbook::XlsReader& sheet, std::uint32_t row) {

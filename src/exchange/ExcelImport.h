@@ -12,14 +12,14 @@
 #include <string_view>
 #include <vector>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Process;
 class Ui;
-} // namespace korvelan::app
+} // namespace korvelan::runtime
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::exchange {
 
@@ -52,11 +52,11 @@ struct ImportResult {
 
 // The workbook a take-over reads, as proposed to the user: the data folder and the file's
 // name when the data folder is not blank, otherwise "Dat" under the working folder.
-std::string workbookPath(const app::Process& process, std::string_view fileName);
+std::string workbookPath(const runtime::Process& process, std::string_view fileName);
 
 // Opens a workbook's first sheet. When it cannot be read, says so with the path, a line feed
 // and the reason ("Dosyası Bulunamıyor.!" for a file that is not there) and returns false.
-bool openWorkbook(workbook::XlsReader& reader, const std::string& path, app::Ui& ui);
+bool openWorkbook(workbook::XlsReader& reader, const std::string& path, runtime::Ui& ui);
 
 // The reason, in the program's words, why a workbook cannot be read.
 std::string workbookErrorText(workbook::XlsError error);
@@ -67,7 +67,7 @@ std::string importSummary(const ImportResult& result);
 inline constexpr std::size_t MaxListedRows = 20;
 
 // Shows the closing count in the program's warning box.
-void showSummary(const ImportResult& result, app::Ui& ui);
+void showSummary(const ImportResult& result, runtime::Ui& ui);
 
 // The asset code in column 1 of a row: its first 15 characters, without trailing blanks.
 std::string codeCell(const workbook::XlsReader& sheet, std::uint32_t row);

@@ -59,7 +59,7 @@ std::string fill(char* asset, const workbook::XlsReader& sheet, std::uint32_t ro
     dictionary::setReal(asset, kvl::MIKTAR, sheet.number(row, Quantity));
     dictionary::setReal(asset, kvl::TUTAR, sheet.number(row, Amount));
     const double life = sheet.number(row, Life);
-    if (!registry::lifeFitsTable(life)) {
+    if (!runtime::lifeFitsTable(life)) {
         return "Eritme yılı " + dictionary::formatReal(life) + "; 1 ile 75 arasında olmalı.";
     }
     dictionary::setReal(asset, kvl::AMORTISMANERITMEYILI, life);
@@ -69,20 +69,20 @@ std::string fill(char* asset, const workbook::XlsReader& sheet, std::uint32_t ro
     dictionary::setText(asset, kvl::HESAPSEKLI, "N");
     dictionary::setText(asset, kvl::KORVELANGRUBU, "O");
     dictionary::setReal(asset, kvl::KALANMIKTAR, dictionary::getReal(asset, kvl::MIKTAR));
-    registry::ratesFromLife(asset);
+    runtime::ratesFromLife(asset);
     return {};
 }
 
 } // namespace
 
-ImportResult readOMaliyetWorkbook(dictionary::Thread& thread, const std::string& path,
-                                  app::Ui& ui) {
+ImportResult readOMaliyetWorkbook(runtime::Thread& thread, const std::string& path,
+                                  runtime::Ui& ui) {
     ImportResult result;
     workbook::XlsReader sheet;
     if (!openWorkbook(sheet, path, ui)) {
         return result;
     }
-    const dictionary::OpenedFiles files(thread, {FileId::Korvelan});
+    const runtime::OpenedFiles files(thread, {FileId::Korvelan});
     if (!files.ok()) {
         // The access layer has said why the file could not be opened.
         return result;

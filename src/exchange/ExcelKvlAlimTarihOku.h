@@ -26,6 +26,7 @@ inline constexpr std::int32_t SerialToDay = 36161;
 // life, added to the asset file; every other field is blank. A row without a purchase date,
 // with a life outside 1 to 75 years or with a code already in the file is skipped and named.
 // Progress and the closing count go to ui, whose Cancel stops the walk after the row in hand.
-ImportResult readOMaliyetWorkbook(dictionary::Thread& thread, const std::string& path, app::Ui& ui);
+ImportResult readOMaliyetWorkbook(runtime::Thread& thread, const std::string& path,
+                                  runtime::Ui& ui);
 
 } // namespace korvelan::exchange

@@ -82,14 +82,14 @@ void writeRow(char* accrual, const workbook::XlsReader& sheet, std::uint32_t row
 
 } // namespace
 
-ImportResult readTahakkukWorkbook(dictionary::Thread& thread, const std::string& path,
-                                  app::Ui& ui) {
+ImportResult readTahakkukWorkbook(runtime::Thread& thread, const std::string& path,
+                                  runtime::Ui& ui) {
     ImportResult result;
     workbook::XlsReader sheet;
     if (!openWorkbook(sheet, path, ui)) {
         return result;
     }
-    const dictionary::OpenedFiles files(thread, {FileId::Korvelan, FileId::Tahakkuk});
+    const runtime::OpenedFiles files(thread, {FileId::Korvelan, FileId::Tahakkuk});
     if (!files.ok()) {
         // The access layer has said why the file could not be opened.
         return result;

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::exchange {
 
@@ -33,6 +33,7 @@ inline constexpr int TahakkukYear = 2004;
 // to whole units and the remaining value is the revalued cost less the accumulated
 // depreciation. Other rows are skipped and named. Files are opened for the walk; progress
 // and the closing count go to ui, whose Cancel stops the walk after the row in hand.
-ImportResult readTahakkukWorkbook(dictionary::Thread& thread, const std::string& path, app::Ui& ui);
+ImportResult readTahakkukWorkbook(runtime::Thread& thread, const std::string& path,
+                                  runtime::Ui& ui);
 
 } // namespace korvelan::exchange

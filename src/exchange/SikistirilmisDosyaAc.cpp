@@ -35,7 +35,7 @@ std::string reason(archive::Failure failure, std::string_view entry) {
 } // namespace
 
 int SikistirilmisDosyaAc(const std::string& archivePath, std::string_view entryName,
-                         const std::string& folder, app::Ui& ui, std::string& extracted) {
+                         const std::string& folder, runtime::Ui& ui, std::string& extracted) {
     ui.progressOpen(std::string(sikistirilmis::ProgressCaption));
     ui.progressText(std::string(sikistirilmis::Prompt) + " " + archivePath + "\n" +
                     std::string(entryName));
@@ -45,7 +45,7 @@ int SikistirilmisDosyaAc(const std::string& archivePath, std::string_view entryN
         ui.message("",
                    std::string(sikistirilmis::Failed) + std::to_string(sikistirilmis::FailureCode) +
                        "\n" + reason(result.failure, entryName),
-                   app::Icon::None, "&Tamam");
+                   runtime::Icon::None, "&Tamam");
         extracted.clear();
         return sikistirilmis::FailureCode;
     }

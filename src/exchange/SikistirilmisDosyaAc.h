@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Ui;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::exchange {
 
@@ -24,6 +24,6 @@ inline constexpr int FailureCode = 3;
 // folder. 0 with the extracted file's full name in extracted, or 3 after the failure was
 // shown on ui (nothing is then left in the folder).
 int SikistirilmisDosyaAc(const std::string& archive, std::string_view entryName,
-                         const std::string& folder, app::Ui& ui, std::string& extracted);
+                         const std::string& folder, runtime::Ui& ui, std::string& extracted);
 
 } // namespace korvelan::exchange

@@ -12,8 +12,8 @@ namespace korvelan::exchange {
 inline constexpr const char* WarningCaption = "Uyarı Ekranı";
 inline constexpr const char* OkButton = "&Tamam";
 
-inline void plainMessage(app::Ui& ui, std::string_view text) {
-    ui.message("", std::string(text), app::Icon::None, OkButton);
+inline void plainMessage(runtime::Ui& ui, std::string_view text) {
+    ui.message("", std::string(text), runtime::Icon::None, OkButton);
 }
 
 } // namespace korvelan::exchange

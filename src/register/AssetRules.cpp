@@ -33,7 +33,7 @@ int getByCode(store::RecordFile& file, const store::FieldDef& codeField, int key
 // Keeps a file open through its relation object for a scope.
 class Opened {
 public:
-    Opened(dictionary::Thread& thread, FileId id) : thread_(thread), id_(id) {
+    Opened(runtime::Thread& thread, FileId id) : thread_(thread), id_(id) {
         ok_ = thread_.relation(id_).open();
     }
     ~Opened() {
@@ -46,7 +46,7 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     FileId id_;
     bool ok_ = false;
 };
@@ -113,9 +113,10 @@ void currencyAmountChanged(char* asset) {
 
 bool deriveFirstFiscalYear(char* asset, const char* company) {
     namespace yas = dictionary::yas;
-    const auto start = firstFiscalYear(dictionary::getDate(asset, kvl::ALIMTARIH),
-                                       periodMonth(dictionary::getText(company, yas::DONEMBASIAY)),
-                                       periodMonth(dictionary::getText(company, yas::DONEMSONUAY)));
+    const auto start = runtime::firstFiscalYear(
+        dictionary::getDate(asset, kvl::ALIMTARIH),
+        runtime::periodMonth(dictionary::getText(company, yas::DONEMBASIAY)),
+        runtime::periodMonth(dictionary::getText(company, yas::DONEMSONUAY)));
     if (!start) {
         return false;
     }
@@ -141,14 +142,15 @@ AccrualLocks accrualLocks(const char* accrualRecord) {
     if (accrualRecord == nullptr) {
         return locks;
     }
-    locks.firstYear = accrualsExist(accrualRecord, 1);
-    for (int year = 1; year <= RateTableYears; ++year) {
-        locks.years[static_cast<std::size_t>(year - 1)] = accrualsExist(accrualRecord, year);
+    locks.firstYear = runtime::accrualsExist(accrualRecord, 1);
+    for (int year = 1; year <= runtime::RateTableYears; ++year) {
+        locks.years[static_cast<std::size_t>(year - 1)] =
+            runtime::accrualsExist(accrualRecord, year);
     }
     return locks;
 }
 
-FirstYearAccruals firstYearAccruals(dictionary::Thread& thread, const std::string& code) {
+FirstYearAccruals firstYearAccruals(runtime::Thread& thread, const std::string& code) {
     const Opened opened(thread, FileId::Tahakkuk);
     if (!opened.ok()) {
         return FirstYearAccruals::Unreadable;
@@ -162,11 +164,11 @@ FirstYearAccruals firstYearAccruals(dictionary::Thread& thread, const std::strin
     if (found != store::err::Ok) {
         return FirstYearAccruals::Unreadable;
     }
-    return accrualsExist(accruals.buffer(), 1) ? FirstYearAccruals::Calculated
-                                               : FirstYearAccruals::None;
+    return runtime::accrualsExist(accruals.buffer(), 1) ? FirstYearAccruals::Calculated
+                                                        : FirstYearAccruals::None;
 }
 
-bool removeAccrualRecords(dictionary::Thread& thread, const std::string& code) {
+bool removeAccrualRecords(runtime::Thread& thread, const std::string& code) {
     // Plain record deletes: through the relation object the accrual record's delete would
     // cascade into the asset file, where nothing of the code is left to delete anyway.
     const auto removeOne = [&](FileId id, const store::FieldDef& codeField, int key) {

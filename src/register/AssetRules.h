@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::registry {
 
@@ -70,7 +70,7 @@ int firstFiscalYearOf(const char* asset);
 // rate of every year that has accruals.
 struct AccrualLocks {
     bool firstYear = false;
-    std::array<bool, RateTableYears> years{}; // years[i - 1]: year i has accruals
+    std::array<bool, runtime::RateTableYears> years{}; // years[i - 1]: year i has accruals
 };
 // The locks of an accrual record image; none for no record (nullptr).
 AccrualLocks accrualLocks(const char* accrualRecord);
@@ -81,11 +81,11 @@ enum class FirstYearAccruals {
     Calculated, // the first year holds calculated values
     Unreadable, // the accrual file could not be read
 };
-FirstYearAccruals firstYearAccruals(dictionary::Thread& thread, const std::string& code);
+FirstYearAccruals firstYearAccruals(runtime::Thread& thread, const std::string& code);
 
 // Removes the accrual record and the previous-period record of an asset code, each when it
 // exists. Called once the asset's own deletion has succeeded, so a declined or failed
 // deletion loses nothing. False when one of them was there and could not be removed.
-bool removeAccrualRecords(dictionary::Thread& thread, const std::string& code);
+bool removeAccrualRecords(runtime::Thread& thread, const std::string& code);
 
 } // namespace korvelan::registry

@@ -69,7 +69,7 @@ std::string shortDate(std::int32_t day) {
 
 class Progress {
 public:
-    explicit Progress(app::Ui& ui) : ui_(ui) {
+    explicit Progress(runtime::Ui& ui) : ui_(ui) {
         ui_.progressOpen(std::string(LabelProgressCaption));
         ui_.progressCancelLabel(std::string(LabelProgressCancel));
     }
@@ -78,7 +78,7 @@ public:
     Progress& operator=(const Progress&) = delete;
 
 private:
-    app::Ui& ui_;
+    runtime::Ui& ui_;
 };
 
 } // namespace
@@ -107,22 +107,23 @@ std::vector<std::string> labelChunks(const char* asset, std::string_view logo) {
     };
 }
 
-LabelOutcome BarkodYaz(dictionary::Thread& thread, std::string_view code, app::Ui& ui) {
-    dictionary::ProcedureScope scope(thread, std::string(BarkodYazName));
+LabelOutcome BarkodYaz(runtime::Thread& thread, std::string_view code, runtime::Ui& ui) {
+    runtime::ProcedureScope scope(thread, std::string(BarkodYazName));
     Progress progress(ui);
-    settings::RawPrinter& printer = thread.process().rawPrinter();
+    runtime::RawPrinter& printer = thread.process().rawPrinter();
     if (!printer.YaziciAc(thread, std::string(LabelPrinter), false)) {
-        ui.message("Uyarı Ekranı", std::string(NoLabelPrinter), app::Icon::Information, "&Tamam");
+        ui.message("Uyarı Ekranı", std::string(NoLabelPrinter), runtime::Icon::Information,
+                   "&Tamam");
         return LabelOutcome::NoPrinter;
     }
     // The job is closed on every way out.
     struct Close {
-        settings::RawPrinter& printer;
-        dictionary::Thread& thread;
+        runtime::RawPrinter& printer;
+        runtime::Thread& thread;
         ~Close() { printer.YaziciKapat(thread); }
     } close{printer, thread};
 
-    dictionary::RelationObject& assets = thread.relation(FileId::Korvelan);
+    runtime::RelationObject& assets = thread.relation(FileId::Korvelan);
     if (!assets.open()) {
         return LabelOutcome::NotFound;
     }
@@ -141,7 +142,7 @@ LabelOutcome BarkodYaz(dictionary::Thread& thread, std::string_view code, app::U
     }
     for (const std::string& chunk : chunks) {
         if (!printer.YaziciYaz(thread, chunk, false, static_cast<std::int32_t>(chunk.size()))) {
-            ui.message("Uyarı Ekranı", std::string(LabelNotWritten), app::Icon::Information,
+            ui.message("Uyarı Ekranı", std::string(LabelNotWritten), runtime::Icon::Information,
                        "&Tamam");
             return LabelOutcome::WriteFailed;
         }

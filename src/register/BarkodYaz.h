@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Ui;
-}
-namespace korvelan::dictionary {
+} // namespace korvelan::runtime
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::registry {
 
@@ -46,6 +46,6 @@ enum class LabelOutcome {
 // Prints the label of the asset `code` on the thread (which owns the raw job from its
 // opening to its close), under a progress window of ui. Waits for the raw job while another
 // caller holds it, so it belongs on a worker thread, never on the GUI thread.
-LabelOutcome BarkodYaz(dictionary::Thread& thread, std::string_view code, app::Ui& ui);
+LabelOutcome BarkodYaz(runtime::Thread& thread, std::string_view code, runtime::Ui& ui);
 
 } // namespace korvelan::registry

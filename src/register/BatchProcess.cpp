@@ -30,7 +30,7 @@ void copyCode(char* to, const store::FieldDef& toField, const char* from,
                 toField.size < fromField.size ? toField.size : fromField.size);
 }
 
-BatchProcess::BatchProcess(dictionary::Thread& thread, app::Ui& ui, std::string name,
+BatchProcess::BatchProcess(runtime::Thread& thread, runtime::Ui& ui, std::string name,
                            BatchDriving driving, std::initializer_list<dictionary::FileId> alsoOpen)
     : thread_(thread), ui_(ui), name_(std::move(name)), driving_(driving) {
     files_.reserve(alsoOpen.size() + 1);
@@ -60,9 +60,9 @@ bool BatchProcess::get(dictionary::FileId id, int key) {
 }
 
 BatchOutcome BatchProcess::run(const std::function<BatchStep()>& step) {
-    const dictionary::ProcedureScope scope(thread_, name_);
+    const runtime::ProcedureScope scope(thread_, name_);
     BatchOutcome outcome;
-    dictionary::OpenedFiles opened(thread_);
+    runtime::OpenedFiles opened(thread_);
     for (const dictionary::FileId id : files_) {
         if (!opened.open(id)) {
             outcome.opened = false;
@@ -105,8 +105,8 @@ BatchOutcome BatchProcess::run(const std::function<BatchStep()>& step) {
     if (failures_.any()) {
         outcome.failed = true;
         if (!outcome.stopped) {
-            ui_.message(std::string(WarningCaption), failures_.message(), app::Icon::Information,
-                        std::string(OkButton));
+            ui_.message(std::string(WarningCaption), failures_.message(),
+                        runtime::Icon::Information, std::string(OkButton));
         }
     }
     return outcome;

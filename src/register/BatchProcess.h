@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Ui;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::registry {
 
@@ -48,7 +48,7 @@ class BatchProcess {
 public:
     // The files are opened through their relation objects, the driving file first; the
     // process's name is registered with the thread while it runs.
-    BatchProcess(dictionary::Thread& thread, app::Ui& ui, std::string name, BatchDriving driving,
+    BatchProcess(runtime::Thread& thread, runtime::Ui& ui, std::string name, BatchDriving driving,
                  std::initializer_list<dictionary::FileId> alsoOpen = {});
     BatchProcess(const BatchProcess&) = delete;
     BatchProcess& operator=(const BatchProcess&) = delete;
@@ -59,8 +59,8 @@ public:
     // the walk has ended.
     BatchOutcome run(const std::function<BatchStep()>& step);
 
-    dictionary::Thread& thread() { return thread_; }
-    app::Ui& ui() { return ui_; }
+    runtime::Thread& thread() { return thread_; }
+    runtime::Ui& ui() { return ui_; }
     char* record(dictionary::FileId id) { return thread_.file(id).buffer(); }
 
     // Rewrites the current record of a file; false (and counted) when it was not written.
@@ -72,8 +72,8 @@ public:
     runtime::WriteFailures& failures() { return failures_; }
 
 private:
-    dictionary::Thread& thread_;
-    app::Ui& ui_;
+    runtime::Thread& thread_;
+    runtime::Ui& ui_;
     std::string name_;
     BatchDriving driving_;
     std::vector<dictionary::FileId> files_;

@@ -37,7 +37,7 @@ ExitWrite failed(FileId id, int error) {
 }
 
 // Reads the asset of `code` into the asset file's buffer; false when it is not stored.
-bool readAsset(dictionary::Thread& thread, std::string_view code) {
+bool readAsset(runtime::Thread& thread, std::string_view code) {
     store::RecordFile& assets = thread.file(FileId::Korvelan);
     assets.clear();
     dictionary::setText(assets.buffer(), kvl::KORVELANKODU, code);
@@ -45,7 +45,7 @@ bool readAsset(dictionary::Thread& thread, std::string_view code) {
 }
 
 // Reads the accrual record of `code` into the accrual file's buffer; false when none.
-bool readAccruals(dictionary::Thread& thread, std::string_view code) {
+bool readAccruals(runtime::Thread& thread, std::string_view code) {
     store::RecordFile& accruals = thread.file(FileId::Tahakkuk);
     accruals.clear();
     dictionary::setText(accruals.buffer(), tah::KORVELANKODU, code);
@@ -80,7 +80,7 @@ int addToRemaining(store::RecordFile& assets, double change) {
 } // namespace
 
 std::string exitFiscalYear(std::int32_t day, int firstMonth) {
-    const auto year = fiscalYearOf(day, firstMonth);
+    const auto year = runtime::fiscalYearOf(day, firstMonth);
     return year ? std::to_string(*year) : std::string();
 }
 
@@ -136,8 +136,8 @@ void setExitValues(char* exitRecord, const ExitValues& v) {
     dictionary::setReal(exitRecord, sde::GIDEREATILMAYANAMORTISMAN, v.notExpensed);
 }
 
-ExitWrite recordExit(dictionary::Thread& thread, std::string_view code, const char* exitRecord) {
-    dictionary::OpenedFiles files(thread, {FileId::Korvelan, FileId::SatKvl});
+ExitWrite recordExit(runtime::Thread& thread, std::string_view code, const char* exitRecord) {
+    runtime::OpenedFiles files(thread, {FileId::Korvelan, FileId::SatKvl});
     if (!files.ok()) {
         return failed(files.failed(), thread.file(files.failed()).error());
     }
@@ -180,7 +180,7 @@ enum class Check { Allowed, Refused, Unreadable };
 
 // The cancellation's test on open files: the exit read at its position, then its asset and
 // accrual record; no asset or no accrual record leaves nothing calculated to keep.
-Check checkCancellation(dictionary::Thread& thread, std::int64_t exitPosition) {
+Check checkCancellation(runtime::Thread& thread, std::int64_t exitPosition) {
     store::RecordFile& exits = thread.file(FileId::SatKvl);
     if (exits.getByPosition(exitPosition) != store::err::Ok) {
         return Check::Unreadable;
@@ -190,19 +190,19 @@ Check checkCancellation(dictionary::Thread& thread, std::int64_t exitPosition) {
         return Check::Allowed;
     }
     const int index = exitYearIndex(exits.buffer(), thread.file(FileId::Korvelan).buffer());
-    return accrualsExist(thread.file(FileId::Tahakkuk).buffer(), index) ? Check::Refused
-                                                                        : Check::Allowed;
+    return runtime::accrualsExist(thread.file(FileId::Tahakkuk).buffer(), index) ? Check::Refused
+                                                                                 : Check::Allowed;
 }
 
 } // namespace
 
-bool cancellationAllowed(dictionary::Thread& thread, std::int64_t exitPosition) {
-    dictionary::OpenedFiles files(thread, {FileId::Korvelan, FileId::SatKvl, FileId::Tahakkuk});
+bool cancellationAllowed(runtime::Thread& thread, std::int64_t exitPosition) {
+    runtime::OpenedFiles files(thread, {FileId::Korvelan, FileId::SatKvl, FileId::Tahakkuk});
     return files.ok() && checkCancellation(thread, exitPosition) == Check::Allowed;
 }
 
-ExitWrite cancelExit(dictionary::Thread& thread, std::int64_t exitPosition) {
-    dictionary::OpenedFiles files(thread, {FileId::Korvelan, FileId::SatKvl, FileId::Tahakkuk});
+ExitWrite cancelExit(runtime::Thread& thread, std::int64_t exitPosition) {
+    runtime::OpenedFiles files(thread, {FileId::Korvelan, FileId::SatKvl, FileId::Tahakkuk});
     if (!files.ok()) {
         return failed(files.failed(), thread.file(files.failed()).error());
     }

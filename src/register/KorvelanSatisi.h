@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::registry {
 
@@ -65,16 +65,16 @@ struct ExitWrite {
 // Adds the exit record (an image of the exit file's layout, its code set here) and lowers the
 // asset's remaining quantity by its quantity, each file in one transaction and the asset
 // last: both land or neither does. The files are opened and closed here.
-ExitWrite recordExit(dictionary::Thread& thread, std::string_view code, const char* exitRecord);
+ExitWrite recordExit(runtime::Thread& thread, std::string_view code, const char* exitRecord);
 
 // Whether the exit at that position of the exit file may be cancelled: not when accruals
 // were calculated for the exit's fiscal year (an index outside 1..75 counts as none).
-bool cancellationAllowed(dictionary::Thread& thread, std::int64_t exitPosition);
+bool cancellationAllowed(runtime::Thread& thread, std::int64_t exitPosition);
 
 // Cancels the exit at that position: its record is deleted and, when its asset is stored,
 // the quantity goes back to the asset's remaining quantity, both in one step; Refused when
 // accruals were calculated for the exit's year (nothing changes). An asset without an
 // accrual record gets its quantity back: nothing was calculated for it to keep.
-ExitWrite cancelExit(dictionary::Thread& thread, std::int64_t exitPosition);
+ExitWrite cancelExit(runtime::Thread& thread, std::int64_t exitPosition);
 
 } // namespace korvelan::registry

@@ -98,7 +98,7 @@ int rewrite(store::RecordFile& f, const Part& part, const std::vector<std::int64
 
 } // namespace
 
-bool codeInUse(dictionary::Thread& thread, std::string_view newCode) {
+bool codeInUse(runtime::Thread& thread, std::string_view newCode) {
     const std::array<Part, 2> keyed = {Parts[3], Parts[0]}; // the asset, then its accruals
     bool inUse = false;
     for (const Part& part : keyed) {
@@ -118,14 +118,14 @@ bool codeInUse(dictionary::Thread& thread, std::string_view newCode) {
     return inUse;
 }
 
-TransferResult KorvelanTransfer(dictionary::Thread& thread, std::string_view oldCode,
+TransferResult KorvelanTransfer(runtime::Thread& thread, std::string_view oldCode,
                                 std::string_view newCode) {
     TransferResult result;
     if (text::trimRight(newCode).empty()) {
         result.outcome = TransferOutcome::BlankCode;
         return result;
     }
-    dictionary::OpenedFiles files(
+    runtime::OpenedFiles files(
         thread, {FileId::Tahakkuk, FileId::OTahakkuk, FileId::SatKvl, FileId::Korvelan});
     const auto fail = [&](FileId id, int error) {
         result.outcome = TransferOutcome::Failed;

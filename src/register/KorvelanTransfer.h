@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::registry {
 
@@ -38,13 +38,13 @@ struct TransferResult {
 // True when the new code is already taken in the asset file or the accrual file, compared
 // as their code keys compare (without regard to case, Turkish pairs). The thread's buffers
 // of both files are left cleared.
-bool codeInUse(dictionary::Thread& thread, std::string_view newCode);
+bool codeInUse(runtime::Thread& thread, std::string_view newCode);
 
 // Recodes the asset oldCode to newCode on the thread's file instances: its accrual record,
 // previous-period record and exit records first, each file in one transaction, the asset
 // record last. When any statement fails, what was already committed is put back, so every
 // record keeps its old code. The files are opened and closed here.
-TransferResult KorvelanTransfer(dictionary::Thread& thread, std::string_view oldCode,
+TransferResult KorvelanTransfer(runtime::Thread& thread, std::string_view oldCode,
                                 std::string_view newCode);
 
 } // namespace korvelan::registry

@@ -47,8 +47,8 @@ int compareCodes(std::string_view a, std::string_view b) {
 // would move every stored year under another calendar year, and its rate is the one the
 // year was calculated with.
 bool calculatedInAnyYear(const char* accruals) {
-    for (int year = 1; year <= RateTableYears; ++year) {
-        if (accrualsExist(accruals, year)) {
+    for (int year = 1; year <= runtime::RateTableYears; ++year) {
+        if (runtime::accrualsExist(accruals, year)) {
             return true;
         }
     }
@@ -56,7 +56,7 @@ bool calculatedInAnyYear(const char* accruals) {
 }
 
 void copyTableIntoSecond(char* asset) {
-    for (int year = 1; year <= RateTableYears; ++year) {
+    for (int year = 1; year <= runtime::RateTableYears; ++year) {
         setReal(asset, kvl::YAMORTISMANAYIRMAORANI,
                 getReal(asset, kvl::AMORTISMANAYIRMAORANI, year), year);
     }
@@ -66,7 +66,7 @@ void copyTableIntoSecond(char* asset) {
 // The walk both buttons share, with the files it needs open for its length.
 class Walk {
 public:
-    Walk(dictionary::Thread& thread, app::Ui& ui, const BatchEditRanges& ranges)
+    Walk(runtime::Thread& thread, runtime::Ui& ui, const BatchEditRanges& ranges)
         : thread_(thread), ui_(ui), ranges_(ranges),
           files_(thread, {FileId::Korvelan, FileId::Yasal, FileId::Grub, FileId::Tahakkuk}) {}
 
@@ -184,22 +184,22 @@ private:
     }
 
     void warn(const std::string& text) {
-        ui_.message(std::string(WarningCaption), text, app::Icon::Information,
+        ui_.message(std::string(WarningCaption), text, runtime::Icon::Information,
                     std::string(OkButton));
     }
 
-    dictionary::Thread& thread_;
-    app::Ui& ui_;
+    runtime::Thread& thread_;
+    runtime::Ui& ui_;
     const BatchEditRanges& ranges_;
-    dictionary::OpenedFiles files_;
+    runtime::OpenedFiles files_;
     runtime::WriteFailures failures_;
 };
 
 } // namespace
 
-BatchEditResult editAssets(dictionary::Thread& thread, app::Ui& ui, const BatchEditRanges& ranges,
+BatchEditResult editAssets(runtime::Thread& thread, runtime::Ui& ui, const BatchEditRanges& ranges,
                            const BatchEditValues& values) {
-    const dictionary::ProcedureScope scope(thread, std::string(KvlDuzFiltreEkraniName));
+    const runtime::ProcedureScope scope(thread, std::string(KvlDuzFiltreEkraniName));
     BatchEditResult result;
     if (values.type == "T" && blank(values.partYear)) {
         result.outcome = BatchEditOutcome::PartYearMissing;
@@ -232,12 +232,12 @@ BatchEditResult editAssets(dictionary::Thread& thread, app::Ui& ui, const BatchE
         const bool byHand = dictionary::getByte(asset, kvl::AMORTIMANORANELLEGIR) != 0;
         const int bought = purchaseYear(asset);
         if (values.rate > 0 && bought < LifeTablesFrom && !byHand) {
-            ratesFromRate(asset, values.rate);
+            runtime::ratesFromRate(asset, values.rate);
             copyTableIntoSecond(asset);
         }
         if (values.life > 0 && bought >= LifeTablesFrom && !byHand) {
             setReal(asset, kvl::AMORTISMANERITMEYILI, values.life);
-            ratesFromLife(asset);
+            runtime::ratesFromLife(asset);
             copyTableIntoSecond(asset);
         }
         if (!blank(values.type)) {
@@ -259,9 +259,9 @@ BatchEditResult editAssets(dictionary::Thread& thread, app::Ui& ui, const BatchE
     return result;
 }
 
-BatchEditResult moveAssets(dictionary::Thread& thread, app::Ui& ui, const BatchEditRanges& ranges,
+BatchEditResult moveAssets(runtime::Thread& thread, runtime::Ui& ui, const BatchEditRanges& ranges,
                            const std::string& group) {
-    const dictionary::ProcedureScope scope(thread, std::string(KvlDuzFiltreEkraniName));
+    const runtime::ProcedureScope scope(thread, std::string(KvlDuzFiltreEkraniName));
     BatchEditResult result;
     Walk walk(thread, ui, ranges);
     if (!walk.opened()) {

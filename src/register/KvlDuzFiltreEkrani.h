@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Ui;
-}
-namespace korvelan::dictionary {
+} // namespace korvelan::runtime
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::registry {
 
@@ -65,12 +65,12 @@ struct BatchEditResult {
 
 // "Düzenle". Each asset rewritten is shown as the progress text; Cancel is asked for between
 // two assets.
-BatchEditResult editAssets(dictionary::Thread& thread, app::Ui& ui, const BatchEditRanges& ranges,
+BatchEditResult editAssets(runtime::Thread& thread, runtime::Ui& ui, const BatchEditRanges& ranges,
                            const BatchEditValues& values);
 
 // "Grup Düzenle": every asset within the ranges, calculated or not, rewritten with the new
 // group (or as it is, when no group is given).
-BatchEditResult moveAssets(dictionary::Thread& thread, app::Ui& ui, const BatchEditRanges& ranges,
+BatchEditResult moveAssets(runtime::Thread& thread, runtime::Ui& ui, const BatchEditRanges& ranges,
                            const std::string& group);
 
 } // namespace korvelan::registry

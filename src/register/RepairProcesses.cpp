@@ -40,7 +40,7 @@ int purchaseYear(const char* asset) {
     return calendar::fromDayNumber(dictionary::getDate(asset, kvl::ALIMTARIH)).year;
 }
 
-BatchOutcome GidereAtilmayan(dictionary::Thread& thread, app::Ui& ui) {
+BatchOutcome GidereAtilmayan(runtime::Thread& thread, runtime::Ui& ui) {
     BatchProcess p(thread, ui, std::string(GidereAtilmayanName), {FileId::Tahakkuk, false, 0},
                    {FileId::Korvelan});
     return p.run([&] {
@@ -61,12 +61,12 @@ BatchOutcome GidereAtilmayan(dictionary::Thread& thread, app::Ui& ui) {
     });
 }
 
-BatchOutcome TasitDuzenle(dictionary::Thread& thread, app::Ui& ui) {
+BatchOutcome TasitDuzenle(runtime::Thread& thread, runtime::Ui& ui) {
     BatchProcess p(thread, ui, std::string(TasitDuzenleName),
                    {FileId::Tahakkuk, true, tah::keykod});
     return p.run([&] {
         char* accruals = p.record(FileId::Tahakkuk);
-        for (int year = 2; year <= RateTableYears; ++year) {
+        for (int year = 2; year <= runtime::RateTableYears; ++year) {
             setReal(accruals, tah::KISTSONYILGIDEREATILAN, 0, year);
         }
         if (!p.rewrite(FileId::Tahakkuk)) {
@@ -80,7 +80,7 @@ BatchOutcome TasitDuzenle(dictionary::Thread& thread, app::Ui& ui) {
     });
 }
 
-BatchOutcome TahMiktarYaz(dictionary::Thread& thread, app::Ui& ui) {
+BatchOutcome TahMiktarYaz(runtime::Thread& thread, runtime::Ui& ui) {
     BatchProcess p(thread, ui, std::string(TahMiktarYazName), assetsInRecordOrder(),
                    {FileId::Tahakkuk});
     return p.run([&] {
@@ -88,7 +88,7 @@ BatchOutcome TahMiktarYaz(dictionary::Thread& thread, app::Ui& ui) {
             return BatchStep::Next;
         }
         char* accruals = p.record(FileId::Tahakkuk);
-        for (int n = RateTableYears; n >= 1; --n) {
+        for (int n = runtime::RateTableYears; n >= 1; --n) {
             if (getReal(accruals, tah::BUYILBIRIKMISAMORTISMAN, n) +
                     getReal(accruals, tah::KALANNETDEGER, n) !=
                 0) {
@@ -102,7 +102,7 @@ BatchOutcome TahMiktarYaz(dictionary::Thread& thread, app::Ui& ui) {
     });
 }
 
-BatchOutcome xxxx(dictionary::Thread& thread, app::Ui& ui) {
+BatchOutcome xxxx(runtime::Thread& thread, runtime::Ui& ui) {
     const std::int32_t lastShifted =
         calendar::dayNumber(ShiftedUpToYear, ShiftedUpToMonth, ShiftedUpToDay);
     BatchProcess p(thread, ui, std::string(xxxxName), assetsInRecordOrder(), {FileId::Tahakkuk});
@@ -121,8 +121,8 @@ BatchOutcome xxxx(dictionary::Thread& thread, app::Ui& ui) {
             return BatchStep::Next;
         }
         char* accruals = p.record(FileId::Tahakkuk);
-        for (const store::FieldDef* array : accrualTestArrays()) {
-            for (int k = 1; k < RateTableYears; ++k) {
+        for (const store::FieldDef* array : runtime::accrualTestArrays()) {
+            for (int k = 1; k < runtime::RateTableYears; ++k) {
                 setReal(accruals, *array, getReal(accruals, *array, k + 1), k);
             }
         }
@@ -135,7 +135,7 @@ BatchOutcome xxxx(dictionary::Thread& thread, app::Ui& ui) {
     });
 }
 
-BatchOutcome Korvelanxxxx(dictionary::Thread& thread, app::Ui& ui) {
+BatchOutcome Korvelanxxxx(runtime::Thread& thread, runtime::Ui& ui) {
     BatchProcess p(thread, ui, std::string(KorvelanxxxxName), assetsInRecordOrder());
     return p.run([&] {
         char* asset = p.record(FileId::Korvelan);
@@ -150,12 +150,12 @@ BatchOutcome Korvelanxxxx(dictionary::Thread& thread, app::Ui& ui) {
     });
 }
 
-BatchOutcome Korvelanyyyy(dictionary::Thread& thread, app::Ui& ui) {
+BatchOutcome Korvelanyyyy(runtime::Thread& thread, runtime::Ui& ui) {
     BatchProcess p(thread, ui, std::string(KorvelanyyyyName), assetsInRecordOrder());
     return p.run([&] {
         char* asset = p.record(FileId::Korvelan);
         setReal(asset, kvl::YAMORTISMANERITMEYILI, getReal(asset, kvl::AMORTISMANERITMEYILI));
-        for (int year = 1; year <= RateTableYears; ++year) {
+        for (int year = 1; year <= runtime::RateTableYears; ++year) {
             setReal(asset, kvl::YAMORTISMANAYIRMAORANI,
                     getReal(asset, kvl::AMORTISMANAYIRMAORANI, year), year);
         }
@@ -168,13 +168,13 @@ BatchOutcome Korvelanyyyy(dictionary::Thread& thread, app::Ui& ui) {
 void rebuildRateTable(char* asset) {
     if (purchaseYear(asset) < LifeTablesFrom) {
         // A rate of 0 or less gives no life: ratesFromRate then writes nothing.
-        ratesFromRate(asset, getReal(asset, kvl::AMORTISMANAYIRMAORANI, 1));
+        runtime::ratesFromRate(asset, getReal(asset, kvl::AMORTISMANAYIRMAORANI, 1));
     } else {
-        ratesFromLife(asset);
+        runtime::ratesFromLife(asset);
     }
 }
 
-BatchOutcome AmortismanOranDuzelt(dictionary::Thread& thread, app::Ui& ui) {
+BatchOutcome AmortismanOranDuzelt(runtime::Thread& thread, runtime::Ui& ui) {
     BatchProcess p(thread, ui, std::string(AmortismanOranDuzeltName),
                    {FileId::Korvelan, true, kvl::keykod});
     return p.run([&] {

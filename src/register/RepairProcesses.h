@@ -35,36 +35,36 @@ inline constexpr int LastOldLifeYear = 2003;
 // Accrual records in record order: the 2006 charge of each asset into its not-expensed
 // array, at the index of 2006 in the asset's years. Records without an asset, or whose
 // index of 2006 is outside 1..75, are left as they are.
-BatchOutcome GidereAtilmayan(dictionary::Thread& thread, app::Ui& ui);
+BatchOutcome GidereAtilmayan(runtime::Thread& thread, runtime::Ui& ui);
 
 // Accrual records by code: the vehicle part-year amounts of years 2 to 75 cleared. A rewrite
 // that fails ends the process with the framework's message 31.
-BatchOutcome TasitDuzenle(dictionary::Thread& thread, app::Ui& ui);
+BatchOutcome TasitDuzenle(runtime::Thread& thread, runtime::Ui& ui);
 
 // Assets in record order: the remaining quantity into the accrual quantity of the last
 // computed year (the highest year whose accumulated depreciation and remaining net value
 // are not both 0). Assets without an accrual record or a computed year are left alone.
-BatchOutcome TahMiktarYaz(dictionary::Thread& thread, app::Ui& ui);
+BatchOutcome TahMiktarYaz(runtime::Thread& thread, runtime::Ui& ui);
 
 // Assets in record order bought up to 31 March 2002 (or without a purchase date): the first
 // fiscal year one later and the twelve accrual arrays one year earlier (year k takes year
 // k + 1; year 75 keeps its value). The accrual record follows only a first year that was
 // written, and a first year whose accruals could not follow is put back.
-BatchOutcome xxxx(dictionary::Thread& thread, app::Ui& ui);
+BatchOutcome xxxx(runtime::Thread& thread, runtime::Ui& ui);
 
 // Assets in record order whose first fiscal year is before 2004: the new life is the life
 // less the years used through 2003. An asset without a first fiscal year has no years used
 // to count and is left as it is.
-BatchOutcome Korvelanxxxx(dictionary::Thread& thread, app::Ui& ui);
+BatchOutcome Korvelanxxxx(runtime::Thread& thread, runtime::Ui& ui);
 
 // Assets in record order: the life and the 75 rates copied into the new life and rates, and
 // the rates no longer counted as typed by hand.
-BatchOutcome Korvelanyyyy(dictionary::Thread& thread, app::Ui& ui);
+BatchOutcome Korvelanyyyy(runtime::Thread& thread, runtime::Ui& ui);
 
 // Assets by code: the rate table of every asset whose rates are not typed by hand rebuilt by
 // the asset form's rules, from element 1 of its table for a purchase before 2004 and from its
 // life for one in 2004 or later; every asset is rewritten. The second table is not touched.
-BatchOutcome AmortismanOranDuzelt(dictionary::Thread& thread, app::Ui& ui);
+BatchOutcome AmortismanOranDuzelt(runtime::Thread& thread, runtime::Ui& ui);
 
 // The rebuild of one asset's table, as AmortismanOranDuzelt makes it (the record image in
 // a buffer). A purchase before 2004 whose element 1 is 0 or less has no life to derive: its

@@ -18,9 +18,9 @@
 #include <cstdint>
 #include <string>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::reports {
 
@@ -70,10 +70,10 @@ inline constexpr std::string_view NoRecordsCaption = "No Records";
 inline constexpr std::string_view NoRecordsText = "There are no records available to process.";
 
 // The four runners, and the choice among them by options.layout ('D' for anything else).
-AssetReportResult TnmKorvelanRapKvl(dictionary::Thread& thread, const AssetReportOptions& o);
-AssetReportResult TnmKorvelanRapGrub(dictionary::Thread& thread, const AssetReportOptions& o);
-AssetReportResult TnmKorvelanRapAmac(dictionary::Thread& thread, const AssetReportOptions& o);
-AssetReportResult TnmKorvelanRapTrh(dictionary::Thread& thread, const AssetReportOptions& o);
-AssetReportResult runAssetReport(dictionary::Thread& thread, const AssetReportOptions& o);
+AssetReportResult TnmKorvelanRapKvl(runtime::Thread& thread, const AssetReportOptions& o);
+AssetReportResult TnmKorvelanRapGrub(runtime::Thread& thread, const AssetReportOptions& o);
+AssetReportResult TnmKorvelanRapAmac(runtime::Thread& thread, const AssetReportOptions& o);
+AssetReportResult TnmKorvelanRapTrh(runtime::Thread& thread, const AssetReportOptions& o);
+AssetReportResult runAssetReport(runtime::Thread& thread, const AssetReportOptions& o);
 
 } // namespace korvelan::reports

@@ -52,7 +52,7 @@ bool inCodeRange(std::string_view code, std::string_view from, std::string_view 
     return engine::compareCodes(code, from) >= 0 && engine::compareCodes(code, upper) <= 0;
 }
 
-AssetReportFrame::AssetReportFrame(dictionary::Thread& thread, const AssetReportOptions& options,
+AssetReportFrame::AssetReportFrame(runtime::Thread& thread, const AssetReportOptions& options,
                                    FrameShape shape)
     : thread_(thread), options_(options), shape_(shape),
       scope_(thread, std::string(shape.procedure)), files_(thread), run_(thread) {}
@@ -82,7 +82,7 @@ void AssetReportFrame::quickScan(FileId id) {
 
 AssetReportResult AssetReportFrame::noRecords() {
     thread_.ui().message(std::string(NoRecordsCaption), std::string(NoRecordsText),
-                         app::Icon::Information, "&OK");
+                         runtime::Icon::Information, "&OK");
     AssetReportResult r;
     r.outcome = ReportOutcome::NoRecords;
     return r;

@@ -37,8 +37,7 @@ struct FrameShape {
 
 class AssetReportFrame {
 public:
-    AssetReportFrame(dictionary::Thread& thread, const AssetReportOptions& options,
-                     FrameShape shape);
+    AssetReportFrame(runtime::Thread& thread, const AssetReportOptions& options, FrameShape shape);
     AssetReportFrame(const AssetReportFrame&) = delete;
     AssetReportFrame& operator=(const AssetReportFrame&) = delete;
 
@@ -57,7 +56,7 @@ public:
     ReportRun& run() { return run_; }
     ReportOutput& output() { return *output_; }
     const AssetReportOptions& options() const { return options_; }
-    dictionary::Thread& thread() { return thread_; }
+    runtime::Thread& thread() { return thread_; }
 
     // Shows how far the walk is; false once the user asked to stop.
     bool progress(std::int64_t done, std::int64_t total);
@@ -86,11 +85,11 @@ public:
     AssetReportResult finish(ReportOutcome outcome);
 
 private:
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     const AssetReportOptions& options_;
     FrameShape shape_;
-    dictionary::ProcedureScope scope_;
-    dictionary::OpenedFiles files_;
+    runtime::ProcedureScope scope_;
+    runtime::OpenedFiles files_;
     ReportRun run_;
     std::unique_ptr<ReportOutput> output_;
     std::unique_ptr<KvlSatiriDegerlendir> evaluation_;

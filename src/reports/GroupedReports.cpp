@@ -46,7 +46,7 @@ void PurposeHeader::close(int level) {
 }
 
 ReportOutcome GroupWalk::walk() {
-    dictionary::Thread& thread = frame_.thread();
+    runtime::Thread& thread = frame_.thread();
     const AssetReportOptions& o = frame_.options();
     const std::string group = getText(thread.file(FileId::Grub).buffer(), grb::GRUBKODU);
     store::RecordFile& assets = thread.file(FileId::Korvelan);

@@ -186,10 +186,10 @@ std::string controlListLine(const char* a) {
     return line;
 }
 
-ControlListResult KorvelanRaporu(dictionary::Thread& thread, const ControlListOptions& o) {
-    dictionary::ProcedureScope scope(thread, std::string(KorvelanRaporuName));
+ControlListResult KorvelanRaporu(runtime::Thread& thread, const ControlListOptions& o) {
+    runtime::ProcedureScope scope(thread, std::string(KorvelanRaporuName));
     ControlListResult r;
-    dictionary::OpenedFiles files(thread);
+    runtime::OpenedFiles files(thread);
     if (!files.open(FileId::Korvelan) || !files.open(FileId::Yasal)) {
         r.outcome = ReportOutcome::NotOpened;
         return r;
@@ -211,7 +211,7 @@ ControlListResult KorvelanRaporu(dictionary::Thread& thread, const ControlListOp
     dictionary::setText(assets.buffer(), kvl::KORVELANKODU, o.codeFrom);
     if (assets.setKeyFrom(kvl::keykod) != 0 || !nextInRange()) {
         thread.ui().message(std::string(NoRecordsCaption), std::string(NoRecordsText),
-                            app::Icon::Information, "&OK");
+                            runtime::Icon::Information, "&OK");
         r.outcome = ReportOutcome::NoRecords;
         return r;
     }

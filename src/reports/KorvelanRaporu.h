@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::reports {
 
@@ -45,6 +45,6 @@ PageSetup controlListSetup(std::string_view kind);
 // LineSize).
 std::string controlListLine(const char* asset);
 
-ControlListResult KorvelanRaporu(dictionary::Thread& thread, const ControlListOptions& options);
+ControlListResult KorvelanRaporu(runtime::Thread& thread, const ControlListOptions& options);
 
 } // namespace korvelan::reports

@@ -108,7 +108,7 @@ bool blank(std::string_view s) {
 
 } // namespace
 
-KvlSatiriDegerlendir::KvlSatiriDegerlendir(dictionary::Thread& thread, ReportRun& run,
+KvlSatiriDegerlendir::KvlSatiriDegerlendir(runtime::Thread& thread, ReportRun& run,
                                            const AssetReportOptions& options)
     : thread_(thread), run_(run), options_(options),
       dateTo_(options.dateTo != 0 ? options.dateTo : calendar::dayNumber(3000, 1, 1)) {

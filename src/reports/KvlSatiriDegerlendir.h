@@ -32,7 +32,7 @@ public:
     // Binds the names in the run's evaluator and reads the working year's coefficient
     // record. The files of the run (Degerleme, Korvelan, Tahakkuk, OTahakkuk, SatKvl and
     // Yasal, with the company record in its buffer) are open.
-    KvlSatiriDegerlendir(dictionary::Thread& thread, ReportRun& run,
+    KvlSatiriDegerlendir(runtime::Thread& thread, ReportRun& run,
                          const AssetReportOptions& options);
     KvlSatiriDegerlendir(const KvlSatiriDegerlendir&) = delete;
     KvlSatiriDegerlendir& operator=(const KvlSatiriDegerlendir&) = delete;
@@ -68,7 +68,7 @@ private:
     // 0 when there is none.
     int lastAccumulated(int from) const;
 
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     ReportRun& run_;
     const AssetReportOptions& options_;
     std::int32_t dateTo_; // the end of the purchase dates: open, 1 January 3000

@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::reports {
 
@@ -59,6 +59,6 @@ inline constexpr std::string_view MasterHeadingText =
 // the special-date range of the options.
 bool masterAssetWanted(const char* asset, const MasterReportOptions& o);
 
-MasterReportResult TnmKvlMaster(dictionary::Thread& thread, const MasterReportOptions& o);
+MasterReportResult TnmKvlMaster(runtime::Thread& thread, const MasterReportOptions& o);
 
 } // namespace korvelan::reports

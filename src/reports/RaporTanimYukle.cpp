@@ -65,7 +65,7 @@ ReportColumn columnOf(const char* rec) {
 // Opens a file through its relation object for as long as it lives.
 class OpenedFile {
 public:
-    OpenedFile(dictionary::Thread& thread, FileId id)
+    OpenedFile(runtime::Thread& thread, FileId id)
         : relation_(thread.relation(id)), open_(relation_.open()) {}
     ~OpenedFile() {
         if (open_)
@@ -76,13 +76,13 @@ public:
     bool open() const { return open_; }
 
 private:
-    dictionary::RelationObject& relation_;
+    runtime::RelationObject& relation_;
     bool open_;
 };
 
 } // namespace
 
-ReportRun::ReportRun(dictionary::Thread& thread) : thread_(thread) {
+ReportRun::ReportRun(runtime::Thread& thread) : thread_(thread) {
     evaluator_.setFieldResolver(recordFields(thread));
 }
 
@@ -118,7 +118,7 @@ void ReportRun::RaporTanimYukle(std::string_view family, std::string_view number
     dictionary::setText(file.buffer(), drp::RAPKOD, familyText);
     dictionary::setText(file.buffer(), drp::RAPNO, numberText);
     if (file.setKeyFrom(drp::RapNoKey) != 0) {
-        app::HataKontrol(thread_, "Next(DRapor)");
+        runtime::HataKontrol(thread_, "Next(DRapor)");
         return;
     }
     for (;;) {
@@ -126,7 +126,7 @@ void ReportRun::RaporTanimYukle(std::string_view family, std::string_view number
         if (rc == store::err::RecordNotAvailable)
             break; // the end of the file
         if (rc != 0) {
-            app::HataKontrol(thread_, "Next(DRapor)");
+            runtime::HataKontrol(thread_, "Next(DRapor)");
             break;
         }
         const char* rec = file.buffer();

@@ -19,7 +19,7 @@ using dictionary::FileId;
 using evaluator::Index;
 using evaluator::Value;
 
-evaluator::FieldResolver recordFields(dictionary::Thread& thread) {
+evaluator::FieldResolver recordFields(runtime::Thread& thread) {
     // Folded name -> the field, or none for a name the dictionary does not know (or keeps
     // from expressions).
     auto known = std::make_shared<std::map<std::string, std::optional<FieldRef>, std::less<>>>();

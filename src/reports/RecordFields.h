@@ -5,9 +5,9 @@
 
 #include "platform/evaluator/Bindings.h"
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::reports {
 
@@ -16,6 +16,6 @@ namespace korvelan::reports {
 // An array field needs an index from 1 to its dimension and a plain field takes none;
 // anything else, an unknown name or a field of the user file gives no value (the
 // expression fails). The thread must outlive the resolver.
-evaluator::FieldResolver recordFields(dictionary::Thread& thread);
+evaluator::FieldResolver recordFields(runtime::Thread& thread);
 
 } // namespace korvelan::reports

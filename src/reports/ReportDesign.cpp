@@ -22,17 +22,17 @@ namespace drp = dictionary::drp;
 
 namespace {
 
-void say(dictionary::Thread& thread, std::string_view text) {
-    thread.ui().message(std::string(DesignCaption), std::string(text), app::Icon::Warning,
+void say(runtime::Thread& thread, std::string_view text) {
+    thread.ui().message(std::string(DesignCaption), std::string(text), runtime::Icon::Warning,
                         "&Tamam");
 }
 
-void failed(dictionary::Thread& thread, int code) {
+void failed(runtime::Thread& thread, int code) {
     say(thread, std::to_string(code) + " " + store::errorText(code));
 }
 
 // The column lines of a definition, in order-number order, as record images.
-std::vector<std::vector<char>> linesOf(dictionary::Thread& thread, std::string_view family,
+std::vector<std::vector<char>> linesOf(runtime::Thread& thread, std::string_view family,
                                        std::string_view number) {
     store::RecordFile& f = thread.file(FileId::DRapor);
     std::vector<std::vector<char>> lines;
@@ -51,7 +51,7 @@ std::vector<std::vector<char>> linesOf(dictionary::Thread& thread, std::string_v
     return lines;
 }
 
-bool lineExists(dictionary::Thread& thread, std::string_view family, std::string_view number,
+bool lineExists(runtime::Thread& thread, std::string_view family, std::string_view number,
                 std::int16_t order) {
     store::RecordFile& f = thread.file(FileId::DRapor);
     f.clear();
@@ -63,8 +63,7 @@ bool lineExists(dictionary::Thread& thread, std::string_view family, std::string
 
 } // namespace
 
-std::int16_t printedWidth(dictionary::Thread& thread, std::string_view family,
-                          std::int16_t number) {
+std::int16_t printedWidth(runtime::Thread& thread, std::string_view family, std::int16_t number) {
     int sum = 0;
     for (const std::vector<char>& l : linesOf(thread, family, std::to_string(number))) {
         if (dictionary::getText(l.data(), drp::YAZ) == "E")
@@ -73,7 +72,7 @@ std::int16_t printedWidth(dictionary::Thread& thread, std::string_view family,
     return static_cast<std::int16_t>(sum);
 }
 
-DesignOutcome copyTo99(dictionary::Thread& thread, std::string_view family, std::int16_t number) {
+DesignOutcome copyTo99(runtime::Thread& thread, std::string_view family, std::int16_t number) {
     store::RecordFile& headers = thread.file(FileId::Rapor);
     store::RecordFile& lines = thread.file(FileId::DRapor);
     headers.clear();
@@ -122,7 +121,7 @@ DesignOutcome copyTo99(dictionary::Thread& thread, std::string_view family, std:
     return DesignOutcome::Done;
 }
 
-DesignOutcome moveLine(dictionary::Thread& thread, std::string_view family,
+DesignOutcome moveLine(runtime::Thread& thread, std::string_view family,
                        std::string_view reportNumber, std::int16_t order, bool up) {
     if (lineExists(thread, family, reportNumber, ParkingNumber)) {
         say(thread, MoveBlockedText);

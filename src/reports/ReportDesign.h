@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::reports {
 
@@ -20,8 +20,7 @@ inline constexpr std::int16_t CopyNumber = 99;
 inline constexpr std::int16_t ParkingNumber = 99;
 
 // The sum of the widths of the definition's printed column lines (print flag 'E').
-std::int16_t printedWidth(dictionary::Thread& thread, std::string_view family,
-                          std::int16_t number);
+std::int16_t printedWidth(runtime::Thread& thread, std::string_view family, std::int16_t number);
 
 enum class DesignOutcome {
     Done,
@@ -31,14 +30,14 @@ enum class DesignOutcome {
 
 // "Kopyala": the definition's header and lines as number 99 of its family, together or not
 // at all. Refused when the family has a report 99 already.
-DesignOutcome copyTo99(dictionary::Thread& thread, std::string_view family, std::int16_t number);
+DesignOutcome copyTo99(runtime::Thread& thread, std::string_view family, std::int16_t number);
 inline constexpr std::string_view CopyExistsText =
     "Bu rapor grubunda 99 numaralı bir rapor zaten var; kopyalanamaz.";
 
 // The up and down arrows: the line of order number n swaps places with the line n - 1 (up)
 // or n + 1 (down) through the parking number, in one transaction. Done also when there is no
 // such neighbour (the line stays). Refused when the definition holds a line 99.
-DesignOutcome moveLine(dictionary::Thread& thread, std::string_view family,
+DesignOutcome moveLine(runtime::Thread& thread, std::string_view family,
                        std::string_view reportNumber, std::int16_t order, bool up);
 inline constexpr std::string_view MoveBlockedText =
     "Bu raporda 99 sıra numaralı bir satır var; satırlar taşınamaz.";

@@ -31,8 +31,8 @@ bool isDigit(char c) {
 }
 
 // Shows a filter's failure: the text alone, an OK button, no caption.
-void filterFailed(dictionary::Thread& thread, const std::string& text) {
-    thread.ui().message("", text, app::Icon::None, std::string(OkButton));
+void filterFailed(runtime::Thread& thread, const std::string& text) {
+    thread.ui().message("", text, runtime::Icon::None, std::string(OkButton));
 }
 
 } // namespace

@@ -126,7 +126,7 @@ std::string RangeLine(std::string_view label, std::string_view lower, bool lower
     return out;
 }
 
-ReportOutput::ReportOutput(dictionary::Thread& thread, ReportRun& run, OutputOptions options,
+ReportOutput::ReportOutput(runtime::Thread& thread, ReportRun& run, OutputOptions options,
                            FixedLayout layout)
     : thread_(thread), run_(run), options_(std::move(options)), layout_(std::move(layout)),
       line_(LineSize, ' ') {}
@@ -152,7 +152,7 @@ bool ReportOutput::open(const ReportHeading& heading) {
                                         options_.boldLayout);
     document_ = {setup_, options_.printerName, previewFor(options_.printerName), {}};
     counter_ = 1;
-    app::Ui& ui = thread_.ui();
+    runtime::Ui& ui = thread_.ui();
 
     if (!options_.excel) {
         if (npq()) {
@@ -160,8 +160,8 @@ bool ReportOutput::open(const ReportHeading& heading) {
             const std::string name = trimmed(options_.printerName);
             if (!thread_.process().rawPrinter().YaziciAc(thread_, name, false, &busy)) {
                 ui.message(std::string(WarningCaption),
-                           std::string(busy ? RawBusy : RawOpenFailed) + name, app::Icon::Warning,
-                           "&Tamam");
+                           std::string(busy ? RawBusy : RawOpenFailed) + name,
+                           runtime::Icon::Warning, "&Tamam");
                 return false;
             }
             rawOpen_ = true;
@@ -217,7 +217,7 @@ void ReportOutput::showProgress() {
 }
 
 bool ReportOutput::progress(std::int64_t done, std::int64_t total) {
-    app::Ui& ui = thread_.ui();
+    runtime::Ui& ui = thread_.ui();
     if (total > 0) {
         // A long walk moves the bar a hundred times, not once a record.
         const int percent = static_cast<int>(std::clamp<std::int64_t>(done * 100 / total, 0, 100));
@@ -251,7 +251,7 @@ bool ReportOutput::writeRaw(std::string_view bytes) {
 bool ReportOutput::RaporSatiriYaz() {
     if (npq()) {
         // A raw line always ends in CR LF: a full line keeps room for both.
-        std::string bytes = settings::textModeBytes(text::cp1254ToCp857(line_), false);
+        std::string bytes = runtime::textModeBytes(text::cp1254ToCp857(line_), false);
         bytes.resize(text::trimRight(bytes).size());
         if (bytes.size() > RawLineLimit)
             bytes.resize(RawLineLimit);

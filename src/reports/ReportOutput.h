@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 namespace korvelan::runtime {
 class EXCLASSA;
 }
@@ -119,7 +119,7 @@ struct FixedLayout {
 
 class ReportOutput {
 public:
-    ReportOutput(dictionary::Thread& thread, ReportRun& run, OutputOptions options,
+    ReportOutput(runtime::Thread& thread, ReportRun& run, OutputOptions options,
                  FixedLayout layout = {});
     // Closes what is still open (the raw job ends, the workbook is written and shown).
     ~ReportOutput();
@@ -191,7 +191,7 @@ private:
     // The column number formats of the definition's printed columns.
     void columnFormats();
 
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     ReportRun& run_;
     OutputOptions options_;
     FixedLayout layout_;

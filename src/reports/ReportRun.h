@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::reports {
 
@@ -82,7 +82,7 @@ enum class FilterOutcome {
 class ReportRun {
 public:
     // The evaluator reads the fields of the thread's record buffers (recordFields).
-    explicit ReportRun(dictionary::Thread& thread);
+    explicit ReportRun(runtime::Thread& thread);
     ReportRun(const ReportRun&) = delete;
     ReportRun& operator=(const ReportRun&) = delete;
 
@@ -144,7 +144,7 @@ public:
     const std::array<std::string, 3>& recordFilters() const { return filters_; }
 
 private:
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     evaluator::Evaluator evaluator_;
     std::vector<ReportColumn> columns_;
     std::vector<ExcelCell> cells_;

@@ -128,7 +128,7 @@ const std::array<StandardDefinition, 4>& definitions() {
 // Opens Rapor and DRapor through their relation objects for as long as it lives.
 class DefinitionFiles {
 public:
-    explicit DefinitionFiles(dictionary::Thread& thread) : thread_(thread) {
+    explicit DefinitionFiles(runtime::Thread& thread) : thread_(thread) {
         headers_ = thread_.relation(FileId::Rapor).open();
         lines_ = thread_.relation(FileId::DRapor).open();
     }
@@ -143,15 +143,15 @@ public:
     bool open() const { return headers_ && lines_; }
 
 private:
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     bool headers_ = false;
     bool lines_ = false;
 };
 
 // Reports a refused add: its error code, a blank and the error text; OK, no caption.
-void addRefused(dictionary::Thread& thread, const store::RecordFile& file) {
-    thread.ui().message("", std::to_string(file.error()) + " " + file.errorText(), app::Icon::None,
-                        std::string(OkButton));
+void addRefused(runtime::Thread& thread, const store::RecordFile& file) {
+    thread.ui().message("", std::to_string(file.error()) + " " + file.errorText(),
+                        runtime::Icon::None, std::string(OkButton));
 }
 
 } // namespace
@@ -160,7 +160,7 @@ const StandardDefinition& standardDefinition(StandardReport report) {
     return definitions()[static_cast<std::size_t>(report)];
 }
 
-bool reportNumberInUse(dictionary::Thread& thread, std::string_view family, std::int16_t number) {
+bool reportNumberInUse(runtime::Thread& thread, std::string_view family, std::int16_t number) {
     const DefinitionFiles files(thread);
     if (!files.open())
         return false;
@@ -174,15 +174,15 @@ bool reportNumberInUse(dictionary::Thread& thread, std::string_view family, std:
     return found;
 }
 
-bool reportNumberFree(dictionary::Thread& thread, std::string_view family, std::int16_t number) {
+bool reportNumberFree(runtime::Thread& thread, std::string_view family, std::int16_t number) {
     if (!reportNumberInUse(thread, family, number))
         return true;
     thread.ui().message(std::string(WarningCaption), std::string(NumberInUseText),
-                        app::Icon::Information, std::string(OkButton));
+                        runtime::Icon::Information, std::string(OkButton));
     return false;
 }
 
-WriteOutcome writeStandardReport(dictionary::Thread& thread, std::string_view family,
+WriteOutcome writeStandardReport(runtime::Thread& thread, std::string_view family,
                                  std::int16_t number, StandardReport report) {
     if (!reportNumberFree(thread, family, number))
         return WriteOutcome::NumberInUse;

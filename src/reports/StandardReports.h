@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::reports {
 
@@ -61,11 +61,11 @@ const StandardDefinition& standardDefinition(StandardReport report);
 
 // True when the family has a report of that number. The thread's Rapor buffer is kept as
 // it was (the definition list's highlighted record).
-bool reportNumberInUse(dictionary::Thread& thread, std::string_view family, std::int16_t number);
+bool reportNumberInUse(runtime::Thread& thread, std::string_view family, std::int16_t number);
 
 // Checks a chosen number: when it is in use, shows NumberInUseText as a warning ("Uyarı
 // Ekranı", "&Tamam") and gives false.
-bool reportNumberFree(dictionary::Thread& thread, std::string_view family, std::int16_t number);
+bool reportNumberFree(runtime::Thread& thread, std::string_view family, std::int16_t number);
 
 enum class WriteOutcome {
     Written,       // the header was added, and its lines (a refused line was reported)
@@ -76,7 +76,7 @@ enum class WriteOutcome {
 // Writes the definition under that family and number: the header, then its lines in
 // ascending order. The first add refused among the lines is reported with its error code
 // and text (OK, no caption) and the other lines are still written.
-WriteOutcome writeStandardReport(dictionary::Thread& thread, std::string_view family,
+WriteOutcome writeStandardReport(runtime::Thread& thread, std::string_view family,
                                  std::int16_t number, StandardReport report);
 
 } // namespace korvelan::reports

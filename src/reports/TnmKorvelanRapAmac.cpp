@@ -26,7 +26,7 @@ constexpr int GrandTotalLevel = 4;
 
 } // namespace
 
-AssetReportResult TnmKorvelanRapAmac(dictionary::Thread& thread, const AssetReportOptions& o) {
+AssetReportResult TnmKorvelanRapAmac(runtime::Thread& thread, const AssetReportOptions& o) {
     AssetReportFrame frame(thread, o, {"TnmKorvelanRapAmac", true});
     if (!frame.setUp({FileId::Amac, FileId::Grub}))
         return frame.finish(ReportOutcome::NotOpened);

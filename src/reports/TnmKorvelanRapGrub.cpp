@@ -22,7 +22,7 @@ constexpr int GrandTotalLevel = 3;
 
 } // namespace
 
-AssetReportResult TnmKorvelanRapGrub(dictionary::Thread& thread, const AssetReportOptions& o) {
+AssetReportResult TnmKorvelanRapGrub(runtime::Thread& thread, const AssetReportOptions& o) {
     AssetReportFrame frame(thread, o, {"TnmKorvelanRapGrub", true});
     if (!frame.setUp({FileId::Grub}))
         return frame.finish(ReportOutcome::NotOpened);

@@ -19,7 +19,7 @@ constexpr int GrandTotalLevel = 2;
 
 } // namespace
 
-AssetReportResult TnmKorvelanRapKvl(dictionary::Thread& thread, const AssetReportOptions& o) {
+AssetReportResult TnmKorvelanRapKvl(runtime::Thread& thread, const AssetReportOptions& o) {
     AssetReportFrame frame(thread, o, {"TnmKorvelanRapKvl", false});
     if (!frame.setUp())
         return frame.finish(ReportOutcome::NotOpened);
@@ -60,7 +60,7 @@ AssetReportResult TnmKorvelanRapKvl(dictionary::Thread& thread, const AssetRepor
     return frame.finish(ReportOutcome::Completed);
 }
 
-AssetReportResult runAssetReport(dictionary::Thread& thread, const AssetReportOptions& o) {
+AssetReportResult runAssetReport(runtime::Thread& thread, const AssetReportOptions& o) {
     switch (o.layout) {
     case 'G':
         return TnmKorvelanRapGrub(thread, o);

@@ -57,7 +57,7 @@ void sendMonthTotal(AssetReportFrame& frame, const std::string& key) {
 
 } // namespace
 
-AssetReportResult TnmKorvelanRapTrh(dictionary::Thread& thread, const AssetReportOptions& o) {
+AssetReportResult TnmKorvelanRapTrh(runtime::Thread& thread, const AssetReportOptions& o) {
     AssetReportFrame frame(thread, o, {"TnmKorvelanRapTrh", false});
     if (!frame.setUp())
         return frame.finish(ReportOutcome::NotOpened);

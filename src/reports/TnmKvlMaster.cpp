@@ -120,10 +120,10 @@ bool masterAssetWanted(const char* asset, const MasterReportOptions& o) {
     return special >= o.specialDateFrom && (o.specialDateTo == 0 || special <= o.specialDateTo);
 }
 
-MasterReportResult TnmKvlMaster(dictionary::Thread& thread, const MasterReportOptions& o) {
-    dictionary::ProcedureScope scope(thread, std::string(TnmKvlMasterName));
+MasterReportResult TnmKvlMaster(runtime::Thread& thread, const MasterReportOptions& o) {
+    runtime::ProcedureScope scope(thread, std::string(TnmKvlMasterName));
     MasterReportResult r;
-    dictionary::OpenedFiles files(thread);
+    runtime::OpenedFiles files(thread);
     if (!files.open(FileId::Korvelan) || !files.open(FileId::Yasal)) {
         r.outcome = ReportOutcome::NotOpened;
         return r;

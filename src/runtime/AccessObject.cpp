@@ -16,14 +16,14 @@
 #include <deque>
 #include <set>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 
 namespace {
 
 constexpr int LockRecoveryWait = 10; // seconds the driver waits for a lock before giving up
 
-app::MessageArgs fileArgs(const store::FileLayout& layout, int code = 0) {
-    app::MessageArgs args;
+runtime::MessageArgs fileArgs(const store::FileLayout& layout, int code = 0) {
+    runtime::MessageArgs args;
     args.file = std::string(layout.label);
     if (code != 0) {
         args.errorText = store::errorText(code);
@@ -35,7 +35,7 @@ app::MessageArgs fileArgs(const store::FileLayout& layout, int code = 0) {
 
 // --- AccessObject -------------------------------------------------------------------------
 
-AccessObject::AccessObject(Thread& thread, FileId id) : thread_(thread), id_(id) {}
+AccessObject::AccessObject(Thread& thread, dictionary::FileId id) : thread_(thread), id_(id) {}
 
 const store::FileLayout& AccessObject::layout() const {
     return dictionary::layout(id_);
@@ -73,7 +73,7 @@ bool AccessObject::openPhysically() {
         rc = f.open(name, store::OpenMode::SharedReadWrite);
         if (created != 0 && rc == store::err::FileNotFound) {
             thread_.setLastError(created, std::string(layout().label));
-            errors.raise(msg::CreationError, fileArgs(layout(), created));
+            errors.raise(dictionary::msg::CreationError, fileArgs(layout(), created));
             return false;
         }
     }
@@ -81,18 +81,18 @@ bool AccessObject::openPhysically() {
         f.send("Recover=" + std::to_string(LockRecoveryWait));
         rc = f.open(name, store::OpenMode::SharedReadWrite);
         if (rc == store::err::AccessDenied) {
-            errors.raise(msg::AccessDenied, fileArgs(layout()));
+            errors.raise(dictionary::msg::AccessDenied, fileArgs(layout()));
             rc = f.open(name, store::OpenMode::ReadOnly);
         }
     }
     if (rc == store::err::KeyFileMustBeRebuilt) {
-        errors.raise(msg::InvalidKey, fileArgs(layout()));
+        errors.raise(dictionary::msg::InvalidKey, fileArgs(layout()));
         rc = f.open(name, store::OpenMode::Exclusive);
         if (rc == store::err::KeyFileMustBeRebuilt || rc == 0) {
             const int built = f.buildKeys();
             f.close();
             if (built != 0) {
-                errors.raise(msg::KeyNotBuilt, fileArgs(layout(), built));
+                errors.raise(dictionary::msg::KeyNotBuilt, fileArgs(layout(), built));
             }
         }
         rc = f.open(name, store::OpenMode::SharedReadWrite);
@@ -101,23 +101,23 @@ bool AccessObject::openPhysically() {
         // Empty, another program's or unreadable: never taken for a file of ours, never
         // replaced, and the message names the file on disk.
         thread_.setLastError(rc, std::string(layout().label));
-        app::MessageArgs args = fileArgs(layout(), rc);
+        runtime::MessageArgs args = fileArgs(layout(), rc);
         args.errorText += " (" + name + ")";
-        errors.raise(msg::InvalidFile, args);
+        errors.raise(dictionary::msg::InvalidFile, args);
         return false;
     }
     if (rc == store::err::InvalidRecordDeclaration) {
         thread_.setLastError(rc, std::string(layout().label));
-        errors.raise(msg::InvalidFile, fileArgs(layout(), rc));
+        errors.raise(dictionary::msg::InvalidFile, fileArgs(layout(), rc));
         return false;
     }
     if (rc != 0) {
         thread_.setLastError(rc, std::string(layout().label));
-        app::MessageArgs args = fileArgs(layout(), rc);
+        runtime::MessageArgs args = fileArgs(layout(), rc);
         if (rc == store::err::NameTooLong) {
             args.errorText += " (" + name + ")"; // the data folder is what to mend
         }
-        errors.raise(msg::AccessError, args);
+        errors.raise(dictionary::msg::AccessError, args);
         return false;
     }
     return true;
@@ -126,7 +126,7 @@ bool AccessObject::openPhysically() {
 bool AccessObject::useFile() {
     keysRegistered_ = true;
     if (openCount_ < 1) {
-        thread_.process().errors().raise(msg::UsageError, fileArgs(layout()));
+        thread_.process().errors().raise(dictionary::msg::UsageError, fileArgs(layout()));
         return false;
     }
     if (!file().isOpen()) {
@@ -201,24 +201,24 @@ int AccessObject::tryNext() {
 }
 
 bool AccessObject::refusedByValueList(bool withMessages) {
-    const ValueList* bad = firstFailingValueList(id_, file().buffer());
+    const dictionary::ValueList* bad = firstFailingValueList(id_, file().buffer());
     if (bad && withMessages) {
-        app::MessageArgs args = fileArgs(layout());
+        runtime::MessageArgs args = fileArgs(layout());
         args.field = std::string(bad->fieldName);
         args.message = std::string(bad->listText);
-        thread_.process().errors().raise(msg::ValueError, args);
+        thread_.process().errors().raise(dictionary::msg::ValueError, args);
     }
     return bad != nullptr;
 }
 
 void AccessObject::raiseDuplicateKey() {
-    app::MessageArgs args = fileArgs(layout(), store::err::DuplicateKey);
+    runtime::MessageArgs args = fileArgs(layout(), store::err::DuplicateKey);
     // The driver names the key that holds the duplicate.
     const int key = file().duplicateKey();
     if (key >= 0) {
         args.message = std::string(layout().keys[static_cast<std::size_t>(key)].name);
     }
-    thread_.process().errors().raise(msg::DuplicateKey, args);
+    thread_.process().errors().raise(dictionary::msg::DuplicateKey, args);
 }
 
 int AccessObject::insertImpl(bool withMessages) {
@@ -234,7 +234,7 @@ int AccessObject::insertImpl(bool withMessages) {
         if (withMessages && rc == store::err::DuplicateKey) {
             raiseDuplicateKey();
         } else if (withMessages) {
-            thread_.process().errors().raise(msg::InsertError, fileArgs(layout(), rc));
+            thread_.process().errors().raise(dictionary::msg::InsertError, fileArgs(layout(), rc));
         }
         return outcome::Notice;
     }
@@ -302,8 +302,9 @@ int AccessObject::reportUpdate(UpdateResult result, bool withMessages, bool from
         return outcome::Done;
     case UpdateResult::Changed:
         if (withMessages) {
-            thread_.process().errors().raise(
-                fromForm ? msg::ChangedByAnotherForm : msg::ChangedByAnother, fileArgs(layout()));
+            thread_.process().errors().raise(fromForm ? dictionary::msg::ChangedByAnotherForm
+                                                      : dictionary::msg::ChangedByAnother,
+                                             fileArgs(layout()));
         }
         return outcome::Notice;
     case UpdateResult::Duplicate:
@@ -356,12 +357,12 @@ RelationObject::RelationObject(Thread& thread, AccessObject& access)
 namespace {
 
 // The files a file's relation list names: its children, then the parents it lists.
-std::vector<FileId> relatedTo(FileId id) {
-    std::vector<FileId> out;
-    for (const Relation* r : relationsAsParent(id)) {
+std::vector<dictionary::FileId> relatedTo(dictionary::FileId id) {
+    std::vector<dictionary::FileId> out;
+    for (const dictionary::Relation* r : relationsAsParent(id)) {
         out.push_back(r->child);
     }
-    for (FileId parent : parentsListed(id)) {
+    for (dictionary::FileId parent : parentsListed(id)) {
         out.push_back(parent);
     }
     return out;
@@ -369,31 +370,31 @@ std::vector<FileId> relatedTo(FileId id) {
 
 } // namespace
 
-std::vector<FileId> RelationObject::relatedFiles() const {
+std::vector<dictionary::FileId> RelationObject::relatedFiles() const {
     return relatedTo(access_.id());
 }
 
 bool RelationObject::open(bool withRelatedOfRelated) {
-    std::vector<FileId> counted{access_.id()};
-    std::set<FileId> seen{access_.id()};
-    std::deque<FileId> pending;
-    for (FileId f : relatedFiles()) {
+    std::vector<dictionary::FileId> counted{access_.id()};
+    std::set<dictionary::FileId> seen{access_.id()};
+    std::deque<dictionary::FileId> pending;
+    for (dictionary::FileId f : relatedFiles()) {
         pending.push_back(f);
     }
     while (!pending.empty()) {
-        const FileId f = pending.front();
+        const dictionary::FileId f = pending.front();
         pending.pop_front();
         if (!seen.insert(f).second) {
             continue;
         }
         counted.push_back(f);
         if (withRelatedOfRelated) {
-            for (FileId g : relatedTo(f)) {
+            for (dictionary::FileId g : relatedTo(f)) {
                 pending.push_back(g);
             }
         }
     }
-    for (FileId f : counted) {
+    for (dictionary::FileId f : counted) {
         thread_.access(f).addUse();
     }
     openings_.push_back(counted);
@@ -408,9 +409,9 @@ void RelationObject::close() {
     if (openings_.empty()) {
         return;
     }
-    const std::vector<FileId> counted = std::move(openings_.back());
+    const std::vector<dictionary::FileId> counted = std::move(openings_.back());
     openings_.pop_back();
-    for (FileId f : counted) {
+    for (dictionary::FileId f : counted) {
         thread_.access(f).dropUse();
     }
 }
@@ -429,7 +430,7 @@ public:
     }
 
     // Makes sure the file is in the operation's transaction; false when it cannot be.
-    bool enlist(FileId id) {
+    bool enlist(dictionary::FileId id) {
         if (std::find(files_.begin(), files_.end(), id) != files_.end()) {
             return true;
         }
@@ -456,42 +457,43 @@ public:
 
     void rollback() {
         done_ = true;
-        for (FileId id : files_) {
+        for (dictionary::FileId id : files_) {
             thread_.file(id).rollbackTransaction();
         }
     }
 
 private:
     Thread& thread_;
-    std::vector<FileId> files_;
+    std::vector<dictionary::FileId> files_;
     bool done_ = false;
 };
 
 // Sets the child's key components to their lowest values, then the linked ones to the
 // parent's values, so that a key-order sequence starts at the first child of the parent.
-void seekChildren(store::RecordFile& child, const Relation& r, const char* parentImage) {
+void seekChildren(store::RecordFile& child, const dictionary::Relation& r,
+                  const char* parentImage) {
     child.clear();
     const store::KeyDef& key = child.layout().keys[static_cast<std::size_t>(r.childKey)];
     for (const store::FieldDef& part : key.parts) {
-        setLowest(child.buffer(), part);
+        dictionary::setLowest(child.buffer(), part);
     }
-    for (const LinkedFields& link : r.links) {
-        copyValue(parentImage, *link.parent, child.buffer(), *link.child);
+    for (const dictionary::LinkedFields& link : r.links) {
+        dictionary::copyValue(parentImage, *link.parent, child.buffer(), *link.child);
     }
 }
 
-bool holdsParent(const char* childImage, const Relation& r, const char* parentImage) {
-    for (const LinkedFields& link : r.links) {
-        if (!sameValue(parentImage, *link.parent, childImage, *link.child)) {
+bool holdsParent(const char* childImage, const dictionary::Relation& r, const char* parentImage) {
+    for (const dictionary::LinkedFields& link : r.links) {
+        if (!dictionary::sameValue(parentImage, *link.parent, childImage, *link.child)) {
             return false;
         }
     }
     return true;
 }
 
-bool linksChanged(const Relation& r, const char* before, const char* after) {
-    for (const LinkedFields& link : r.links) {
-        if (!sameValue(before, *link.parent, after, *link.parent)) {
+bool linksChanged(const dictionary::Relation& r, const char* before, const char* after) {
+    for (const dictionary::LinkedFields& link : r.links) {
+        if (!dictionary::sameValue(before, *link.parent, after, *link.parent)) {
             return true;
         }
     }
@@ -499,7 +501,7 @@ bool linksChanged(const Relation& r, const char* before, const char* after) {
 }
 
 // The positions of the children of a parent image, in the child's key order.
-bool childPositions(Thread& thread, const Relation& r, const char* parentImage,
+bool childPositions(Thread& thread, const dictionary::Relation& r, const char* parentImage,
                     std::vector<std::int64_t>& positions) {
     store::RecordFile& child = thread.file(r.child);
     seekChildren(child, r, parentImage);
@@ -515,10 +517,11 @@ bool childPositions(Thread& thread, const Relation& r, const char* parentImage,
     return child.error() == 0 || child.error() == store::err::RecordNotAvailable;
 }
 
-bool cascadeChange(Thread& thread, Cascade& cascade, FileId parent, const char* before,
+bool cascadeChange(Thread& thread, Cascade& cascade, dictionary::FileId parent, const char* before,
                    const char* after, int depth);
 
-bool cascadeDelete(Thread& thread, Cascade& cascade, FileId parent, const char* image, int depth);
+bool cascadeDelete(Thread& thread, Cascade& cascade, dictionary::FileId parent, const char* image,
+                   int depth);
 
 // Guards against a relation table that loops.
 constexpr int MaxCascadeDepth = 16;
@@ -527,12 +530,12 @@ constexpr int MaxCascadeDepth = 16;
 // the parent's image, with the child's record current in its buffer and its image as it
 // was read. False as soon as anything fails.
 template <typename Wanted, typename Act>
-bool forEachChild(Thread& thread, Cascade& cascade, FileId parent, const char* image, int depth,
-                  Wanted wanted, Act act) {
+bool forEachChild(Thread& thread, Cascade& cascade, dictionary::FileId parent, const char* image,
+                  int depth, Wanted wanted, Act act) {
     if (depth > MaxCascadeDepth) {
         return false;
     }
-    for (const Relation* r : relationsAsParent(parent)) {
+    for (const dictionary::Relation* r : relationsAsParent(parent)) {
         if (!wanted(*r)) {
             continue;
         }
@@ -554,17 +557,18 @@ bool forEachChild(Thread& thread, Cascade& cascade, FileId parent, const char* i
     return true;
 }
 
-bool cascadeChange(Thread& thread, Cascade& cascade, FileId parent, const char* before,
+bool cascadeChange(Thread& thread, Cascade& cascade, dictionary::FileId parent, const char* before,
                    const char* after, int depth) {
     return forEachChild(
         thread, cascade, parent, before, depth,
-        [&](const Relation& r) {
-            return r.onChange == RelationAction::Cascade && linksChanged(r, before, after);
+        [&](const dictionary::Relation& r) {
+            return r.onChange == dictionary::RelationAction::Cascade &&
+                   linksChanged(r, before, after);
         },
-        [&](const Relation& r, store::RecordFile& child, std::int64_t,
+        [&](const dictionary::Relation& r, store::RecordFile& child, std::int64_t,
             const std::vector<char>& old) {
-            for (const LinkedFields& link : r.links) {
-                copyValue(after, *link.parent, child.buffer(), *link.child);
+            for (const dictionary::LinkedFields& link : r.links) {
+                dictionary::copyValue(after, *link.parent, child.buffer(), *link.child);
             }
             const std::vector<char> now(child.buffer(), child.buffer() + child.length());
             return child.put() == 0 &&
@@ -572,11 +576,14 @@ bool cascadeChange(Thread& thread, Cascade& cascade, FileId parent, const char* 
         });
 }
 
-bool cascadeDelete(Thread& thread, Cascade& cascade, FileId parent, const char* image, int depth) {
+bool cascadeDelete(Thread& thread, Cascade& cascade, dictionary::FileId parent, const char* image,
+                   int depth) {
     return forEachChild(
         thread, cascade, parent, image, depth,
-        [](const Relation& r) { return r.onDelete == RelationAction::Cascade; },
-        [&](const Relation& r, store::RecordFile& child, std::int64_t position,
+        [](const dictionary::Relation& r) {
+            return r.onDelete == dictionary::RelationAction::Cascade;
+        },
+        [&](const dictionary::Relation& r, store::RecordFile& child, std::int64_t position,
             const std::vector<char>& old) {
             // The child's own children go first; then the child is made current again,
             // since a walk through a relation of its own file would have moved it.
@@ -634,7 +641,7 @@ int RelationObject::remove(bool confirm) {
     if (!a.useFile()) {
         return outcome::EndsOperation;
     }
-    if (confirm && thread_.process().errors().raise(msg::ConfirmDelete) != 1) {
+    if (confirm && thread_.process().errors().raise(dictionary::msg::ConfirmDelete) != 1) {
         return outcome::Cancelled;
     }
     store::RecordFile& f = a.file();
@@ -660,4 +667,4 @@ int RelationObject::remove(bool confirm) {
     return outcome::Done;
 }
 
-} // namespace korvelan::dictionary
+} // namespace korvelan::runtime

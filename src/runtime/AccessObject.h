@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 
 class Thread;
 
@@ -25,9 +25,9 @@ inline constexpr int Notice = 5;        // not done; a notice was given (or none
 
 class AccessObject {
 public:
-    AccessObject(Thread& thread, FileId id);
+    AccessObject(Thread& thread, dictionary::FileId id);
 
-    FileId id() const { return id_; }
+    dictionary::FileId id() const { return id_; }
     const store::FileLayout& layout() const;
     store::RecordFile& file();
     char* buffer() { return file().buffer(); }
@@ -85,7 +85,7 @@ private:
     void remember();
 
     Thread& thread_;
-    FileId id_;
+    dictionary::FileId id_;
     int openCount_ = 0;
     bool keysRegistered_ = false;
     std::vector<char> readImage_; // the stored image as last read or written on this thread
@@ -114,11 +114,12 @@ public:
     int remove(bool confirm = true);
 
 private:
-    std::vector<FileId> relatedFiles() const;
+    std::vector<dictionary::FileId> relatedFiles() const;
 
     Thread& thread_;
     AccessObject& access_;
-    std::vector<std::vector<FileId>> openings_; // the files counted by each open, for close
+    std::vector<std::vector<dictionary::FileId>>
+        openings_; // the files counted by each open, for close
 };
 
-} // namespace korvelan::dictionary
+} // namespace korvelan::runtime

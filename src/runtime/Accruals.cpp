@@ -4,7 +4,7 @@
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
 
-namespace korvelan::registry {
+namespace korvelan::runtime {
 
 const std::array<const store::FieldDef*, 12>& accrualTestArrays() {
     namespace tah = dictionary::tah;
@@ -28,4 +28,4 @@ bool accrualsExist(const char* accrualRecord, int yearIndex) {
     return sum != 0;
 }
 
-} // namespace korvelan::registry
+} // namespace korvelan::runtime

@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace korvelan::registry {
+namespace korvelan::runtime {
 
 // The twelve yearly arrays of the accrual record (Tahakkuk) that the test sums.
 const std::array<const store::FieldDef*, 12>& accrualTestArrays();
@@ -16,4 +16,4 @@ const std::array<const store::FieldDef*, 12>& accrualTestArrays();
 // arrays in an accrual record image differs from 0. An index outside 1..75 has none.
 bool accrualsExist(const char* accrualRecord, int yearIndex = 1);
 
-} // namespace korvelan::registry
+} // namespace korvelan::runtime

@@ -276,7 +276,7 @@ ColumnFormat PicToNumFormat(std::string_view picture) {
     return f;
 }
 
-EXCLASSA::EXCLASSA(app::Ui& ui) : ui_(ui) {}
+EXCLASSA::EXCLASSA(runtime::Ui& ui) : ui_(ui) {}
 
 // A session never closed is dropped: nothing is written and the progress window goes.
 EXCLASSA::~EXCLASSA() {
@@ -290,7 +290,7 @@ EXCLASSA::~EXCLASSA() {
 void EXCLASSA::ErrorBox(std::string_view caption, std::string_view text) {
     if (debug_)
         ui_.message(std::string(caption), std::string(text::trimRight(text)),
-                    app::Icon::Information, "&OK");
+                    runtime::Icon::Information, "&OK");
 }
 
 // The labels are those of the automation calls that would have failed: "GoTo" for a
@@ -787,7 +787,7 @@ short EXCLASSA::CloseExcel() {
         const std::string error = workbook::writeXlsx({sheet_.get()}, path);
         if (!error.empty()) {
             ui_.message(std::string(FileCaption),
-                        "Excel dosyası yazılamadı:\n" + path + "\n" + error, app::Icon::Error,
+                        "Excel dosyası yazılamadı:\n" + path + "\n" + error, runtime::Icon::Error,
                         "&Tamam");
             result = ExcelFailed;
         } else {
@@ -796,7 +796,7 @@ short EXCLASSA::CloseExcel() {
             if (visible_ && !ui_.openDocument(path))
                 ui_.message(std::string(FileCaption),
                             "Excel dosyası açılamadı. Dosya şurada:\n" + path,
-                            app::Icon::Information, "&Tamam");
+                            runtime::Icon::Information, "&Tamam");
         }
     }
     HideProgress();

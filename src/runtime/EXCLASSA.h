@@ -82,7 +82,7 @@ ColumnFormat PicToNumFormat(std::string_view picture);
 
 class EXCLASSA {
 public:
-    explicit EXCLASSA(app::Ui& ui);
+    explicit EXCLASSA(runtime::Ui& ui);
     ~EXCLASSA();
     EXCLASSA(const EXCLASSA&) = delete;
     EXCLASSA& operator=(const EXCLASSA&) = delete;
@@ -180,7 +180,7 @@ private:
     short refused(std::string_view label);
     void select(const workbook::Range& range);
 
-    app::Ui& ui_;
+    runtime::Ui& ui_;
     bool open_ = false;
     bool debug_ = false;
     bool visible_ = false;

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 
 ErrorManager::ErrorManager(Ui& ui) : ui_(&ui), fatal_([](int) { std::exit(EXIT_FAILURE); }) {}
 
@@ -59,4 +59,4 @@ int ErrorManager::raise(int id, const MessageArgs& args) {
     return answer;
 }
 
-} // namespace korvelan::app
+} // namespace korvelan::runtime

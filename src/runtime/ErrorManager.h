@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 
 class Ui;
 
@@ -48,4 +48,4 @@ struct FatalStop {
     int id;
 };
 
-} // namespace korvelan::app
+} // namespace korvelan::runtime

@@ -5,7 +5,7 @@
 
 #include <charconv>
 
-namespace korvelan::registry {
+namespace korvelan::runtime {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::optional<FiscalStart> firstFiscalYear(std::int32_t day, int firstMonth, int
     return FiscalStart{date.year, date.month - firstMonth + 1};
 }
 
-} // namespace korvelan::registry
+} // namespace korvelan::runtime

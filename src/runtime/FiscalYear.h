@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace korvelan::registry {
+namespace korvelan::runtime {
 
 // An asset's first fiscal year (KVL:DONEMYILI) and the place of its purchase month within
 // that year (KVL:DONEMAY, 1 = the period's first month).
@@ -33,4 +33,4 @@ std::optional<int> fiscalYearOf(std::int32_t day, int firstMonth);
 // or a month outside 1..12.
 std::optional<FiscalStart> firstFiscalYear(std::int32_t day, int firstMonth, int lastMonth);
 
-} // namespace korvelan::registry
+} // namespace korvelan::runtime

@@ -7,9 +7,9 @@
 
 #include <string>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 
-void HataKontrol(dictionary::Thread& thread, std::string_view context) {
+void HataKontrol(runtime::Thread& thread, std::string_view context) {
     const int code = thread.lastStatementError();
     if (code == 0) {
         return;
@@ -22,4 +22,4 @@ void HataKontrol(Ui& ui, std::string_view context, std::string_view errorText) {
                Icon::Information, "&Tamam");
 }
 
-} // namespace korvelan::app
+} // namespace korvelan::runtime

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 
 namespace {
 
@@ -57,4 +57,4 @@ void MetinDegistir(std::string& text, std::string_view token, std::string_view r
     text.resize(fieldSize, ' ');
 }
 
-} // namespace korvelan::app
+} // namespace korvelan::runtime

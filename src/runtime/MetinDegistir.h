@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 
 // The work area holds at most this many bytes; a longer text is cut to it first, and so
 // is a result that grows past it.
@@ -28,4 +28,4 @@ void MetinDegistir(std::string& text, std::string_view token, std::string_view r
 void MetinDegistir(std::string& text, std::string_view token, std::string_view replacement,
                    std::size_t fieldSize);
 
-} // namespace korvelan::app
+} // namespace korvelan::runtime

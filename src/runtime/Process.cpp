@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 
 Process::Process(Ui& ui, std::unique_ptr<ini::Settings> settings)
     : ui_(&ui), settings_(std::move(settings)), errors_(ui),
-      rawPrinter_(std::make_unique<settings::RawPrinter>()) {
+      rawPrinter_(std::make_unique<runtime::RawPrinter>()) {
     setDataFolder("");
 }
 
@@ -46,4 +46,4 @@ void Process::setPrinterName(const std::string& name) {
     GloYaziciAdi = name;
 }
 
-} // namespace korvelan::app
+} // namespace korvelan::runtime

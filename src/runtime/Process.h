@@ -16,11 +16,11 @@
 namespace korvelan::ini {
 class Settings;
 }
-namespace korvelan::settings {
+namespace korvelan::runtime {
 class RawPrinter;
 }
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 
 // The program version as stored in the version file, and as shown ("3.01.007").
 inline constexpr const char* GloVersiyon = "301007";
@@ -52,7 +52,7 @@ public:
     bool GloMasterUser = false;
 
     // The one raw print job of the process, shared by every thread.
-    settings::RawPrinter& rawPrinter() { return *rawPrinter_; }
+    runtime::RawPrinter& rawPrinter() { return *rawPrinter_; }
 
     // The current printer's device name: written by start-up and the printer choice.
     std::string printerName() const;
@@ -62,10 +62,10 @@ private:
     Ui* ui_;
     std::unique_ptr<ini::Settings> settings_;
     ErrorManager errors_;
-    std::unique_ptr<settings::RawPrinter> rawPrinter_;
+    std::unique_ptr<runtime::RawPrinter> rawPrinter_;
     std::array<std::string, dictionary::FileCount> fileNames_;
     mutable std::mutex printerMutex_;
     std::string GloYaziciAdi;
 };
 
-} // namespace korvelan::app
+} // namespace korvelan::runtime

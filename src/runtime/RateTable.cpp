@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace korvelan::registry {
+namespace korvelan::runtime {
 
 namespace {
 
@@ -124,4 +124,4 @@ bool lifeFitsTable(double life) {
     return life >= 1 && life < RateTableYears + 1;
 }
 
-} // namespace korvelan::registry
+} // namespace korvelan::runtime

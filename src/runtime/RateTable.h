@@ -3,7 +3,7 @@
 // rebuild all build it through these two rules, so every path gives the same table.
 #pragma once
 
-namespace korvelan::registry {
+namespace korvelan::runtime {
 
 // The years a table holds: element i is the rate of year index i, in percent.
 inline constexpr int RateTableYears = 75;
@@ -34,4 +34,4 @@ RateTableOutcome ratesFromLife(char* asset);
 bool rateFitsTable(const char* asset, double rate);
 bool lifeFitsTable(double life);
 
-} // namespace korvelan::registry
+} // namespace korvelan::runtime

@@ -11,7 +11,7 @@
 #include <array>
 #include <utility>
 
-namespace korvelan::settings {
+namespace korvelan::runtime {
 
 namespace {
 
@@ -46,7 +46,7 @@ constexpr std::array<Token, 14> Tokens{{
 std::string textModeBytes(std::string_view text, bool lineEnd) {
     std::string work(text::trimRight(text.substr(0, std::min(text.size(), TextModeLimit))));
     for (const Token& token : Tokens) {
-        app::MetinDegistir(work, token.text, token.bytes);
+        runtime::MetinDegistir(work, token.text, token.bytes);
     }
     if (lineEnd) {
         work.resize(text::trimRight(work).size());
@@ -63,7 +63,7 @@ RawPrinter::RawPrinter() = default;
 // A job still open is ended by its own destructor.
 RawPrinter::~RawPrinter() = default;
 
-bool RawPrinter::YaziciAc(const dictionary::Thread& caller, const std::string& printerName,
+bool RawPrinter::YaziciAc(const runtime::Thread& caller, const std::string& printerName,
                           bool useDefault, bool* busy) {
     std::unique_lock lock(mutex_);
     if (busy)
@@ -95,7 +95,7 @@ bool RawPrinter::YaziciAc(const dictionary::Thread& caller, const std::string& p
     return true;
 }
 
-bool RawPrinter::YaziciYaz(const dictionary::Thread& caller, std::string_view text, bool lineEnd,
+bool RawPrinter::YaziciYaz(const runtime::Thread& caller, std::string_view text, bool lineEnd,
                            std::int32_t byteCount) {
     printing::RawJob* job = nullptr;
     {
@@ -115,7 +115,7 @@ bool RawPrinter::YaziciYaz(const dictionary::Thread& caller, std::string_view te
     return job->write(textModeBytes(text, lineEnd));
 }
 
-void RawPrinter::YaziciKapat(const dictionary::Thread& caller) {
+void RawPrinter::YaziciKapat(const runtime::Thread& caller) {
     std::unique_ptr<printing::RawJob> job;
     {
         std::lock_guard lock(mutex_);
@@ -131,7 +131,7 @@ void RawPrinter::YaziciKapat(const dictionary::Thread& caller) {
     released_.notify_all();
 }
 
-int RawPrinter::YaziciTutamaci(const dictionary::Thread& caller) const {
+int RawPrinter::YaziciTutamaci(const runtime::Thread& caller) const {
     std::lock_guard lock(mutex_);
     return owner_ == &caller && job_ ? job_->id() : 0;
 }
@@ -164,4 +164,4 @@ std::string VirgulAlan(std::string_view text, std::string_view separator, unsign
     return result;
 }
 
-} // namespace korvelan::settings
+} // namespace korvelan::runtime

@@ -11,14 +11,14 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
 }
 namespace korvelan::printing {
 class RawJob;
 }
 
-namespace korvelan::settings {
+namespace korvelan::runtime {
 
 // What every raw job is called on the server.
 inline constexpr const char* RawDocumentName = "Receipt Printer";
@@ -55,7 +55,7 @@ public:
     // With busy given the call never waits: while another caller holds the job it
     // returns false at once with *busy true (a window's procedure may not wait on the GUI
     // thread); *busy is false otherwise.
-    bool YaziciAc(const dictionary::Thread& caller, const std::string& printerName, bool useDefault,
+    bool YaziciAc(const runtime::Thread& caller, const std::string& printerName, bool useDefault,
                   bool* busy = nullptr);
 
     // Writes into the caller's job. byteCount above 0 (raw mode): the first byteCount
@@ -63,20 +63,20 @@ public:
     // fails. byteCount 0 or less (text mode): textModeBytes(text, lineEnd). True when
     // everything was handed to the server; false, sending nothing, when the caller has no
     // job open.
-    bool YaziciYaz(const dictionary::Thread& caller, std::string_view text, bool lineEnd,
+    bool YaziciYaz(const runtime::Thread& caller, std::string_view text, bool lineEnd,
                    std::int32_t byteCount = 0);
 
     // Ends the caller's job: the document is finished and goes to the printer. Does
     // nothing when the caller has no job open.
-    void YaziciKapat(const dictionary::Thread& caller);
+    void YaziciKapat(const runtime::Thread& caller);
 
     // The id of the caller's open job on the server; 0 when it has none.
-    int YaziciTutamaci(const dictionary::Thread& caller) const;
+    int YaziciTutamaci(const runtime::Thread& caller) const;
 
 private:
     mutable std::mutex mutex_;                  // guards owner_ and job_
     std::condition_variable released_;          // signalled when owner_ becomes null
-    const dictionary::Thread* owner_ = nullptr; // the caller opening or holding the job
+    const runtime::Thread* owner_ = nullptr;    // the caller opening or holding the job
     std::unique_ptr<printing::RawJob> job_;     // set while the owner's job is open
 };
 
@@ -89,4 +89,4 @@ std::string VarsayilanYazici();
 // blank. An empty separator is never found, so the whole text is the first field.
 std::string VirgulAlan(std::string_view text, std::string_view separator, unsigned n);
 
-} // namespace korvelan::settings
+} // namespace korvelan::runtime

@@ -3,11 +3,12 @@
 
 #include "runtime/Process.h"
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 
-Thread::Thread(app::Process& process) : process_(process) {
-    for (std::size_t i = 0; i < FileCount; ++i) {
-        files_[i] = std::make_unique<store::RecordFile>(layout(static_cast<FileId>(i)));
+Thread::Thread(runtime::Process& process) : process_(process) {
+    for (std::size_t i = 0; i < dictionary::FileCount; ++i) {
+        files_[i] = std::make_unique<store::RecordFile>(
+            dictionary::layout(static_cast<dictionary::FileId>(i)));
         files_[i]->setErrorSink(&lastStatement_);
     }
     SozlukBaslat();
@@ -21,14 +22,14 @@ Thread::~Thread() {
 }
 
 void Thread::SozlukBaslat() {
-    for (std::size_t i = 0; i < FileCount; ++i) {
-        access_[i] = std::make_unique<AccessObject>(*this, static_cast<FileId>(i));
+    for (std::size_t i = 0; i < dictionary::FileCount; ++i) {
+        access_[i] = std::make_unique<AccessObject>(*this, static_cast<dictionary::FileId>(i));
         relations_[i] = std::make_unique<RelationObject>(*this, *access_[i]);
     }
 }
 
 void Thread::SozlukBitir() {
-    for (std::size_t i = 0; i < FileCount; ++i) {
+    for (std::size_t i = 0; i < dictionary::FileCount; ++i) {
         relations_[i].reset();
         access_[i].reset();
     }
@@ -47,17 +48,17 @@ bool Thread::fileExists(const std::string& name) {
     return store::RecordFile::exists(name);
 }
 
-app::Ui& Thread::ui() {
+runtime::Ui& Thread::ui() {
     return process_.ui();
 }
 
 AccessObject* Thread::accessByLabel(std::string_view label) {
-    const auto id = findFile(label);
+    const auto id = dictionary::findFile(label);
     return id ? &access(*id) : nullptr;
 }
 
 RelationObject* Thread::relationByLabel(std::string_view label) {
-    const auto id = findFile(label);
+    const auto id = dictionary::findFile(label);
     return id ? &relation(*id) : nullptr;
 }
 
@@ -67,15 +68,16 @@ OpenedFiles::~OpenedFiles() {
     }
 }
 
-OpenedFiles::OpenedFiles(Thread& thread, std::initializer_list<FileId> files) : thread_(thread) {
-    for (const FileId id : files) {
+OpenedFiles::OpenedFiles(Thread& thread, std::initializer_list<dictionary::FileId> files)
+    : thread_(thread) {
+    for (const dictionary::FileId id : files) {
         if (!open(id)) {
             return;
         }
     }
 }
 
-bool OpenedFiles::open(FileId id) {
+bool OpenedFiles::open(dictionary::FileId id) {
     if (!thread_.relation(id).open()) {
         failed_ = id;
         return false;
@@ -84,4 +86,4 @@ bool OpenedFiles::open(FileId id) {
     return true;
 }
 
-} // namespace korvelan::dictionary
+} // namespace korvelan::runtime

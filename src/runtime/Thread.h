@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Process;
 class Ui;
-} // namespace korvelan::app
+} // namespace korvelan::runtime
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 
 // Requests a caller sets before calling a form or a list, and the responses it gets back.
 namespace request {
@@ -39,20 +39,22 @@ inline constexpr int Cancelled = 2;
 class Thread {
 public:
     // Builds the thread's 22 file instances, then its 44 objects (SozlukBaslat).
-    explicit Thread(app::Process& process);
+    explicit Thread(runtime::Process& process);
     // Tears the objects down (SozlukBitir), then destroys the file instances, which closes
     // every file still open on the thread.
     ~Thread();
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
-    app::Process& process() { return process_; }
-    app::Ui& ui();
+    runtime::Process& process() { return process_; }
+    runtime::Ui& ui();
 
     // The file instance for plain record statements.
-    store::RecordFile& file(FileId id) { return *files_[static_cast<std::size_t>(id)]; }
-    AccessObject& access(FileId id) { return *access_[static_cast<std::size_t>(id)]; }
-    RelationObject& relation(FileId id) { return *relations_[static_cast<std::size_t>(id)]; }
+    store::RecordFile& file(dictionary::FileId id) { return *files_[static_cast<std::size_t>(id)]; }
+    AccessObject& access(dictionary::FileId id) { return *access_[static_cast<std::size_t>(id)]; }
+    RelationObject& relation(dictionary::FileId id) {
+        return *relations_[static_cast<std::size_t>(id)];
+    }
     // By the file's label, without regard to case; nullptr for an unknown label.
     AccessObject* accessByLabel(std::string_view label);
     RelationObject* relationByLabel(std::string_view label);
@@ -95,10 +97,10 @@ private:
     void SozlukBaslat();
     void SozlukBitir();
 
-    app::Process& process_;
-    std::array<std::unique_ptr<store::RecordFile>, FileCount> files_;
-    std::array<std::unique_ptr<AccessObject>, FileCount> access_;
-    std::array<std::unique_ptr<RelationObject>, FileCount> relations_;
+    runtime::Process& process_;
+    std::array<std::unique_ptr<store::RecordFile>, dictionary::FileCount> files_;
+    std::array<std::unique_ptr<AccessObject>, dictionary::FileCount> access_;
+    std::array<std::unique_ptr<RelationObject>, dictionary::FileCount> relations_;
     std::vector<std::string> procedures_;
     int lastError_ = 0;
     std::string lastErrorFile_;
@@ -126,23 +128,23 @@ public:
     explicit OpenedFiles(Thread& thread) : thread_(thread) {}
     // Opens the files in order and stops at the first that cannot be opened; ok() and
     // failed() tell how it went.
-    OpenedFiles(Thread& thread, std::initializer_list<FileId> files);
+    OpenedFiles(Thread& thread, std::initializer_list<dictionary::FileId> files);
     ~OpenedFiles();
     OpenedFiles(const OpenedFiles&) = delete;
     OpenedFiles& operator=(const OpenedFiles&) = delete;
 
     // False when the file cannot be opened (the access layer has said why).
-    bool open(FileId id);
+    bool open(dictionary::FileId id);
 
     // Whether every file asked for so far is open.
     bool ok() const { return !failed_; }
     // The file that could not be opened.
-    FileId failed() const { return failed_.value_or(FileId::Korvelan); }
+    dictionary::FileId failed() const { return failed_.value_or(dictionary::FileId::Korvelan); }
 
 private:
     Thread& thread_;
-    std::vector<FileId> opened_;
-    std::optional<FileId> failed_;
+    std::vector<dictionary::FileId> opened_;
+    std::optional<dictionary::FileId> failed_;
 };
 
-} // namespace korvelan::dictionary
+} // namespace korvelan::runtime

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 
 enum class Icon { None, Information, Warning, Question, Error };
 
@@ -60,4 +60,4 @@ public:
     void progressClose() override {}
 };
 
-} // namespace korvelan::app
+} // namespace korvelan::runtime

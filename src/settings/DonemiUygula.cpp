@@ -24,13 +24,13 @@ namespace tah = dictionary::tah;
 constexpr const char* WarningCaption = "Uyarı Ekranı";
 constexpr const char* WarningButton = "&Tamam";
 
-void warn(app::Ui& ui, const std::string& text) {
-    ui.message(WarningCaption, text, app::Icon::Information, WarningButton);
+void warn(runtime::Ui& ui, const std::string& text) {
+    ui.message(WarningCaption, text, runtime::Icon::Information, WarningButton);
 }
 
 class Progress {
 public:
-    explicit Progress(app::Ui& ui) : ui_(ui) {
+    explicit Progress(runtime::Ui& ui) : ui_(ui) {
         // An empty caption is the framework's own title of the progress window.
         ui_.progressOpen({});
     }
@@ -39,7 +39,7 @@ public:
     Progress& operator=(const Progress&) = delete;
 
 private:
-    app::Ui& ui_;
+    runtime::Ui& ui_;
 };
 
 enum class Accruals { None, Exist, Unknown };
@@ -59,13 +59,13 @@ Accruals accrualsOf(store::RecordFile& accrualFile, const char* asset,
         failures.readFailed(accrualFile, code);
         return Accruals::Unknown;
     }
-    return registry::accrualsExist(accrualFile.buffer()) ? Accruals::Exist : Accruals::None;
+    return runtime::accrualsExist(accrualFile.buffer()) ? Accruals::Exist : Accruals::None;
 }
 
 // The asset's new first fiscal year and month, and its life raised to a whole number of
 // years. An asset with accruals in its present first year keeps that year, so the yearly
 // arrays of its accrual record keep their year index.
-void derive(char* asset, const registry::FiscalStart& start, bool keepYear) {
+void derive(char* asset, const runtime::FiscalStart& start, bool keepYear) {
     if (!keepYear) {
         dictionary::setText(asset, kvl::DONEMYILI, std::to_string(start.year));
     }
@@ -84,15 +84,15 @@ std::string shownText(const char* asset) {
 
 } // namespace
 
-DonemiUygulaResult DonemiUygula(dictionary::Thread& thread, int firstMonth, int lastMonth,
-                                app::Ui& ui, const AssetShown& shown) {
+DonemiUygulaResult DonemiUygula(runtime::Thread& thread, int firstMonth, int lastMonth,
+                                runtime::Ui& ui, const AssetShown& shown) {
     DonemiUygulaResult result;
     if (firstMonth < 1 || firstMonth > 12 || lastMonth < 1 || lastMonth > 12) {
         result.refused = true;
         warn(ui, std::string(MonthsRefused));
         return result;
     }
-    dictionary::OpenedFiles files(thread, {FileId::Korvelan, FileId::Tahakkuk});
+    runtime::OpenedFiles files(thread, {FileId::Korvelan, FileId::Tahakkuk});
     if (!files.ok()) {
         // The access layer has said why the file could not be opened.
         result.failed = 1;
@@ -120,8 +120,8 @@ DonemiUygulaResult DonemiUygula(dictionary::Thread& thread, int firstMonth, int 
             if (shown) {
                 shown(text);
             }
-            const auto start = registry::firstFiscalYear(dictionary::getDate(asset, kvl::ALIMTARIH),
-                                                         firstMonth, lastMonth);
+            const auto start = runtime::firstFiscalYear(dictionary::getDate(asset, kvl::ALIMTARIH),
+                                                        firstMonth, lastMonth);
             if (!start) {
                 ++result.undated;
             } else if (const Accruals accruals = accrualsOf(accrualFile, asset, failures);

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Ui;
-}
-namespace korvelan::dictionary {
+} // namespace korvelan::runtime
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::settings {
 
@@ -53,7 +53,7 @@ using AssetShown = std::function<void(const std::string& codeAndName)>;
 // straight to the file (the last writer wins). Progress (the asset and the percent done)
 // goes to ui, whose Cancel stops the walk after the asset in hand; months outside 1..12 and
 // failed writes are reported there as warnings.
-DonemiUygulaResult DonemiUygula(dictionary::Thread& thread, int firstMonth, int lastMonth,
-                                app::Ui& ui, const AssetShown& shown = {});
+DonemiUygulaResult DonemiUygula(runtime::Thread& thread, int firstMonth, int lastMonth,
+                                runtime::Ui& ui, const AssetShown& shown = {});
 
 } // namespace korvelan::settings

@@ -195,9 +195,9 @@ void seeded(const store::RecordFile& file, int code, runtime::WriteFailures& fai
 // the same time waits and then finds the rows of the first. A fill in which a write
 // failed is rolled back whole, so the file stays empty and the next start seeds it again.
 template <class Fill>
-void fillWhenEmpty(dictionary::Thread& thread, FileId id, runtime::WriteFailures& failures,
+void fillWhenEmpty(runtime::Thread& thread, FileId id, runtime::WriteFailures& failures,
                    Fill fill) {
-    dictionary::RelationObject& relation = thread.relation(id);
+    runtime::RelationObject& relation = thread.relation(id);
     if (!relation.open()) {
         return;
     }
@@ -281,8 +281,8 @@ void fillMenuList(store::RecordFile& file, runtime::WriteFailures& failures) {
 
 // The first month of the company record, the first record of Yasal in file order; none
 // when there is no company record to read.
-std::optional<int> companyFirstMonth(dictionary::Thread& thread) {
-    dictionary::RelationObject& relation = thread.relation(FileId::Yasal);
+std::optional<int> companyFirstMonth(runtime::Thread& thread) {
+    runtime::RelationObject& relation = thread.relation(FileId::Yasal);
     if (!relation.open()) {
         return std::nullopt;
     }
@@ -322,7 +322,7 @@ std::string storedMenuName(std::string_view name) {
     return std::string(name) + std::string(bytes < width ? width - bytes : 0, '=');
 }
 
-bool IlkVeriYukle(dictionary::Thread& thread) {
+bool IlkVeriYukle(runtime::Thread& thread) {
     runtime::WriteFailures failures;
     fillWhenEmpty(thread, FileId::DataList, failures, fillDataList);
     fillWhenEmpty(thread, FileId::Yasal, failures, fillYasal);
@@ -337,7 +337,7 @@ bool IlkVeriYukle(dictionary::Thread& thread) {
     fillWhenEmpty(thread, FileId::KulMenuList, failures, fillMenuList);
     if (failures.any()) {
         thread.ui().message(std::string(SeedingFailedCaption), failures.message(),
-                            app::Icon::Warning, std::string(SeedingFailedButton));
+                            runtime::Icon::Warning, std::string(SeedingFailedButton));
         return false;
     }
     return true;

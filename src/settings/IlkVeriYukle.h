@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::settings {
 
@@ -56,6 +56,6 @@ inline constexpr int LastCoefficientYear = 2004;
 // passed over; any other failed write (a full disk) rolls that file's seeding back, so the
 // next start seeds it again, and ends the seeding with a message of what failed (false).
 // A file that cannot be opened ends the program with its fatal message.
-bool IlkVeriYukle(dictionary::Thread& thread);
+bool IlkVeriYukle(runtime::Thread& thread);
 
 } // namespace korvelan::settings

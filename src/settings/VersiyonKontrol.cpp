@@ -43,8 +43,8 @@ namespace err = store::err;
 // The side files SQLite may keep beside a database.
 constexpr std::array<const char*, 3> SideFiles{"-wal", "-shm", "-journal"};
 
-void plainMessage(app::Ui& ui, const std::string& text) {
-    ui.message("", text, app::Icon::None, std::string(versiyon::PlainButtons), 1);
+void plainMessage(runtime::Ui& ui, const std::string& text) {
+    ui.message("", text, runtime::Icon::None, std::string(versiyon::PlainButtons), 1);
 }
 
 // The three names of a step in the data folder.
@@ -62,7 +62,7 @@ StepNames namesOf(const std::string& dataFile) {
     return names;
 }
 
-void showCount(app::Ui& ui, const std::string& heading, std::int64_t done, std::int64_t total) {
+void showCount(runtime::Ui& ui, const std::string& heading, std::int64_t done, std::int64_t total) {
     ui.progressText(heading + "\n" + std::string(versiyon::ProgressCounter) + " " +
                     std::to_string(done) + "/" + std::to_string(total));
     ui.progressPercent(total > 0 ? static_cast<int>(done * 100 / total) : 100);
@@ -72,7 +72,7 @@ void showCount(app::Ui& ui, const std::string& heading, std::int64_t done, std::
 // file, in one transaction, under the progress window. False when a read or an add failed
 // (nothing of the new file is then kept); a failed write says how many records were not
 // converted and why.
-bool copyRecords(app::Ui& ui, const ChainLink& link, RecordFile& from, RecordFile& to) {
+bool copyRecords(runtime::Ui& ui, const ChainLink& link, RecordFile& from, RecordFile& to) {
     const old::FieldPairs pairs = old::pairsOf(from.layout(), to.layout());
     const std::int64_t total = from.records();
     const std::string heading = std::string(link.fileName) + std::string(versiyon::ProgressHeading);
@@ -207,12 +207,12 @@ bool alreadyConverted(const FileLayout& layout, const std::string& data) {
 
 } // namespace
 
-bool convertStep(dictionary::Thread& thread, const ChainLink& link, const StepObserver& observer) {
+bool convertStep(runtime::Thread& thread, const ChainLink& link, const StepObserver& observer) {
     if (!link.file || link.oldLayout == nullptr || link.newLayout == nullptr) {
         return true;
     }
     const StepNames names = namesOf(thread.process().fileName(*link.file));
-    app::Ui& ui = thread.ui();
+    runtime::Ui& ui = thread.ui();
 
     RecordFile oldFile(*link.oldLayout);
     const int opened = oldFile.open(names.data, OpenMode::Exclusive);
@@ -253,10 +253,10 @@ bool convertStep(dictionary::Thread& thread, const ChainLink& link, const StepOb
     return true;
 }
 
-bool VersiyonKontrol(dictionary::Thread& thread, const StepObserver& observer) {
-    dictionary::ProcedureScope scope(thread, std::string(VersiyonKontrolName));
-    app::Ui& ui = thread.ui();
-    dictionary::RelationObject& versions = thread.relation(FileId::PVersion);
+bool VersiyonKontrol(runtime::Thread& thread, const StepObserver& observer) {
+    runtime::ProcedureScope scope(thread, std::string(VersiyonKontrolName));
+    runtime::Ui& ui = thread.ui();
+    runtime::RelationObject& versions = thread.relation(FileId::PVersion);
     if (!versions.open()) {
         return false;
     }
@@ -266,7 +266,7 @@ bool VersiyonKontrol(dictionary::Thread& thread, const StepObserver& observer) {
         return true;
     }
     std::string version = dictionary::getText(file.buffer(), dictionary::pver::VERSION);
-    const std::string program = app::GloVersiyon;
+    const std::string program = runtime::GloVersiyon;
     if (version == program) {
         versions.close();
         return true;
@@ -277,11 +277,11 @@ bool VersiyonKontrol(dictionary::Thread& thread, const StepObserver& observer) {
         return false;
     }
     const int answer = ui.message(std::string(versiyon::ConfirmCaption),
-                                  std::string(versiyon::ConfirmText), app::Icon::Warning,
+                                  std::string(versiyon::ConfirmText), runtime::Icon::Warning,
                                   std::string(versiyon::ConfirmButtons), versiyon::CancelButton);
     if (answer != versiyon::ConvertButton) {
         // Declining is the user's choice, not a failure: the caller ends the program quietly.
-        thread.response = dictionary::response::Cancelled;
+        thread.response = runtime::response::Cancelled;
         versions.close();
         return false;
     }

@@ -12,9 +12,9 @@
 #include <span>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::settings {
 
@@ -62,8 +62,7 @@ using StepObserver = std::function<void(const ChainLink& link, StepPoint point)>
 // data file, or one already in the new layout (a step stopped after its rename), needs
 // nothing and answers true. False when the step failed (its own message box, where it
 // has one, was shown); the data file then keeps its old layout and content.
-bool convertStep(dictionary::Thread& thread, const ChainLink& link,
-                 const StepObserver& observer = {});
+bool convertStep(runtime::Thread& thread, const ChainLink& link, const StepObserver& observer = {});
 
 // The check at start-up, on the main thread after login: compares the stored data version
 // (without trailing blanks) with the program's, refuses newer data, asks once whether to
@@ -72,6 +71,6 @@ bool convertStep(dictionary::Thread& thread, const ChainLink& link,
 // when start-up may go on: the versions are equal (at once or after the conversion) or
 // there is no version record. False when the program must end (after a message, except
 // when the conversion was declined: the thread's response is then Cancelled).
-bool VersiyonKontrol(dictionary::Thread& thread, const StepObserver& observer = {});
+bool VersiyonKontrol(runtime::Thread& thread, const StepObserver& observer = {});
 
 } // namespace korvelan::settings

@@ -7,7 +7,7 @@
 
 namespace korvelan::settings {
 
-ini::Outcome choosePrinter(app::Process& process, const std::string& queue) {
+ini::Outcome choosePrinter(runtime::Process& process, const std::string& queue) {
     ini::Outcome written = process.settings().set(PrinterSection, PrinterKey, queue);
     if (written) {
         process.setPrinterName(queue);
@@ -15,7 +15,7 @@ ini::Outcome choosePrinter(app::Process& process, const std::string& queue) {
     return written;
 }
 
-void loadChosenPrinter(app::Process& process) {
+void loadChosenPrinter(runtime::Process& process) {
     process.setPrinterName(process.settings().get(PrinterSection, PrinterKey));
 }
 

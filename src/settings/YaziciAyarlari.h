@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Process;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::settings {
 
@@ -20,10 +20,10 @@ inline constexpr std::string_view PrinterKey = "Name";
 // Makes queue the printer of the process (raw jobs and page reports alike) and writes it
 // to the settings file, as the queue's own name. When the file cannot be written neither
 // changes, and the outcome says why.
-ini::Outcome choosePrinter(app::Process& process, const std::string& queue);
+ini::Outcome choosePrinter(runtime::Process& process, const std::string& queue);
 
 // Start-up: the printer named in the settings file ("---Unknown---" when the entry is
 // absent) becomes the printer of the process.
-void loadChosenPrinter(app::Process& process);
+void loadChosenPrinter(runtime::Process& process);
 
 } // namespace korvelan::settings

@@ -246,7 +246,7 @@ QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int r
 
 // --- Browse -----------------------------------------------------------------------------
 
-Browse::Browse(dictionary::Thread& thread, dictionary::FileId file, QWidget* parent)
+Browse::Browse(runtime::Thread& thread, dictionary::FileId file, QWidget* parent)
     : QWidget(parent), thread_(thread), file_(file), view_(thread.file(file)),
       model_(new BrowseModel(this)), table_(new QTableView(this)),
       scrollBar_(new QScrollBar(Qt::Vertical, this)) {
@@ -372,7 +372,7 @@ void Browse::setUpdateButtons(QAbstractButton* insertButton, QAbstractButton* ch
     updateButtons();
 }
 
-void Browse::setUpdateProcedure(std::function<int(dictionary::Thread&)> update) {
+void Browse::setUpdateProcedure(std::function<int(runtime::Thread&)> update) {
     update_ = std::move(update);
 }
 
@@ -421,11 +421,11 @@ bool Browse::actionBound(int request) const {
         return false;
     }
     switch (request) {
-    case dictionary::request::Insert:
+    case runtime::request::Insert:
         return insertAllowed_;
-    case dictionary::request::Change:
+    case runtime::request::Change:
         return changeAllowed_;
-    case dictionary::request::Delete:
+    case runtime::request::Delete:
         return removeAllowed_;
     default:
         return false;
@@ -439,14 +439,14 @@ void Browse::updateButtons() {
         selectButton_->setEnabled(rows);
     }
     if (insertButton_) {
-        insertButton_->setVisible(actionBound(dictionary::request::Insert));
+        insertButton_->setVisible(actionBound(runtime::request::Insert));
     }
     if (changeButton_) {
-        changeButton_->setVisible(actionBound(dictionary::request::Change));
+        changeButton_->setVisible(actionBound(runtime::request::Change));
         changeButton_->setEnabled(rows);
     }
     if (removeButton_) {
-        removeButton_->setVisible(actionBound(dictionary::request::Delete));
+        removeButton_->setVisible(actionBound(runtime::request::Delete));
         removeButton_->setEnabled(rows);
     }
 }
@@ -912,20 +912,20 @@ void Browse::select() {
 }
 
 void Browse::insert() {
-    runUpdate(dictionary::request::Insert);
+    runUpdate(runtime::request::Insert);
 }
 void Browse::change() {
-    runUpdate(dictionary::request::Change);
+    runUpdate(runtime::request::Change);
 }
 void Browse::remove() {
-    runUpdate(dictionary::request::Delete);
+    runUpdate(runtime::request::Delete);
 }
 
 void Browse::runUpdate(int request) {
     if (busy_ || !actionBound(request)) {
         return;
     }
-    if (request != dictionary::request::Insert && !loadHighlighted()) {
+    if (request != runtime::request::Insert && !loadHighlighted()) {
         return;
     }
     busy_ = true;
@@ -933,7 +933,7 @@ void Browse::runUpdate(int request) {
     const int response = update_(thread_);
     thread_.request = 0;
     busy_ = false;
-    if (response == dictionary::response::Completed && request != dictionary::request::Delete) {
+    if (response == runtime::response::Completed && request != runtime::request::Delete) {
         refreshToBuffer();
     } else {
         refresh();

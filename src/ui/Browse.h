@@ -23,9 +23,9 @@ class QScrollBar;
 class QTabWidget;
 class QTableView;
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::ui {
 
@@ -117,7 +117,7 @@ private:
 class Browse : public QWidget {
     Q_OBJECT
 public:
-    Browse(dictionary::Thread& thread, dictionary::FileId file, QWidget* parent = nullptr);
+    Browse(runtime::Thread& thread, dictionary::FileId file, QWidget* parent = nullptr);
     ~Browse() override;
 
     // Declaration, before open().
@@ -130,7 +130,7 @@ public:
                           QAbstractButton* remove);
     // The update procedure, called with the thread's request set to insert, change or
     // delete; it returns its response.
-    void setUpdateProcedure(std::function<int(dictionary::Thread&)> update);
+    void setUpdateProcedure(std::function<int(runtime::Thread&)> update);
     // Actions the user's rights deny are hidden and their keys unbound.
     void setActionsAllowed(bool insert, bool change, bool remove);
     // A further button whose action the popup menu offers too.
@@ -242,7 +242,7 @@ private:
     bool actionBound(int request) const;
     const BrowseOrder* currentOrder() const;
 
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     dictionary::FileId file_;
     View view_;
     std::vector<BrowseOrder> orders_;
@@ -251,7 +251,7 @@ private:
     bool insertAllowed_ = true;
     bool changeAllowed_ = true;
     bool removeAllowed_ = true;
-    std::function<int(dictionary::Thread&)> update_;
+    std::function<int(runtime::Thread&)> update_;
     QPointer<QAbstractButton> selectButton_;
     QPointer<QAbstractButton> insertButton_;
     QPointer<QAbstractButton> changeButton_;

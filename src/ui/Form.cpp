@@ -153,7 +153,7 @@ struct Form::Binding {
     CustomControl custom;
 };
 
-Form::Form(dictionary::Thread& thread, std::string name, dictionary::FileId file, QWidget* parent)
+Form::Form(runtime::Thread& thread, std::string name, dictionary::FileId file, QWidget* parent)
     : Procedure(thread, std::move(name), parent), file_(file) {}
 
 Form::~Form() = default;
@@ -276,8 +276,8 @@ void Form::setButtons(QAbstractButton* ok, QAbstractButton* cancel) {
     }
     if (ok) {
         connect(ok, &QAbstractButton::clicked, this, [this] {
-            if (request() == dictionary::request::View) {
-                finish(dictionary::response::Cancelled);
+            if (request() == runtime::request::View) {
+                finish(runtime::response::Cancelled);
             } else {
                 save();
             }
@@ -637,7 +637,7 @@ void Form::tell(const Binding& b, const EntryMessage& message, std::string_view 
         values.file = dictionary::layout(b.lookup->target.file).label;
     }
     thread().ui().message(std::string(message.title), dictionary::fill(message.text, values),
-                          app::Icon::Warning, standardButtons({StandardButton::Ok}), 1);
+                          runtime::Icon::Warning, standardButtons({StandardButton::Ok}), 1);
 }
 
 bool Form::accept(Binding& b) {
@@ -665,7 +665,7 @@ bool Form::accept(Binding& b) {
 
 SelectList Form::listFor(const Binding& b) {
     const FieldLookup* lookup = b.lookup;
-    return [this, lookup](dictionary::Thread& t) { return lookup->list(t, this); };
+    return [this, lookup](runtime::Thread& t) { return lookup->list(t, this); };
 }
 
 bool Form::lookUpCode(Binding& b) {
@@ -700,12 +700,12 @@ bool Form::codeInFile(Binding& b) {
     const std::uint32_t offset = b.field->offsetOf(b.index);
     if (start_.size() == thread().file(file_).length() &&
         std::memcmp(start_.data() + offset, rec + offset, b.field->size) == 0 &&
-        request() != dictionary::request::Insert) {
+        request() != runtime::request::Insert) {
         return true;
     }
     const LookupTarget& target = b.lookup->target;
     dictionary::copyValue(rec, *b.field, thread().file(target.file).buffer(), *target.field);
-    if (thread().access(target.file).tryFetch(target.key) == dictionary::outcome::Done) {
+    if (thread().access(target.file).tryFetch(target.key) == runtime::outcome::Done) {
         return true;
     }
     tell(b, NotInFileMessage, code);
@@ -714,7 +714,7 @@ bool Form::codeInFile(Binding& b) {
 }
 
 void Form::chooseCode(Binding& b) {
-    if (request() == dictionary::request::View) {
+    if (request() == runtime::request::View) {
         return;
     }
     gather();
@@ -784,32 +784,32 @@ void Form::editingStarts() {
 bool Form::setUp() {
     const int req = request();
     if (!requestServed(thread(), req, inserts_, deletes_)) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     if (!openFile(file_)) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     for (dictionary::FileId other : alsoOpen_) {
         if (!openFile(other)) {
-            setResponse(dictionary::response::Cancelled);
+            setResponse(runtime::response::Cancelled);
             return false;
         }
     }
     store::RecordFile& f = thread().file(file_);
-    if (req == dictionary::request::Delete) {
+    if (req == runtime::request::Delete) {
         // A delete shows no window: the confirmation and the delete are all there is.
         setResponse(deleteRecord(thread(), file_));
         return false;
     }
     switch (req) {
-    case dictionary::request::Insert:
+    case runtime::request::Insert:
         f.clear();
         prime();
         setWindowTitle(QString::fromStdString(insertCaption_));
         break;
-    case dictionary::request::Change: {
+    case runtime::request::Change: {
         // Editing starts from the record as stored now, and a save is checked against it.
         const std::int64_t position = f.position();
         if (position != 0) {
@@ -819,7 +819,7 @@ bool Form::setUp() {
         setWindowTitle(QString::fromStdString(changeCaption_));
         break;
     }
-    case dictionary::request::View:
+    case runtime::request::View:
         setWindowTitle(QString::fromUtf8(ViewCaption.data(), static_cast<int>(ViewCaption.size())));
         for (auto& b : bindings_) {
             if (b->kind == ControlKind::Entry) {
@@ -838,7 +838,7 @@ bool Form::setUp() {
     default:
         break;
     }
-    if (req != dictionary::request::Insert) {
+    if (req != runtime::request::Insert) {
         for (auto& b : bindings_) {
             if (b->insertOnly && b->kind == ControlKind::Entry) {
                 static_cast<QLineEdit*>(b->control)->setReadOnly(true);
@@ -864,7 +864,7 @@ bool Form::setUp() {
 
 bool Form::save() {
     const int how = saveRequest();
-    if (how != dictionary::request::Insert && how != dictionary::request::Change) {
+    if (how != runtime::request::Insert && how != runtime::request::Change) {
         return false;
     }
     if (!acceptFocused()) {
@@ -897,7 +897,7 @@ bool Form::save() {
     switch (saveRecord(thread(), file_, how)) {
     case SaveOutcome::Saved:
         history_->image.assign(f.buffer(), f.buffer() + f.length());
-        finish(dictionary::response::Completed);
+        finish(runtime::response::Completed);
         return true;
     case SaveOutcome::ChangedByAnother:
         // The other station's record is shown; the values given here stay recallable with
@@ -909,7 +909,7 @@ bool Form::save() {
         // Another station deleted the record and the user did not add it again: there is
         // nothing left to edit.
         history_->image = attempted;
-        finish(dictionary::response::Cancelled);
+        finish(runtime::response::Cancelled);
         return false;
     case SaveOutcome::Refused:
     case SaveOutcome::Failed:
@@ -923,7 +923,7 @@ bool Form::save() {
 
 bool Form::mayClose() {
     const int how = saveRequest();
-    if (how != dictionary::request::Insert && how != dictionary::request::Change) {
+    if (how != runtime::request::Insert && how != runtime::request::Change) {
         return true;
     }
     if (!changed() || discardWithoutAsking_) {
@@ -931,7 +931,7 @@ bool Form::mayClose() {
         return true;
     }
     const int answer = thread().ui().message(
-        std::string(SaveQuestionCaption), std::string(SaveQuestion), app::Icon::Question,
+        std::string(SaveQuestionCaption), std::string(SaveQuestion), runtime::Icon::Question,
         standardButtons({StandardButton::Yes, StandardButton::No, StandardButton::Cancel}), 3);
     if (answer == 1) {
         save(); // closes the form when the record was saved
@@ -964,7 +964,7 @@ void Form::recall(Binding& b) {
 bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && isHistoryKey(*static_cast<QKeyEvent*>(event))) {
         if (Binding* b = bindingOf(watched)) {
-            if (request() != dictionary::request::View && b->recalled) {
+            if (request() != runtime::request::View && b->recalled) {
                 recall(*b);
             }
             return true;

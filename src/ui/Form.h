@@ -56,8 +56,8 @@ struct OptionChoice {
 
 // Runs a list in select mode on the thread, its window a child of parent; returns the list's
 // response. selectFrom<List> is the usual one.
-using SelectListIn = std::function<int(dictionary::Thread&, QWidget* parent)>;
-template <class List> int selectFrom(dictionary::Thread& thread, QWidget* parent) {
+using SelectListIn = std::function<int(runtime::Thread&, QWidget* parent)>;
+template <class List> int selectFrom(runtime::Thread& thread, QWidget* parent) {
     List list(thread, parent);
     return list.run();
 }
@@ -174,7 +174,7 @@ quint32 historyScanCode();
 class Form : public Procedure {
     Q_OBJECT
 public:
-    Form(dictionary::Thread& thread, std::string name, dictionary::FileId file,
+    Form(runtime::Thread& thread, std::string name, dictionary::FileId file,
          QWidget* parent = nullptr);
     ~Form() override;
 

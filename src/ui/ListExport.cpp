@@ -58,7 +58,7 @@ runtime::ListRecord recordOf(const std::vector<BrowseColumn>& columns, const cha
 }
 
 // Every row of the view, counted on the progress window; false when the user cancelled.
-bool collect(app::Ui& ui, Browse& list, std::vector<runtime::ListRecord>& records) {
+bool collect(runtime::Ui& ui, Browse& list, std::vector<runtime::ListRecord>& records) {
     View& view = list.view();
     const std::int64_t estimate = std::max<std::int64_t>(view.estimatedCount(), 1);
     ui.progressOpen({});
@@ -80,7 +80,7 @@ bool collect(app::Ui& ui, Browse& list, std::vector<runtime::ListRecord>& record
     return true;
 }
 
-void write(app::Ui& ui, const runtime::ListFormat& format, bool headingRow,
+void write(runtime::Ui& ui, const runtime::ListFormat& format, bool headingRow,
            std::vector<ExportedColumn> formatted, std::vector<runtime::ListRecord>& records) {
     runtime::EXCLASSA x(ui);
     x.OpenExcel(true, false, true, true);
@@ -118,10 +118,10 @@ void write(app::Ui& ui, const runtime::ListFormat& format, bool headingRow,
 
 } // namespace
 
-void ExcelListeAktar(dictionary::Thread& thread, Browse& list,
+void ExcelListeAktar(runtime::Thread& thread, Browse& list,
                      const std::vector<ExportedColumn>& formatted) {
-    app::Ui& ui = thread.ui();
-    if (ui.message(QuestionCaption, Question, app::Icon::Warning, "&Evet|&Hayır", 2) != 1 ||
+    runtime::Ui& ui = thread.ui();
+    if (ui.message(QuestionCaption, Question, runtime::Icon::Warning, "&Evet|&Hayır", 2) != 1 ||
         !list.hasRows()) {
         return;
     }

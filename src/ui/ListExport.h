@@ -5,9 +5,9 @@
 
 #include <vector>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::ui {
 
@@ -24,7 +24,7 @@ struct ExportedColumn {
 // Asks whether to export, collects the rows behind the progress window (Cancel stops it and
 // writes nothing), builds the workbook and opens it; the list shows its rows again from the
 // highlighted one afterwards.
-void ExcelListeAktar(dictionary::Thread& thread, Browse& list,
+void ExcelListeAktar(runtime::Thread& thread, Browse& list,
                      const std::vector<ExportedColumn>& formatted);
 
 } // namespace korvelan::ui

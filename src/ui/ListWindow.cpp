@@ -12,7 +12,7 @@
 
 namespace korvelan::ui {
 
-ListWindow::ListWindow(dictionary::Thread& thread, std::string name, dictionary::FileId file,
+ListWindow::ListWindow(runtime::Thread& thread, std::string name, dictionary::FileId file,
                        QWidget* parent)
     : Procedure(thread, std::move(name), parent), file_(file),
       browse_(new Browse(thread, file, this)), topRow_(new QHBoxLayout),
@@ -27,7 +27,7 @@ ListWindow::ListWindow(dictionary::Thread& thread, std::string name, dictionary:
     buttonRow_->addStretch(1);
     layout->addLayout(buttonRow_);
     keepZoom(browse_, std::string(BrowseZoom1));
-    connect(browse_, &Browse::selected, this, [this] { finish(dictionary::response::Completed); });
+    connect(browse_, &Browse::selected, this, [this] { finish(runtime::response::Completed); });
     connect(browse_, &Browse::highlightChanged, this, [this] {
         const char* record = highlightedRecord();
         const std::vector<char> now =
@@ -116,14 +116,14 @@ void ListWindow::setCloseButton(QAbstractButton* button) {
 
 bool ListWindow::setUp() {
     if (!openFile(file_)) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     switch (request()) {
-    case dictionary::request::Select:
+    case runtime::request::Select:
         browse_->setMode(BrowseMode::Select);
         break;
-    case dictionary::request::View:
+    case runtime::request::View:
         browse_->setMode(BrowseMode::View);
         break;
     default:
@@ -132,7 +132,7 @@ bool ListWindow::setUp() {
     }
     for (const Detail& d : details_) {
         if (!openFile(d.file)) {
-            setResponse(dictionary::response::Cancelled);
+            setResponse(runtime::response::Cancelled);
             return false;
         }
         d.browse->setMode(browse_->mode() == BrowseMode::Browse ? BrowseMode::Browse
@@ -150,9 +150,9 @@ bool ListWindow::setUp() {
 
 int ListWindow::closeResponse() const {
     const int req = request();
-    return req == dictionary::request::Select || req == dictionary::request::View
-               ? dictionary::response::Cancelled
-               : dictionary::response::Completed;
+    return req == runtime::request::Select || req == runtime::request::View
+               ? runtime::response::Cancelled
+               : runtime::response::Completed;
 }
 
 } // namespace korvelan::ui

@@ -24,7 +24,7 @@ namespace korvelan::ui {
 class ListWindow : public Procedure {
     Q_OBJECT
 public:
-    ListWindow(dictionary::Thread& thread, std::string name, dictionary::FileId file,
+    ListWindow(runtime::Thread& thread, std::string name, dictionary::FileId file,
                QWidget* parent = nullptr);
 
     Browse* browse() const { return browse_; }

@@ -42,17 +42,17 @@ QMessageBox::ButtonRole roleOf(const std::string& label) {
     return QMessageBox::ActionRole;
 }
 
-QMessageBox::Icon qtIcon(app::Icon icon) {
+QMessageBox::Icon qtIcon(runtime::Icon icon) {
     switch (icon) {
-    case app::Icon::Information:
+    case runtime::Icon::Information:
         return QMessageBox::Information;
-    case app::Icon::Warning:
+    case runtime::Icon::Warning:
         return QMessageBox::Warning;
-    case app::Icon::Question:
+    case runtime::Icon::Question:
         return QMessageBox::Question;
-    case app::Icon::Error:
+    case runtime::Icon::Error:
         return QMessageBox::Critical;
-    case app::Icon::None:
+    case runtime::Icon::None:
         break;
     }
     return QMessageBox::NoIcon;
@@ -100,13 +100,13 @@ std::string standardButtons(std::initializer_list<StandardButton> buttons) {
     return out;
 }
 
-void warn(app::Ui& ui, const std::string& text) {
-    ui.message(std::string(WarningCaption), text, app::Icon::Information,
+void warn(runtime::Ui& ui, const std::string& text) {
+    ui.message(std::string(WarningCaption), text, runtime::Icon::Information,
                std::string(standardButtonText(StandardButton::Ok)), 1);
 }
 
-bool confirm(app::Ui& ui, const std::string& text) {
-    return ui.message(std::string(ConfirmCaption), text, app::Icon::Warning,
+bool confirm(runtime::Ui& ui, const std::string& text) {
+    return ui.message(std::string(ConfirmCaption), text, runtime::Icon::Warning,
                       standardButtons({StandardButton::Yes, StandardButton::No}), 2) == 1;
 }
 
@@ -131,7 +131,7 @@ std::vector<std::string> splitButtons(const std::string& buttons) {
 }
 
 int showMessageBox(QWidget* parent, const std::string& caption, const std::string& text,
-                   app::Icon icon, const std::string& buttons, int defaultButton) {
+                   runtime::Icon icon, const std::string& buttons, int defaultButton) {
     CentredMessageBox box(parent, workingWindow(parent));
     box.setObjectName("messageBox");
     box.setWindowTitle(QString::fromStdString(caption));

@@ -27,10 +27,10 @@ inline constexpr std::string_view WarningCaption = "Uyarı Ekranı";
 inline constexpr std::string_view ConfirmCaption = "Onay Ekranı";
 
 // A warning: caption "Uyarı Ekranı", the single button "&Tamam", the information icon.
-void warn(app::Ui& ui, const std::string& text);
+void warn(runtime::Ui& ui, const std::string& text);
 // A confirmation: caption "Onay Ekranı", "&Evet|&Hayır", the exclamation icon, "&Hayır" the
 // default. True only when the answer is "&Evet".
-bool confirm(app::Ui& ui, const std::string& text);
+bool confirm(runtime::Ui& ui, const std::string& text);
 
 // The labels of a button list ("&Evet|&Hayır" gives two); an empty list gives "&Tamam".
 std::vector<std::string> splitButtons(const std::string& buttons);
@@ -39,6 +39,6 @@ std::vector<std::string> splitButtons(const std::string& buttons);
 // button pressed, 0 when it was closed without one. Buttons whose label is a standard Yes,
 // No or Cancel text take that role, so Escape answers No or Cancel as users expect.
 int showMessageBox(QWidget* parent, const std::string& caption, const std::string& text,
-                   app::Icon icon, const std::string& buttons, int defaultButton);
+                   runtime::Icon icon, const std::string& buttons, int defaultButton);
 
 } // namespace korvelan::ui

@@ -21,7 +21,7 @@
 
 namespace korvelan::ui {
 
-Procedure::Procedure(dictionary::Thread& thread, std::string name, QWidget* parent)
+Procedure::Procedure(runtime::Thread& thread, std::string name, QWidget* parent)
     : QDialog(parent), thread_(thread), name_(std::move(name)) {
     setObjectName(QString::fromStdString(name_));
     new FocusHighlighter(this);
@@ -30,7 +30,7 @@ Procedure::Procedure(dictionary::Thread& thread, std::string name, QWidget* pare
 Procedure::~Procedure() = default;
 
 int Procedure::closeResponse() const {
-    return dictionary::response::Cancelled;
+    return runtime::response::Cancelled;
 }
 
 bool Procedure::begin() {
@@ -38,7 +38,7 @@ bool Procedure::begin() {
     request_ = thread_.request;
     thread_.request = 0;
     thread_.response = 0;
-    response_ = dictionary::response::Cancelled;
+    response_ = runtime::response::Cancelled;
     running_ = true;
     if (!setUp()) {
         end();
@@ -237,17 +237,18 @@ namespace {
 // Owns the Thread of a procedure started from the menu until its window is destroyed.
 class ThreadHost : public QObject {
 public:
-    ThreadHost(app::Process& process, QObject* parent)
-        : QObject(parent), thread_(std::make_unique<dictionary::Thread>(process)) {}
-    dictionary::Thread& thread() { return *thread_; }
+    ThreadHost(runtime::Process& process, QObject* parent)
+        : QObject(parent), thread_(std::make_unique<runtime::Thread>(process)) {}
+    runtime::Thread& thread() { return *thread_; }
 
 private:
-    std::unique_ptr<dictionary::Thread> thread_;
+    std::unique_ptr<runtime::Thread> thread_;
 };
 
 } // namespace
 
-Procedure* startOnNewThread(app::Process& process, QMdiArea* area, const ProcedureFactory& make) {
+Procedure* startOnNewThread(runtime::Process& process, QMdiArea* area,
+                            const ProcedureFactory& make) {
     auto* host = new ThreadHost(process, area);
     std::unique_ptr<Procedure> procedure = make(host->thread());
     Procedure* window = procedure.get();

@@ -16,12 +16,12 @@
 
 class QMdiArea;
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Process;
-}
-namespace korvelan::dictionary {
+} // namespace korvelan::runtime
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::ui {
 
@@ -32,7 +32,7 @@ class Procedure : public QDialog {
 public:
     // name: the procedure's name, given to the error manager and used as its section in the
     // settings file.
-    Procedure(dictionary::Thread& thread, std::string name, QWidget* parent = nullptr);
+    Procedure(runtime::Thread& thread, std::string name, QWidget* parent = nullptr);
     ~Procedure() override;
 
     // Runs modally on the caller's thread: set-up, the event loop until the window closes,
@@ -42,7 +42,7 @@ public:
     // when the window closes. False when set-up refused to open the window.
     bool open(QMdiArea* area);
 
-    dictionary::Thread& thread() const { return thread_; }
+    runtime::Thread& thread() const { return thread_; }
     const std::string& name() const { return name_; }
     // The request taken from the thread at set-up (0 for none).
     int request() const { return request_; }
@@ -88,7 +88,7 @@ private:
     bool begin();
     void end();
 
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     std::string name_;
     int request_ = 0;
     int response_ = 0;
@@ -101,16 +101,17 @@ private:
 };
 
 // Makes a procedure on a given Thread.
-using ProcedureFactory = std::function<std::unique_ptr<Procedure>(dictionary::Thread&)>;
+using ProcedureFactory = std::function<std::unique_ptr<Procedure>(runtime::Thread&)>;
 
 // Starts a procedure from the menu: a new Thread of the process, the window an MDI child of
 // area. The Thread lives until the window has closed and been destroyed. Returns the
 // procedure's window, or nullptr when it refused to open.
-Procedure* startOnNewThread(app::Process& process, QMdiArea* area, const ProcedureFactory& make);
+Procedure* startOnNewThread(runtime::Process& process, QMdiArea* area,
+                            const ProcedureFactory& make);
 
 // Calls a procedure on the caller's Thread, modal, and returns its response.
 template <class P, class... Args>
-int call(dictionary::Thread& thread, QWidget* parent, Args&&... args) {
+int call(runtime::Thread& thread, QWidget* parent, Args&&... args) {
     P procedure(thread, std::forward<Args>(args)..., parent);
     return procedure.run();
 }

@@ -38,7 +38,7 @@ QWidget* QtUi::parentWindow() const {
     return QApplication::activeWindow();
 }
 
-int QtUi::message(const std::string& caption, const std::string& text, app::Icon icon,
+int QtUi::message(const std::string& caption, const std::string& text, runtime::Icon icon,
                   const std::string& buttons, int defaultButton) {
     if (onGuiThread()) {
         return showMessageBox(parentWindow(), caption, text, icon, buttons, defaultButton);

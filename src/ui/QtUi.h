@@ -21,14 +21,14 @@ namespace korvelan::ui {
 
 class ProgressWindow;
 
-class QtUi : public QObject, public app::Ui {
+class QtUi : public QObject, public runtime::Ui {
     Q_OBJECT
 public:
     // Made on the GUI thread, after the QApplication.
     explicit QtUi(QObject* parent = nullptr);
     ~QtUi() override;
 
-    int message(const std::string& caption, const std::string& text, app::Icon icon,
+    int message(const std::string& caption, const std::string& text, runtime::Icon icon,
                 const std::string& buttons, int defaultButton = 1) override;
 
     // The progress window opens on progressOpen and closes on progressClose. Text and

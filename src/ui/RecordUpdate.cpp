@@ -26,36 +26,34 @@ bool stillStored(store::RecordFile& f, std::int64_t position) {
 
 } // namespace
 
-SaveOutcome saveRecord(dictionary::Thread& thread, dictionary::FileId file, int request) {
+SaveOutcome saveRecord(runtime::Thread& thread, dictionary::FileId file, int request) {
     store::RecordFile& f = thread.file(file);
     auto& errors = thread.process().errors();
-    if (request == dictionary::request::Change && f.position() != 0 &&
-        !stillStored(f, f.position())) {
+    if (request == runtime::request::Change && f.position() != 0 && !stillStored(f, f.position())) {
         // Rewriting it would find no record and say so at every try; the user decides
         // whether the record comes back.
         const int answer =
             thread.ui().message(std::string(VanishedCaption), std::string(VanishedQuestion),
-                                app::Icon::Question, "&Evet|&Hayır", 2);
+                                runtime::Icon::Question, "&Evet|&Hayır", 2);
         if (answer != 1) {
             return SaveOutcome::Vanished;
         }
-        request = dictionary::request::Insert;
+        request = runtime::request::Insert;
     }
     for (;;) {
         const std::vector<char> attempted(f.buffer(), f.buffer() + f.length());
-        const int result = request == dictionary::request::Insert
-                               ? thread.access(file).insert()
-                               : thread.relation(file).update(true);
-        if (result == dictionary::outcome::Done) {
+        const int result = request == runtime::request::Insert ? thread.access(file).insert()
+                                                               : thread.relation(file).update(true);
+        if (result == runtime::outcome::Done) {
             return SaveOutcome::Saved;
         }
-        if (result == dictionary::outcome::Notice) {
+        if (result == runtime::outcome::Notice) {
             // A change refused because another station changed the record leaves the stored
             // record in the buffer; any other refusal leaves the buffer as it was.
             const bool replaced = std::memcmp(attempted.data(), f.buffer(), attempted.size()) != 0;
             return replaced ? SaveOutcome::ChangedByAnother : SaveOutcome::Refused;
         }
-        if (request == dictionary::request::Insert) {
+        if (request == runtime::request::Insert) {
             // The access object has said why the insert failed.
             return SaveOutcome::Failed;
         }
@@ -66,30 +64,30 @@ SaveOutcome saveRecord(dictionary::Thread& thread, dictionary::FileId file, int 
     }
 }
 
-int deleteRecord(dictionary::Thread& thread, dictionary::FileId file) {
+int deleteRecord(runtime::Thread& thread, dictionary::FileId file) {
     auto& errors = thread.process().errors();
     bool confirm = true;
     for (;;) {
         const int result = thread.relation(file).remove(confirm);
-        if (result == dictionary::outcome::Done) {
-            return dictionary::response::Completed;
+        if (result == runtime::outcome::Done) {
+            return runtime::response::Completed;
         }
-        if (result == dictionary::outcome::Cancelled) {
-            return dictionary::response::Cancelled;
+        if (result == runtime::outcome::Cancelled) {
+            return runtime::response::Cancelled;
         }
         if (errors.raise(dictionary::msg::RecordDeleteError) != 1) {
-            return dictionary::response::Cancelled;
+            return runtime::response::Cancelled;
         }
         confirm = false; // the user has confirmed once already
     }
 }
 
-bool requestServed(dictionary::Thread& thread, int request, bool inserts, bool deletes) {
-    if (request == dictionary::request::Insert && !inserts) {
+bool requestServed(runtime::Thread& thread, int request, bool inserts, bool deletes) {
+    if (request == runtime::request::Insert && !inserts) {
         thread.process().errors().raise(dictionary::msg::CannotInsert);
         return false;
     }
-    if (request == dictionary::request::Delete && !deletes) {
+    if (request == runtime::request::Delete && !deletes) {
         thread.process().errors().raise(dictionary::msg::CannotDelete);
         return false;
     }
@@ -98,13 +96,13 @@ bool requestServed(dictionary::Thread& thread, int request, bool inserts, bool d
 
 namespace {
 
-LookupOutcome runList(dictionary::Thread& thread, char* callerRecord,
+LookupOutcome runList(runtime::Thread& thread, char* callerRecord,
                       const store::FieldDef& callerField, const LookupTarget& target,
                       const SelectList& list) {
-    thread.request = dictionary::request::Select;
+    thread.request = runtime::request::Select;
     const int response = list(thread);
     thread.request = 0;
-    if (response != dictionary::response::Completed) {
+    if (response != runtime::response::Completed) {
         return LookupOutcome::NotChosen;
     }
     dictionary::copyValue(thread.file(target.file).buffer(), *target.field, callerRecord,
@@ -122,7 +120,7 @@ bool blankCode(const char* record, const store::FieldDef& field) {
     return text ? text::trimRight(code).empty() : code == "0";
 }
 
-LookupOutcome lookUp(dictionary::Thread& thread, char* callerRecord,
+LookupOutcome lookUp(runtime::Thread& thread, char* callerRecord,
                      const store::FieldDef& callerField, const LookupTarget& target, bool required,
                      const SelectList& list) {
     if (blankCode(callerRecord, callerField) && !required) {
@@ -130,7 +128,7 @@ LookupOutcome lookUp(dictionary::Thread& thread, char* callerRecord,
     }
     store::RecordFile& f = thread.file(target.file);
     dictionary::copyValue(callerRecord, callerField, f.buffer(), *target.field);
-    if (thread.access(target.file).tryFetch(target.key) == dictionary::outcome::Done) {
+    if (thread.access(target.file).tryFetch(target.key) == runtime::outcome::Done) {
         return LookupOutcome::Found;
     }
     // The fetch may have left the buffer as the driver left it; the list starts at the code.
@@ -138,7 +136,7 @@ LookupOutcome lookUp(dictionary::Thread& thread, char* callerRecord,
     return runList(thread, callerRecord, callerField, target, list);
 }
 
-LookupOutcome chooseFromList(dictionary::Thread& thread, char* callerRecord,
+LookupOutcome chooseFromList(runtime::Thread& thread, char* callerRecord,
                              const store::FieldDef& callerField, const LookupTarget& target,
                              const SelectList& list) {
     dictionary::copyValue(callerRecord, callerField, thread.file(target.file).buffer(),

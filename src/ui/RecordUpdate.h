@@ -9,9 +9,9 @@
 #include <functional>
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::ui {
 
@@ -40,16 +40,16 @@ enum class SaveOutcome {
 // another station changed it since the form started editing). A change of a record another
 // station deleted meanwhile offers to add it again. A write that fails for another reason
 // offers message 40 and tries again while the user says yes.
-SaveOutcome saveRecord(dictionary::Thread& thread, dictionary::FileId file, int request);
+SaveOutcome saveRecord(runtime::Thread& thread, dictionary::FileId file, int request);
 
 // Deletes the current record of file through its relation object after message 11; a
 // failed delete offers message 39 and tries again while the user says yes. Returns the
 // response: completed when deleted, cancelled otherwise.
-int deleteRecord(dictionary::Thread& thread, dictionary::FileId file);
+int deleteRecord(runtime::Thread& thread, dictionary::FileId file);
 
 // The refusal of a request a form does not serve: message 25 for insert, 14 for delete.
 // True when the request is served.
-bool requestServed(dictionary::Thread& thread, int request, bool inserts, bool deletes);
+bool requestServed(runtime::Thread& thread, int request, bool inserts, bool deletes);
 
 // A look-up: the code in the caller's field, looked for by key in another file.
 struct LookupTarget {
@@ -67,7 +67,7 @@ enum class LookupOutcome {
 
 // Runs a look-up list in select mode on the thread: sets the request and returns the
 // list's response.
-using SelectList = std::function<int(dictionary::Thread&)>;
+using SelectList = std::function<int(runtime::Thread&)>;
 
 // Whether a code field holds no code: a blank text, or a number that is 0.
 bool blankCode(const char* record, const store::FieldDef& field);
@@ -76,12 +76,12 @@ bool blankCode(const char* record, const store::FieldDef& field);
 // in the target file's buffer and fetched by key; when absent the list runs in select mode
 // (starting at the typed code) and on completed the code is copied from the target file's
 // buffer into the caller's field.
-LookupOutcome lookUp(dictionary::Thread& thread, char* callerRecord,
+LookupOutcome lookUp(runtime::Thread& thread, char* callerRecord,
                      const store::FieldDef& callerField, const LookupTarget& target, bool required,
                      const SelectList& list);
 
 // The look-up button: the list runs in select mode at once, starting at the caller's code.
-LookupOutcome chooseFromList(dictionary::Thread& thread, char* callerRecord,
+LookupOutcome chooseFromList(runtime::Thread& thread, char* callerRecord,
                              const store::FieldDef& callerField, const LookupTarget& target,
                              const SelectList& list);
 

@@ -26,7 +26,7 @@ using Entry = FirstMasterUser::Entry;
 class FirstMasterUserTest : public ::testing::Test {
 protected:
     std::int64_t userCount() {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         EXPECT_TRUE(t.relation(FileId::KulUsers).open());
         const std::int64_t n = t.file(FileId::KulUsers).records();
         t.relation(FileId::KulUsers).close();
@@ -34,7 +34,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(FirstMasterUserTest, TamamChecksTheTwoEntriesBeforeWriting) {
@@ -208,7 +208,7 @@ TEST_F(FirstMasterUserTest, UserFileThatIsNoUserFileEndsTheProgramAndChangesNoth
                 return addFirstMasterUser(thread, "gizli");
             });
             ADD_FAILURE() << "case " << m << ": the program went on";
-        } catch (const app::FatalStop& stop) {
+        } catch (const runtime::FatalStop& stop) {
             EXPECT_EQ(stop.id, 26) << m;
         }
         EXPECT_EQ(asked, 0) << m;

@@ -29,7 +29,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(RightsRowsTest, LinkCopiesTheGroupsRowsMarkedWithItsNumberUnlessTheUserHasThePair) {
@@ -103,7 +103,7 @@ TEST_F(RightsRowsTest, UnlinkRemovesOnlyThatGroupsRowsAlsoAfterTheGroupIsGone) {
 
     // The group and its rows deleted: the members' copies stay until they are unlinked.
     {
-        dictionary::OpenedFiles files(thread);
+        runtime::OpenedFiles files(thread);
         ASSERT_TRUE(files.open(FileId::KulDGrups));
         store::RecordFile& f = thread.file(FileId::KulDGrups);
         ASSERT_EQ(f.setKey(dictionary::dgrp::GrpKey), 0);
@@ -166,7 +166,7 @@ TEST_F(RightsRowsTest, RenamedCatalogueEntryLeavesRowsMadeBeforeAndNamesRowsMade
     testing::addMenu(thread, 3020, "Değerleme");
     ASSERT_TRUE(addAllMenusToUser(thread, "AHMET").ok());
     {
-        dictionary::OpenedFiles files(thread);
+        runtime::OpenedFiles files(thread);
         ASSERT_TRUE(files.open(FileId::KulMenuList));
         store::RecordFile& f = thread.file(FileId::KulMenuList);
         dictionary::setReal(f.buffer(), dictionary::men::MENUNO, 3020);

@@ -23,7 +23,7 @@ protected:
     // A user row written by plain statements: password "plain" in the clear, or hashed.
     void addUser(const std::string& id, const std::string& password, bool hashedForm,
                  bool master = false) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         ASSERT_TRUE(t.relation(FileId::KulUsers).open());
         store::RecordFile& f = t.file(FileId::KulUsers);
         f.clear();
@@ -41,7 +41,7 @@ protected:
 
     // The stored 20 bytes of a user's password, read afresh from the file.
     std::string stored(const std::string& id) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         EXPECT_TRUE(t.relation(FileId::KulUsers).open());
         store::RecordFile& f = t.file(FileId::KulUsers);
         dictionary::setText(f.buffer(), usr::ID, id);
@@ -52,7 +52,7 @@ protected:
     }
 
     void setVersion(const std::string& version) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         ASSERT_TRUE(t.relation(FileId::PVersion).open());
         store::RecordFile& f = t.file(FileId::PVersion);
         f.clear();
@@ -71,7 +71,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST(UserLoginVersion, VersionLineShowsStoredAndProgramVersions) {
@@ -141,7 +141,7 @@ TEST_F(UserLoginTest, UnknownUserIdIsRefusedAndNoPasswordIsCompared) {
     ASSERT_EQ(fx.ui.shown.size(), 1u);
     EXPECT_EQ(fx.ui.shown[0].text, "Geçersiz Kullanıcı");
     EXPECT_EQ(fx.ui.shown[0].caption, "");
-    EXPECT_EQ(fx.ui.shown[0].icon, app::Icon::None);
+    EXPECT_EQ(fx.ui.shown[0].icon, runtime::Icon::None);
     EXPECT_EQ(fx.ui.shown[0].buttons, "&Tamam");
     EXPECT_EQ(fx.process.settings().get(UserSection, UserNameKey), ini::UnknownValue);
     // KORVELAN's blank password must not open the door for an unknown id.
@@ -166,7 +166,7 @@ TEST_F(UserLoginTest, IdTypedButNotAcceptedIsAcceptedByTamam) {
 TEST_F(UserLoginTest, RightPasswordLogsInAndSetsTheMasterFlag) {
     for (bool master : {true, false}) {
         testing::ProcessFixture local;
-        dictionary::Thread t(local.process);
+        runtime::Thread t(local.process);
         {
             ASSERT_TRUE(t.relation(FileId::KulUsers).open());
             store::RecordFile& f = t.file(FileId::KulUsers);
@@ -209,7 +209,7 @@ TEST_F(UserLoginTest, PasswordHashedWithTheFirstCountIsAcceptedAndRewrittenInThe
     addUser("AHMET", "x", true);
     {
         // The row as an earlier version left it: hashed with the first, smaller count.
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         ASSERT_TRUE(t.relation(FileId::KulUsers).open());
         store::RecordFile& f = t.file(FileId::KulUsers);
         dictionary::setText(f.buffer(), usr::ID, "AHMET");
@@ -256,7 +256,7 @@ TEST_F(UserLoginTest, FourWrongPasswordsGiveThreeMessagesThenEndTheLogin) {
     ASSERT_EQ(fx.ui.shown.size(), 3u);
     for (const auto& m : fx.ui.shown) {
         EXPECT_EQ(m.text, "  Lütfen Şifreyi Yeniden Giriniz.");
-        EXPECT_EQ(m.icon, app::Icon::Question);
+        EXPECT_EQ(m.icon, runtime::Icon::Question);
         EXPECT_EQ(m.caption, "");
         EXPECT_EQ(m.buttons, "&Tamam");
     }
@@ -303,7 +303,7 @@ TEST_F(UserLoginTest, ChangeModeStoresTheNewPasswordHashed) {
     EXPECT_EQ(r.focus, Control::NewPassword);
     EXPECT_TRUE(r.clearNewPasswords);
     ASSERT_EQ(fx.ui.texts(), std::vector<std::string>{"Yeni Girilen Şifre Yanlış Tekrar Edildi"});
-    EXPECT_EQ(fx.ui.shown[0].icon, app::Icon::None);
+    EXPECT_EQ(fx.ui.shown[0].icon, runtime::Icon::None);
     EXPECT_FALSE(isHashed(stored("KORVELAN")));
 
     r = login.confirm(typed("KORVELAN", "eski", "yeni", "yeni"));

@@ -43,7 +43,7 @@ void addRightThroughForm(access::KulUserList& list, const char* menu, bool show)
 TEST(NewUser, LogsInWithThePasswordInAnyCaseAndSeesExactlyTheMenusItsRowsShow) {
     testing::application();
     testing::ProcessFixture fx;
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     testing::addUser(thread, "KORVELAN", "KORVELAN", true);
     for (const auto& [number, name] : std::vector<std::pair<double, std::string>>{
              {3000, "=Yasal Tanımlamalar"},
@@ -54,7 +54,7 @@ TEST(NewUser, LogsInWithThePasswordInAnyCaseAndSeesExactlyTheMenusItsRowsShow) {
     fx.process.GloKullaniciId = "KORVELAN";
     fx.process.GloMasterUser = true;
     {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         testing::Shown<access::KulUserList> list(t);
         testing::onNextWindow<access::KulFUser>([](access::KulFUser* form) {
             typeText(form->entry("idEntry"), "ZEYNEP");
@@ -79,7 +79,7 @@ TEST(NewUser, LogsInWithThePasswordInAnyCaseAndSeesExactlyTheMenusItsRowsShow) {
     // "ışık" upper-cases to "IŞIK" with the Turkish pairs; "isik" gives "İSİK", another word.
     for (const Attempt& a : {Attempt{"ışık", true}, Attempt{"IŞIK", true}, Attempt{"IşIk", true},
                              Attempt{"isik", false}}) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         fx.process.GloMasterUser = true;
         access::UserLogin login(t);
         ASSERT_TRUE(login.setUp());

@@ -90,10 +90,10 @@ protected:
         StartHooks h;
         h.settingsFile = dir.path() / "korvelan.INI";
         h.main.windowsFolder = dir.path();
-        h.processReady = [this](Process& process) {
+        h.processReady = [this](runtime::Process& process) {
             process.setUi(ui);
             process.errors().setUi(ui);
-            process.errors().setFatalHandler([](int id) { throw FatalStop{id}; });
+            process.errors().setFatalHandler([](int id) { throw runtime::FatalStop{id}; });
         };
         return h;
     }

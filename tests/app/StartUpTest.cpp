@@ -50,7 +50,7 @@ TEST(PrepareDataFolder, NoPathGivesDatUnderTheWorkingFolderAndTheBareCaption) {
     std::filesystem::current_path(dir.path());
     {
         testing::ScriptedUi ui;
-        Process process(ui, std::make_unique<ini::Settings>(dir.path() / "korvelan.INI"));
+        runtime::Process process(ui, std::make_unique<ini::Settings>(dir.path() / "korvelan.INI"));
         prepareDataFolder(process, pathArgument({"korvelan"}));
         EXPECT_EQ(process.fileName(FileId::KulUsers), "Dat/KLUsers.Db");
         EXPECT_EQ(frameCaption(process.dataFolder()), "Korvelan - ");
@@ -62,7 +62,7 @@ TEST(PrepareDataFolder, NoPathGivesDatUnderTheWorkingFolderAndTheBareCaption) {
 TEST(PrepareDataFolder, GivenFolderIsCreatedAndNamedInTheCaption) {
     testing::TempDir dir;
     testing::ScriptedUi ui;
-    Process process(ui, std::make_unique<ini::Settings>(dir.path() / "korvelan.INI"));
+    runtime::Process process(ui, std::make_unique<ini::Settings>(dir.path() / "korvelan.INI"));
     const std::string folder = (dir.path() / "veri" / "firma").string();
     prepareDataFolder(process, folder);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
@@ -73,7 +73,7 @@ TEST(PrepareDataFolder, GivenFolderIsCreatedAndNamedInTheCaption) {
 class StartUpFiles : public ::testing::Test {
 protected:
     std::vector<std::string> versions() {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         std::vector<std::string> out;
         EXPECT_TRUE(t.relation(FileId::PVersion).open());
         store::RecordFile& f = t.file(FileId::PVersion);
@@ -87,7 +87,7 @@ protected:
     }
 
     void addUser(const std::string& id, std::uint8_t master) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         ASSERT_TRUE(t.relation(FileId::KulUsers).open());
         store::RecordFile& f = t.file(FileId::KulUsers);
         f.clear();
@@ -99,7 +99,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(StartUpFiles, MissingVersionFileIsCreatedWithTheProgramsVersionOnce) {
@@ -111,7 +111,7 @@ TEST_F(StartUpFiles, MissingVersionFileIsCreatedWithTheProgramsVersionOnce) {
 
 TEST_F(StartUpFiles, ExistingVersionFileIsLeftAsItIs) {
     {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         ASSERT_TRUE(t.relation(FileId::PVersion).open());
         store::RecordFile& f = t.file(FileId::PVersion);
         f.clear();

@@ -64,7 +64,7 @@ std::string firstDifference(const std::string& record, const std::string& a, con
     return "byte " + std::to_string(at);
 }
 
-void oneAsset(dictionary::Thread& thread, const golden::AssetStep& a) {
+void oneAsset(runtime::Thread& thread, const golden::AssetStep& a) {
     DovizKvlHesabiParams currency;
     currency.mode = "H";
     currency.codeFrom = a.step.code;
@@ -88,7 +88,7 @@ void oneAsset(dictionary::Thread& thread, const golden::AssetStep& a) {
     DovizKvlHesabi(thread, currency);
 }
 
-void throughTheBulkWindow(dictionary::Thread& thread, const golden::AssetStep& a) {
+void throughTheBulkWindow(runtime::Thread& thread, const golden::AssetStep& a) {
     TopluKorvelan w;
     w.DKODBAS = a.step.code;
     w.DKODSON = a.step.code;

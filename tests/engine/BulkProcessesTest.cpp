@@ -46,7 +46,7 @@ protected:
 
     // Adds a record on a Thread of its own, as another station would.
     void add(FileId id, const std::function<void(char*)>& fill) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         ASSERT_TRUE(t.relation(id).open());
         auto& f = t.file(id);
         f.clear();
@@ -58,7 +58,7 @@ protected:
     // Changes the stored record of id found by key from the values fill puts in a buffer.
     void change(FileId id, int key, const std::function<void(char*)>& setKey,
                 const std::function<void(char*)>& fill) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         ASSERT_TRUE(t.relation(id).open());
         auto& f = t.file(id);
         f.clear();
@@ -129,7 +129,7 @@ protected:
     // The stored image of a record, empty when there is none.
     std::string image(FileId id, int key, const store::FieldDef& codeField,
                       const std::string& code) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         EXPECT_TRUE(t.relation(id).open());
         auto& f = t.file(id);
         f.clear();
@@ -154,7 +154,7 @@ protected:
         return image(FileId::Degerleme, deg::KeyYil, deg::DEGERLEMEYILI, y);
     }
     std::string workingYear() {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         EXPECT_TRUE(t.relation(FileId::Yasal).open());
         auto& f = t.file(FileId::Yasal);
         f.set();
@@ -165,7 +165,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread;
+    runtime::Thread thread;
 };
 
 // A Ui that asks to cancel once the walk has shown `after` assets.
@@ -328,9 +328,9 @@ TEST_F(BulkProcesses, ACancelledRunSaysHowFarItGotAndMarksNothingAsCalculated) {
     }
     addYear("2006", "2005", 12);
     CancellingUi ui(2);
-    app::Process process(ui, std::make_unique<ini::Settings>(fx.dir.path() / "korvelan.INI"));
+    runtime::Process process(ui, std::make_unique<ini::Settings>(fx.dir.path() / "korvelan.INI"));
     process.setDataFolder((fx.dir.path() / "Dat").string());
-    dictionary::Thread t(process);
+    runtime::Thread t(process);
     TopluKorvelan w;
     w.YIL = "2006";
     ui.answer({1});
@@ -400,7 +400,7 @@ TEST_F(BulkProcesses, RangeBoundsCompareInTheOrderOfTheKeys) {
         EXPECT_EQ(d.cleared, static_cast<std::int64_t>(c.copied.size()));
         for (const char* code : {"CAM", "ÇAM", "DAM", "ŞİŞE", "ÜTÜ", "ZZZZZZZZZZZZZ"}) {
             // The copies are forgotten for the next case.
-            dictionary::Thread t(fx.process);
+            runtime::Thread t(fx.process);
             ASSERT_TRUE(t.relation(FileId::OTahakkuk).open());
             auto& f = t.file(FileId::OTahakkuk);
             f.clear();
@@ -498,7 +498,7 @@ TEST_F(BulkProcesses, AMissingAccrualRecordBecomesAnEmptyOneAndTheFundIsUntouche
     ASSERT_FALSE(a.empty());
     std::string empty(a.size(), '\0');
     {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         auto& f = t.file(FileId::Tahakkuk);
         f.clear();
         dictionary::setText(f.buffer(), tah::KORVELANKODU, "A1");
@@ -545,9 +545,9 @@ TEST_F(BulkProcesses, ACancelledDeletionSaysHowFarItGot) {
         addAccruals("A" + std::to_string(n), 2);
     }
     CancellingUi ui(2);
-    app::Process process(ui, std::make_unique<ini::Settings>(fx.dir.path() / "korvelan.INI"));
+    runtime::Process process(ui, std::make_unique<ini::Settings>(fx.dir.path() / "korvelan.INI"));
     process.setDataFolder((fx.dir.path() / "Dat").string());
-    dictionary::Thread t(process);
+    runtime::Thread t(process);
     ui.answer({1});
     const DeleteYearResult r = topluSil(t, {}, "2007");
     EXPECT_EQ(r.outcome, DeleteYearOutcome::Stopped);
@@ -596,7 +596,7 @@ TEST_F(BulkProcesses, TheCopyTakesTheAccrualRecordFieldByFieldByName) {
 TEST_F(BulkProcesses, TheCopyMovesTheMarksFromTheCoefficientRecordAsItIsStoredNow) {
     addAccruals("A1", 1);
     addYear("2006", "2006", 9);
-    dictionary::Thread window(fx.process);
+    runtime::Thread window(fx.process);
     const std::string working = setUpTahakkukOTahakkukAktar(window);
     EXPECT_EQ(working, "2006");
     // Another station calculates to month 12 and edits the rate after the window opened.
@@ -626,9 +626,9 @@ TEST_F(BulkProcesses, ADeclinedOrCancelledCopyMovesNoMark) {
     EXPECT_TRUE(previous("A1").empty());
 
     CancellingUi ui(2);
-    app::Process process(ui, std::make_unique<ini::Settings>(fx.dir.path() / "korvelan.INI"));
+    runtime::Process process(ui, std::make_unique<ini::Settings>(fx.dir.path() / "korvelan.INI"));
     process.setDataFolder((fx.dir.path() / "Dat").string());
-    dictionary::Thread t(process);
+    runtime::Thread t(process);
     ui.answer({1});
     const CopyResult r = tahakkukOTahakkukAktar(t, "", "", "2006");
     EXPECT_EQ(r.outcome, CopyOutcome::Stopped);

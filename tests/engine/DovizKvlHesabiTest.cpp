@@ -44,7 +44,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread;
+    runtime::Thread thread;
 };
 
 TEST_F(CurrencyRun, ShowsTheAssetOnFortyCharactersAndClosesItsFiles) {

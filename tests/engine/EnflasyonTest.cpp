@@ -107,7 +107,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread;
+    runtime::Thread thread;
 };
 
 // The exits of 2002 and 2003 in the order entered, and the quantity of 10 they leave at 2003.

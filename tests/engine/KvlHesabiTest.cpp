@@ -53,7 +53,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread;
+    runtime::Thread thread;
 };
 
 TEST_F(AccrualRun, ShowsEachAssetInItsWindowAndClosesItsFiles) {
@@ -101,7 +101,7 @@ TEST_F(AccrualRun, CodeLedWarningsUseTheWarningBox) {
     ASSERT_EQ(fx.ui.shown.size(), 1u);
     EXPECT_EQ(fx.ui.shown[0].caption, "Uyarı Ekranı");
     EXPECT_EQ(fx.ui.shown[0].text, "YOK             Bulunamıyor!.");
-    EXPECT_EQ(fx.ui.shown[0].icon, app::Icon::Information);
+    EXPECT_EQ(fx.ui.shown[0].icon, runtime::Icon::Information);
     EXPECT_EQ(fx.ui.shown[0].buttons, "&Tamam");
 }
 

@@ -49,7 +49,7 @@ protected:
     ~RunFailures() override { store::faults::freeDisk(); }
 
     void addAssets() {
-        dictionary::Thread thread(fx.process);
+        runtime::Thread thread(fx.process);
         ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
         auto& f = thread.file(FileId::Korvelan);
         ASSERT_EQ(f.beginTransaction(), 0);
@@ -75,7 +75,7 @@ protected:
     }
 
     void addYearRecord() {
-        dictionary::Thread thread(fx.process);
+        runtime::Thread thread(fx.process);
         ASSERT_TRUE(thread.relation(FileId::Degerleme).open());
         auto& f = thread.file(FileId::Degerleme);
         f.clear();
@@ -88,7 +88,7 @@ protected:
 
     // The year and month the year's record says were calculated, as "yyyy/m".
     std::string stamp() {
-        dictionary::Thread thread(fx.process);
+        runtime::Thread thread(fx.process);
         EXPECT_TRUE(thread.relation(FileId::Degerleme).open());
         auto& f = thread.file(FileId::Degerleme);
         f.clear();
@@ -103,7 +103,7 @@ protected:
 
     // The assets whose accrual record holds the year's charge.
     int calculated() {
-        dictionary::Thread thread(fx.process);
+        runtime::Thread thread(fx.process);
         EXPECT_TRUE(thread.relation(FileId::Tahakkuk).open());
         auto& f = thread.file(FileId::Tahakkuk);
         int count = 0;
@@ -130,7 +130,7 @@ protected:
 };
 
 TEST_F(RunFailures, ASoundRangeRunCalculatesEveryAssetAndMarksTheYear) {
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     EXPECT_TRUE(KvlHesabi(thread, rangeRun()));
     EXPECT_TRUE(fx.ui.shown.empty());
     EXPECT_EQ(calculated(), Assets);
@@ -138,7 +138,7 @@ TEST_F(RunFailures, ASoundRangeRunCalculatesEveryAssetAndMarksTheYear) {
 }
 
 TEST_F(RunFailures, AFullDiskEndsTheRunWithTheCountOfWhatWasNotWritten) {
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     store::faults::fillDiskAfter(8'000'000);
     EXPECT_FALSE(KvlHesabi(thread, rangeRun()));
     store::faults::freeDisk();
@@ -157,7 +157,7 @@ TEST_F(RunFailures, AFullDiskEndsTheRunWithTheCountOfWhatWasNotWritten) {
 }
 
 TEST_F(RunFailures, TheCurrencyRunCountsItsFailedWritesToo) {
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     ASSERT_TRUE(KvlHesabi(thread, rangeRun()));
     store::faults::fillDiskAfter(0);
     DovizKvlHesabiParams p;
@@ -188,7 +188,7 @@ TEST_F(RunFailures, ADamagedPageInTheMiddleOfTheAssetFileIsReportedAndMarksNothi
         out.write(garbage.data(), Page);
     }
 
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     EXPECT_FALSE(KvlHesabi(thread, rangeRun()));
     ASSERT_EQ(fx.ui.shown.size(), 1u);
     // The writes the damaged page took with it may be counted too; the read is named.
@@ -226,9 +226,10 @@ TEST_F(RunFailures, ARunKilledMidwayLeavesTheYearsMarkAsItWas) {
     if (child == 0) {
         close(ready[0]);
         SignallingUi ui(ready[1], Assets / 3);
-        app::Process process(ui, std::make_unique<ini::Settings>(fx.dir.path() / "korvelan.INI"));
+        runtime::Process process(ui,
+                                 std::make_unique<ini::Settings>(fx.dir.path() / "korvelan.INI"));
         process.setDataFolder((fx.dir.path() / "Dat").string());
-        dictionary::Thread thread(process);
+        runtime::Thread thread(process);
         KvlHesabi(thread, rangeRun());
         _exit(0);
     }

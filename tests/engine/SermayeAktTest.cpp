@@ -40,7 +40,7 @@ const std::vector<Held> Register{
 constexpr double FundUpTo2005 = 4457.27;
 
 // Assets whose accumulated fund follows the rule, with their accrual records.
-void seed(dictionary::Thread& thread, const std::vector<Held>& assets) {
+void seed(runtime::Thread& thread, const std::vector<Held>& assets) {
     ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
     ASSERT_TRUE(thread.relation(FileId::Tahakkuk).open());
     for (const Held& h : assets) {
@@ -76,7 +76,7 @@ struct Stored {
     std::vector<char> image;
 };
 
-std::vector<Stored> stored(dictionary::Thread& thread) {
+std::vector<Stored> stored(runtime::Thread& thread) {
     std::vector<Stored> out;
     EXPECT_TRUE(thread.relation(FileId::Korvelan).open());
     EXPECT_TRUE(thread.relation(FileId::Tahakkuk).open());
@@ -106,7 +106,7 @@ std::vector<Stored> stored(dictionary::Thread& thread) {
 }
 
 // A transfer over every asset, answered "&Evet".
-TransferResult transfer(testing::ProcessFixture& fx, dictionary::Thread& thread,
+TransferResult transfer(testing::ProcessFixture& fx, runtime::Thread& thread,
                         const std::string& year, double amount,
                         std::vector<std::string>* lines = nullptr) {
     fx.ui.answer({1});
@@ -126,7 +126,7 @@ TEST(CapitalTransfer, TheSharesAddUpToTheAmountAfterTheCorrection) {
                          Case{0.01, 0.01}, Case{1234.56, 1234.56}}) {
         SCOPED_TRACE(c.amount);
         testing::ProcessFixture fx;
-        dictionary::Thread thread(fx.process);
+        runtime::Thread thread(fx.process);
         seed(thread, Register);
         std::vector<std::string> lines;
         const TransferResult r = transfer(fx, thread, "2005", c.amount, &lines);
@@ -149,14 +149,14 @@ TEST(CapitalTransfer, TheSharesAddUpToTheAmountAfterTheCorrection) {
 
 TEST(CapitalTransfer, AnAmountAboveTheFundOrBelowZeroWritesNoAsset) {
     testing::ProcessFixture fx;
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     seed(thread, Register);
     const std::vector<Stored> before = stored(thread);
     TransferResult r = transfer(fx, thread, "2005", FundUpTo2005 + 0.01);
     EXPECT_EQ(r.outcome, TransferOutcome::Refused);
     ASSERT_EQ(fx.ui.shown.size(), 2u);
     EXPECT_EQ(fx.ui.shown[1].caption, "");
-    EXPECT_EQ(fx.ui.shown[1].icon, app::Icon::None);
+    EXPECT_EQ(fx.ui.shown[1].icon, runtime::Icon::None);
     EXPECT_EQ(fx.ui.shown[1].text,
               "Sermayeye Aktarılacak Fon Toplamı\n             4,457 Kadar Olabilir");
     r = SermayeyeAktar(thread, {"", "", "2005", -10}, {});
@@ -173,7 +173,7 @@ TEST(CapitalTransfer, AnAmountAboveTheFundOrBelowZeroWritesNoAsset) {
 
 TEST(CapitalTransfer, NoFundAndNoAmountMarksNoAssetAsTransferred) {
     testing::ProcessFixture fx;
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     seed(thread, {{"K1", "2003", 1, {0, 0}}, {"K2", "2004", 1, {}}});
     const TransferResult r = transfer(fx, thread, "2005", 0);
     EXPECT_EQ(r.outcome, TransferOutcome::Refused);
@@ -187,7 +187,7 @@ TEST(CapitalTransfer, NoFundAndNoAmountMarksNoAssetAsTransferred) {
 
 TEST(CapitalTransfer, CancellingEachTransferredYearRestoresEveryAsset) {
     testing::ProcessFixture fx;
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     seed(thread, Register);
     ASSERT_EQ(transfer(fx, thread, "2005", 1000).outcome, TransferOutcome::Done);
     // A second transfer as of a later year over part of the range.
@@ -219,7 +219,7 @@ TEST(CapitalTransfer, CancellingEachTransferredYearRestoresEveryAsset) {
 
 TEST(FundRebuild, EveryAssetFollowsTheRuleAndCancelStopsAfterTheAssetInHand) {
     testing::ProcessFixture fx;
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     seed(thread, Register);
     ASSERT_EQ(transfer(fx, thread, "2005", 1000).outcome, TransferOutcome::Done);
     // Funds gone stale, as a copy from elsewhere could leave them.

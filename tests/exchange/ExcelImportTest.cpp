@@ -61,7 +61,7 @@ public:
 
     // A stored record, read on a thread of its own; empty when there is none.
     std::vector<char> stored(FileId id, const store::FieldDef& codeField, const std::string& code) {
-        dictionary::Thread reader(fx.process);
+        runtime::Thread reader(fx.process);
         reader.relation(id).open();
         store::RecordFile& f = reader.file(id);
         f.clear();
@@ -80,7 +80,7 @@ public:
         return stored(FileId::Korvelan, kvl::KORVELANKODU, code);
     }
     std::int64_t assetCount() {
-        dictionary::Thread reader(fx.process);
+        runtime::Thread reader(fx.process);
         reader.relation(FileId::Korvelan).open();
         const std::int64_t n = reader.file(FileId::Korvelan).records();
         reader.relation(FileId::Korvelan).close();
@@ -88,7 +88,7 @@ public:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 // The register that Tahakkuk.xls is read into: each asset's first fiscal year, and an

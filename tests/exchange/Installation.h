@@ -124,7 +124,7 @@ public:
 
     // Every stored image of a file, in record order, read on a thread of its own.
     std::vector<Image> all(FileId id) {
-        dictionary::Thread reader(fx.process);
+        runtime::Thread reader(fx.process);
         EXPECT_TRUE(reader.relation(id).open());
         store::RecordFile& f = reader.file(id);
         std::vector<Image> images;
@@ -148,7 +148,7 @@ public:
     std::string file(const std::string& name) const { return fx.dir.file(name); }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 // The codes of the "KVL" records of a transfer file, in file order, and the kinds in order.

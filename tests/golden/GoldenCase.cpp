@@ -292,7 +292,7 @@ void setRecord(char* rec, FileId file, const json& object, const std::string& wh
 
 // Records the texts of the message boxes and answers questions (boxes with more than one
 // button) from the step's answers: a button number, or a button's label without '&'.
-class CaseUi : public app::Ui {
+class CaseUi : public runtime::Ui {
 public:
     void startStep(const json& answers) {
         shown.clear();
@@ -300,8 +300,8 @@ public:
         badAnswer.clear();
     }
 
-    int message(const std::string&, const std::string& text, app::Icon, const std::string& buttons,
-                int defaultButton = 1) override {
+    int message(const std::string&, const std::string& text, runtime::Icon,
+                const std::string& buttons, int defaultButton = 1) override {
         shown.push_back(text);
         if (buttons.find('|') == std::string::npos || answers_.empty()) {
             return defaultButton;
@@ -423,8 +423,8 @@ public:
         std::filesystem::create_directories(dir_.path() / "Excel");
         ui_.folder = (dir_.path() / "Excel").string();
         process_.setDataFolder((dir_.path() / "Dat").string());
-        process_.errors().setFatalHandler([](int id) { throw app::FatalStop{id}; });
-        thread_ = std::make_unique<dictionary::Thread>(process_);
+        process_.errors().setFatalHandler([](int id) { throw runtime::FatalStop{id}; });
+        thread_ = std::make_unique<runtime::Thread>(process_);
     }
 
     void run(const json& c) {
@@ -459,7 +459,7 @@ private:
         if (!records.is_array()) {
             throw CaseError("\"" + what + "\" must be a list of records");
         }
-        dictionary::Thread& t = *thread_;
+        runtime::Thread& t = *thread_;
         if (!t.relation(file).open()) {
             throw CaseError("cannot open the file of \"" + what + "\"");
         }
@@ -549,7 +549,7 @@ private:
         ui_.startStep(stored_ ? json::array() : answers);
         try {
             runCalculation();
-        } catch (const app::FatalStop& stop) {
+        } catch (const runtime::FatalStop& stop) {
             fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
         }
         if (stored_) {
@@ -562,7 +562,7 @@ private:
     // The records of the files a calculation step writes, as stored.
     StoredRecords storedRecords() {
         StoredRecords out;
-        dictionary::Thread& t = *thread_;
+        runtime::Thread& t = *thread_;
         for (FileId id : {FileId::Korvelan, FileId::Tahakkuk, FileId::OTahakkuk, FileId::SatKvl}) {
             if (!t.relation(id).open()) {
                 throw CaseError("cannot open a file to read it back");
@@ -630,7 +630,7 @@ private:
                     engine::AktarimIptali(*thread_, p, shown);
                 }
             }
-        } catch (const app::FatalStop& stop) {
+        } catch (const runtime::FatalStop& stop) {
             fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
         }
         if (step.contains("line")) {
@@ -711,7 +711,7 @@ private:
         reports::AssetReportResult result;
         try {
             result = reports::runAssetReport(*thread_, o);
-        } catch (const app::FatalStop& stop) {
+        } catch (const runtime::FatalStop& stop) {
             fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
         }
         checkOutput(number, step, result.outcome, result.pages, result.workbookFile);
@@ -743,7 +743,7 @@ private:
         reports::MasterReportResult result;
         try {
             result = reports::TnmKvlMaster(*thread_, o);
-        } catch (const app::FatalStop& stop) {
+        } catch (const runtime::FatalStop& stop) {
             fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
         }
         checkOutput(number, step, result.outcome, result.pages, result.workbookFile);
@@ -767,7 +767,7 @@ private:
         reports::ControlListResult result;
         try {
             result = reports::KorvelanRaporu(*thread_, o);
-        } catch (const app::FatalStop& stop) {
+        } catch (const runtime::FatalStop& stop) {
             fail(number, "(run)", "no fatal message", "fatal message " + std::to_string(stop.id));
         }
         checkOutput(number, step, result.outcome, result.pages, result.workbookFile);
@@ -840,7 +840,7 @@ private:
     // An exit step: the asset's exit valued from its accruals and recorded; its expectations
     // name the exit record of the asset in the exit's fiscal year as SDE:X.
     void runExit(int number, const json& step) {
-        dictionary::Thread& t = *thread_;
+        runtime::Thread& t = *thread_;
         const std::string code = text(step, "code");
         const std::int32_t day = isoDay(step.value("date", json("")), "date");
         if (!t.relation(FileId::Yasal).open()) {
@@ -849,7 +849,7 @@ private:
         store::RecordFile& company = t.file(FileId::Yasal);
         int firstMonth = 1;
         if (company.set() == 0 && company.next() == 0) {
-            firstMonth = registry::periodMonth(
+            firstMonth = runtime::periodMonth(
                 dictionary::getText(company.buffer(), dictionary::yas::DONEMBASIAY));
         }
         t.relation(FileId::Yasal).close();
@@ -970,7 +970,7 @@ private:
     // Reads the record an expectation names into its file's buffer; false when it is not
     // stored.
     bool readRecord(FileId file, const std::string& owner, const StepTarget& p) {
-        dictionary::Thread& t = *thread_;
+        runtime::Thread& t = *thread_;
         store::RecordFile& f = t.file(file);
         if (!t.relation(file).open()) {
             throw CaseError("cannot open a file to compare");
@@ -1085,8 +1085,8 @@ private:
     std::vector<StoredRecords>* stored_;
     testing::TempDir dir_;
     CaseUi ui_;
-    app::Process process_;
-    std::unique_ptr<dictionary::Thread> thread_;
+    runtime::Process process_;
+    std::unique_ptr<runtime::Thread> thread_;
 };
 
 } // namespace
@@ -1105,7 +1105,7 @@ CaseResult runText(const std::string& jsonText, const std::string& label,
         result.failures.push_back({0, "(case)", "a valid case file", e.what()});
     } catch (const CaseError& e) {
         result.failures.push_back({0, "(case)", "a valid case file", e.what()});
-    } catch (const app::FatalStop& stop) {
+    } catch (const runtime::FatalStop& stop) {
         result.failures.push_back(
             {0, "(seed)", "no fatal message", "fatal message " + std::to_string(stop.id)});
     } catch (const std::exception& e) {
@@ -1158,7 +1158,7 @@ std::vector<StoredRecords> runCaseSteps(const std::filesystem::path& file,
         run.run(json::parse(*text));
     } catch (const std::exception& e) {
         result.failures.push_back({0, "(case)", "a case that runs", e.what()});
-    } catch (const app::FatalStop& stop) {
+    } catch (const runtime::FatalStop& stop) {
         result.failures.push_back(
             {0, "(seed)", "no fatal message", "fatal message " + std::to_string(stop.id)});
     }

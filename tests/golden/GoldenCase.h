@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::golden {
 
@@ -50,7 +50,7 @@ struct WindowStep {
 };
 // Runs a case whose one-asset accrual steps go through `window` (on the case's Thread)
 // instead of the run itself; every other step and every expectation as usual.
-using WindowRunner = std::function<void(dictionary::Thread&, const WindowStep&)>;
+using WindowRunner = std::function<void(runtime::Thread&, const WindowStep&)>;
 CaseResult runCaseFile(const std::filesystem::path& file, const WindowRunner& window);
 // A one-asset step of a case as a caller takes it: an accrual step with its parameters, or
 // a currency step (then only code, year and month count).
@@ -58,7 +58,7 @@ struct AssetStep {
     bool currency = false;
     WindowStep step;
 };
-using AssetStepRunner = std::function<void(dictionary::Thread&, const AssetStep&)>;
+using AssetStepRunner = std::function<void(runtime::Thread&, const AssetStep&)>;
 // The records of the asset, accrual, previous-period accrual and exit files after a step,
 // by file label, asset code and the record's number among that asset's ("SatKvl/A1#2"), as
 // stored.

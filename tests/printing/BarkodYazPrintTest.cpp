@@ -52,7 +52,7 @@ protected:
 
     static PrivateCupsd* cupsd_;
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
     std::vector<char> record_;
 };
 

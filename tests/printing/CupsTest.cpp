@@ -84,8 +84,8 @@ protected:
 
     static PrivateCupsd* cupsd_;
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
-    RawPrinter printer;
+    runtime::Thread thread{fx.process};
+    runtime::RawPrinter printer;
 };
 
 PrivateCupsd* RawPrinting::cupsd_ = nullptr;
@@ -129,7 +129,7 @@ TEST_F(RawPrinting, AQueueThatIsMissingOrRefusesJobsMakesYaziciAcFalse) {
     }
     EXPECT_EQ(jobCount(), before);
     // Nothing stayed open: another caller gets a job at once.
-    dictionary::Thread other(fx.process);
+    runtime::Thread other(fx.process);
     EXPECT_TRUE(printer.YaziciAc(other, "BARKOD", false));
     printer.YaziciKapat(other);
 }
@@ -150,8 +150,8 @@ TEST_F(RawPrinting, ASecondOpenOnTheSameThreadWritesIntoTheOpenJob) {
 TEST_F(RawPrinting, TwoThreadsJobsNeverInterleave) {
     // The first caller holds its job while the second tries to open, write into it and
     // close it; the second gets a job of its own only after the first has closed.
-    dictionary::Thread report(fx.process);
-    dictionary::Thread label(fx.process);
+    runtime::Thread report(fx.process);
+    runtime::Thread label(fx.process);
     std::latch reportOpen(1);
     std::atomic<bool> reportClosed{false};
     int reportJob = 0;
@@ -205,7 +205,7 @@ TEST_F(RawPrinting, TwoThreadsJobsNeverInterleave) {
 }
 
 TEST_F(RawPrinting, TheDefaultFlagPrintsOnTheDefaultQueue) {
-    EXPECT_EQ(VarsayilanYazici(), "BARKOD");
+    EXPECT_EQ(runtime::VarsayilanYazici(), "BARKOD");
     ASSERT_TRUE(printer.YaziciAc(thread, "NPQ_TEST", true));
     const int id = printer.YaziciTutamaci(thread);
     printer.YaziciYaz(thread, "D", false, 0);

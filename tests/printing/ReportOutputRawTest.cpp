@@ -110,7 +110,7 @@ TEST_F(RawReport, AMissingOrBusyPrinterIsReportedAndNothingIsPrinted) {
         ReportOutput out(thread, run, {"NPQ-YOK", false, 8, false, false});
         EXPECT_FALSE(out.open(heading));
     }
-    dictionary::Thread other(fx.process);
+    runtime::Thread other(fx.process);
     ASSERT_TRUE(fx.process.rawPrinter().YaziciAc(other, "NPQ-2", false));
     {
         // Another caller holds the job: refused at once, never waited for.
@@ -136,7 +136,7 @@ TEST_F(RawReport, ARunThatEndsEarlyStillClosesItsJob) {
     }
     EXPECT_EQ(job(), 0);
     EXPECT_EQ(cupsd_->spooledDocument(id), headingBytes() + detailBytes(1));
-    dictionary::Thread label(fx.process);
+    runtime::Thread label(fx.process);
     EXPECT_TRUE(fx.process.rawPrinter().YaziciAc(label, "NPQ-2", false)) << "the job is free";
     fx.process.rawPrinter().YaziciKapat(label);
 }

@@ -177,7 +177,7 @@ TEST(AssetRules, OnlyTheCalculatedYearsAreLocked) {
     dictionary::setReal(accruals.data(), tah::BUYILAYRILANAMORTISMAN, 250, 3);
     AccrualLocks locks = accrualLocks(accruals.data());
     EXPECT_FALSE(locks.firstYear);
-    for (int year = 1; year <= RateTableYears; ++year) {
+    for (int year = 1; year <= runtime::RateTableYears; ++year) {
         EXPECT_EQ(locks.years[static_cast<std::size_t>(year - 1)], year == 3) << year;
     }
     // Values that cancel out in a year count as none, as everywhere the test is made.
@@ -222,7 +222,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(AccrualFiles, FirstYearAccrualsDecideWhetherAnAssetMayGo) {

@@ -174,7 +174,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
     std::vector<char> exitImage;
 };
 

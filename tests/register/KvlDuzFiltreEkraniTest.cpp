@@ -67,7 +67,7 @@ public:
     std::vector<double> rates(const std::string& code, const store::FieldDef& field) {
         const std::vector<char>& image = asset(code);
         std::vector<double> out;
-        for (int k = 1; k <= RateTableYears; ++k) {
+        for (int k = 1; k <= runtime::RateTableYears; ++k) {
             out.push_back(getReal(image.data(), field, k));
         }
         return out;
@@ -77,7 +77,7 @@ public:
 };
 
 std::vector<double> table(std::vector<double> first) {
-    first.resize(RateTableYears, 0.0);
+    first.resize(runtime::RateTableYears, 0.0);
     return first;
 }
 

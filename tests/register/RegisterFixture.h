@@ -82,7 +82,7 @@ public:
     }
 
     ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 // A Ui that asks to cancel once it has been asked a number of times.

@@ -41,13 +41,13 @@ protected:
 // arrays, each a value of its own.
 void fillAccruals(char* r) {
     int a = 0;
-    for (const store::FieldDef* array : accrualTestArrays()) {
+    for (const store::FieldDef* array : runtime::accrualTestArrays()) {
         ++a;
-        for (int k = 1; k <= RateTableYears; ++k) {
+        for (int k = 1; k <= runtime::RateTableYears; ++k) {
             setReal(r, *array, a * 1000 + k, k);
         }
     }
-    for (int k = 1; k <= RateTableYears; ++k) {
+    for (int k = 1; k <= runtime::RateTableYears; ++k) {
         setReal(r, tah::MIKTAR, 5, k);
         setReal(r, tah::KISTSONYILGIDEREATILAN, 100 + k, k);
         setReal(r, tah::BUYILGIDEREATILMAYANAMORTISMAN, 200 + k, k);
@@ -74,7 +74,7 @@ TEST_F(Repair, xxxxShiftsAssetsBoughtUpToTheEndOfMarch2002) {
     expectText(assets, "A4", kvl::DONEMYILI, "1996");
     for (const std::string code : {"A1", "A4"}) {
         int a = 0;
-        for (const store::FieldDef* array : accrualTestArrays()) {
+        for (const store::FieldDef* array : runtime::accrualTestArrays()) {
             ++a;
             for (int k = 1; k <= 74; ++k) {
                 expectReal(accruals, code, *array, a * 1000 + k + 1, k);
@@ -110,7 +110,7 @@ TEST_F(Repair, xxxxPutsTheFirstYearBackWhenItsAccrualsCannotFollow) {
 
 TEST_F(Repair, GidereAtilmayanCopiesThe2006ChargeAtItsYearIndex) {
     const auto charge = [](char* r) {
-        for (int k = 1; k <= RateTableYears; ++k) {
+        for (int k = 1; k <= runtime::RateTableYears; ++k) {
             setReal(r, tah::BUYILAYRILANAMORTISMAN, 10 * k, k);
         }
     };
@@ -141,7 +141,7 @@ TEST_F(Repair, TasitDuzenleClearsThePartYearAmountsAfterTheFirstYear) {
     addAccruals("T1", fillAccruals);
     FileImages accruals = images(FileId::Tahakkuk);
     for (const std::string code : {"T1", "T2"}) {
-        for (int k = 2; k <= RateTableYears; ++k) {
+        for (int k = 2; k <= runtime::RateTableYears; ++k) {
             expectReal(accruals, code, tah::KISTSONYILGIDEREATILAN, 0, k);
         }
     }
@@ -229,7 +229,7 @@ TEST_F(Repair, KorvelanyyyyCopiesLifeAndRatesAndClearsTheByHandMark) {
         return [byHand](char* r) {
             setReal(r, kvl::AMORTISMANERITMEYILI, 4);
             setReal(r, kvl::YAMORTISMANERITMEYILI, 9);
-            for (int k = 1; k <= RateTableYears; ++k) {
+            for (int k = 1; k <= runtime::RateTableYears; ++k) {
                 setReal(r, kvl::AMORTISMANAYIRMAORANI, k <= 4 ? 25 : 0, k);
                 setReal(r, kvl::YAMORTISMANAYIRMAORANI, 1, k);
             }
@@ -241,7 +241,7 @@ TEST_F(Repair, KorvelanyyyyCopiesLifeAndRatesAndClearsTheByHandMark) {
     FileImages assets = images(FileId::Korvelan);
     for (const std::string code : {"E1", "E2"}) {
         expectReal(assets, code, kvl::YAMORTISMANERITMEYILI, 4);
-        for (int k = 1; k <= RateTableYears; ++k) {
+        for (int k = 1; k <= runtime::RateTableYears; ++k) {
             expectReal(assets, code, kvl::YAMORTISMANAYIRMAORANI, k <= 4 ? 25 : 0, k);
         }
         dictionary::setByte(assets.at(code).data(), kvl::AMORTIMANORANELLEGIR, 0);
@@ -265,7 +265,7 @@ TEST_F(Repair, AmortismanOranDuzeltRebuildsByTheRuleOfThePurchaseYear) {
             for (std::size_t k = 0; k < table.size(); ++k) {
                 setReal(r, kvl::AMORTISMANAYIRMAORANI, table[k], static_cast<int>(k) + 1);
             }
-            for (int k = 1; k <= RateTableYears; ++k) {
+            for (int k = 1; k <= runtime::RateTableYears; ++k) {
                 setReal(r, kvl::YAMORTISMANAYIRMAORANI, 3, k);
             }
             setReal(r, kvl::YAMORTISMANERITMEYILI, 33);
@@ -283,10 +283,10 @@ TEST_F(Repair, AmortismanOranDuzeltRebuildsByTheRuleOfThePurchaseYear) {
     FileImages expected = before;
     for (const std::string code : {"F1", "F2", "F4", "F7"}) {
         expected[code] = ruled(before.at(code), [](char* r) {
-            ratesFromRate(r, getReal(r, kvl::AMORTISMANAYIRMAORANI, 1));
+            runtime::ratesFromRate(r, getReal(r, kvl::AMORTISMANAYIRMAORANI, 1));
         });
     }
-    expected["F3"] = ruled(before.at("F3"), [](char* r) { ratesFromLife(r); });
+    expected["F3"] = ruled(before.at("F3"), [](char* r) { runtime::ratesFromLife(r); });
 
     const BatchOutcome outcome = AmortismanOranDuzelt(thread, fx.ui);
     EXPECT_EQ(outcome.walked, 7);

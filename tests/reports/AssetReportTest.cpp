@@ -29,7 +29,7 @@ namespace tah = dictionary::tah;
 
 // Seeds n assets of one fiscal year with their accruals: asset k has k units and an amount
 // of 100 k.
-void seedRegister(dictionary::Thread& thread, int n) {
+void seedRegister(runtime::Thread& thread, int n) {
     ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
     ASSERT_TRUE(thread.relation(FileId::Tahakkuk).open());
     store::RecordFile& assets = thread.file(FileId::Korvelan);
@@ -70,13 +70,13 @@ AssetReportOptions options(std::int16_t number) {
 
 TEST(AssetReports, TwoReportsAtOnceOnTwoThreadsKeepTheirOwnColumnsAndTotals) {
     testing::TempDir dir;
-    app::SilentUi ui;
-    app::Process process(ui, std::make_unique<ini::Settings>(dir.path() / "korvelan.INI"));
+    runtime::SilentUi ui;
+    runtime::Process process(ui, std::make_unique<ini::Settings>(dir.path() / "korvelan.INI"));
     std::filesystem::create_directories(dir.path() / "Dat");
     process.setDataFolder((dir.path() / "Dat").string());
     process.setPrinterName("PDF");
     {
-        dictionary::Thread seed(process);
+        runtime::Thread seed(process);
         seedRegister(seed, 300);
         ASSERT_EQ(writeStandardReport(seed, "1", 1, StandardReport::KorvelanDefteri),
                   WriteOutcome::Written);
@@ -84,8 +84,8 @@ TEST(AssetReports, TwoReportsAtOnceOnTwoThreadsKeepTheirOwnColumnsAndTotals) {
                   WriteOutcome::Written);
     }
     // Each alone first.
-    dictionary::Thread first(process);
-    dictionary::Thread second(process);
+    runtime::Thread first(process);
+    runtime::Thread second(process);
     const AssetReportResult ledgerAlone = runAssetReport(first, options(1));
     AssetReportOptions byMonth = options(2);
     byMonth.layout = 'T';
@@ -175,7 +175,7 @@ int linesStartingWith(const AssetReportResult& r, const std::string& start) {
     return n;
 }
 
-void add(dictionary::Thread& thread, FileId id, const std::function<void(char*)>& fill) {
+void add(runtime::Thread& thread, FileId id, const std::function<void(char*)>& fill) {
     ASSERT_TRUE(thread.relation(id).open());
     store::RecordFile& f = thread.file(id);
     f.clear();

@@ -51,7 +51,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread;
+    runtime::Thread thread;
 };
 
 } // namespace korvelan::reports

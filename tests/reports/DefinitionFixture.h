@@ -79,7 +79,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread;
+    runtime::Thread thread;
 };
 
 } // namespace korvelan::reports

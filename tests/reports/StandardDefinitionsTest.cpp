@@ -131,7 +131,7 @@ TEST_F(StandardWriting, ANumberInUseIsRefusedWithAWarningAndNothingChanges) {
     for (const auto& m : fx.ui.shown) {
         EXPECT_EQ(m.caption, "Uyarı Ekranı");
         EXPECT_EQ(m.text, "Aynı Rapor Kodu Zaten Kullanılmaktadır!");
-        EXPECT_EQ(m.icon, app::Icon::Information);
+        EXPECT_EQ(m.icon, runtime::Icon::Information);
         EXPECT_EQ(m.buttons, "&Tamam");
     }
     EXPECT_EQ(dictionary::getText(header.buffer(), rap::AD), "Seçili");

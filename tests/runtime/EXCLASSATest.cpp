@@ -315,7 +315,7 @@ TEST_F(ExcelTest, AFileThatCannotBeWrittenOrOpenedIsReportedWithItsPath) {
     ASSERT_EQ(excel.AddWBooks(true), ExcelOk);
     EXPECT_EQ(excel.CloseExcel(), ExcelFailed);
     ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_EQ(ui.shown[1].icon, app::Icon::Error);
+    EXPECT_EQ(ui.shown[1].icon, runtime::Icon::Error);
     EXPECT_NE(ui.shown[1].text.find(dir.file("gone/Kitap1.xlsx")), std::string::npos);
     EXPECT_EQ(ui.openedDocuments.size(), 1u);
 }

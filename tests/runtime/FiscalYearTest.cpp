@@ -8,13 +8,13 @@
 
 #include <optional>
 
-namespace korvelan::registry {
+namespace korvelan::runtime {
 namespace {
 
 struct StartCase {
     int year, month, day; // the purchase date; year 0 for none
     int first, last;      // the period's months
-    std::optional<FiscalStart> expected;
+    std::optional<runtime::FiscalStart> expected;
 };
 
 std::int32_t dayOf(int y, int m, int d) {
@@ -24,8 +24,8 @@ std::int32_t dayOf(int y, int m, int d) {
 TEST(FiscalYear, FirstFiscalYearAndMonthOfAPurchaseDate) {
     const StartCase cases[] = {
         // A calendar-year period: the purchase year and month.
-        {2010, 3, 15, 1, 12, FiscalStart{2010, 3}},
-        {2010, 1, 1, 1, 12, FiscalStart{2010, 1}},
+        {2010, 3, 15, 1, 12, runtime::FiscalStart{2010, 3}},
+        {2010, 1, 1, 1, 12, runtime::FiscalStart{2010, 1}},
         {2010, 12, 31, 1, 12, FiscalStart{2010, 12}},
         // July to June: before 1 July the date belongs to the year before.
         {2010, 3, 15, 7, 6, FiscalStart{2009, 9}},
@@ -50,23 +50,23 @@ TEST(FiscalYear, FirstFiscalYearAndMonthOfAPurchaseDate) {
 }
 
 TEST(FiscalYear, FiscalYearOfADate) {
-    EXPECT_EQ(fiscalYearOf(dayOf(2021, 2, 15), 4), 2020);
-    EXPECT_EQ(fiscalYearOf(dayOf(2021, 3, 31), 4), 2020);
-    EXPECT_EQ(fiscalYearOf(dayOf(2021, 4, 1), 4), 2021);
-    EXPECT_EQ(fiscalYearOf(dayOf(2021, 1, 1), 1), 2021);
-    EXPECT_EQ(fiscalYearOf(0, 4), std::nullopt);
-    EXPECT_EQ(fiscalYearOf(dayOf(2021, 4, 1), 0), std::nullopt);
+    EXPECT_EQ(runtime::fiscalYearOf(dayOf(2021, 2, 15), 4), 2020);
+    EXPECT_EQ(runtime::fiscalYearOf(dayOf(2021, 3, 31), 4), 2020);
+    EXPECT_EQ(runtime::fiscalYearOf(dayOf(2021, 4, 1), 4), 2021);
+    EXPECT_EQ(runtime::fiscalYearOf(dayOf(2021, 1, 1), 1), 2021);
+    EXPECT_EQ(runtime::fiscalYearOf(0, 4), std::nullopt);
+    EXPECT_EQ(runtime::fiscalYearOf(dayOf(2021, 4, 1), 0), std::nullopt);
 }
 
 TEST(FiscalYear, PeriodMonthReadsOnlyTheMonthsOneToTwelve) {
-    EXPECT_EQ(periodMonth("1"), 1);
-    EXPECT_EQ(periodMonth("12"), 12);
-    EXPECT_EQ(periodMonth(" 7"), 7);
-    EXPECT_EQ(periodMonth("7 "), 7);
+    EXPECT_EQ(runtime::periodMonth("1"), 1);
+    EXPECT_EQ(runtime::periodMonth("12"), 12);
+    EXPECT_EQ(runtime::periodMonth(" 7"), 7);
+    EXPECT_EQ(runtime::periodMonth("7 "), 7);
     for (const char* bad : {"", "  ", "0", "13", "-1", "1a", "x", "+1"}) {
-        EXPECT_EQ(periodMonth(bad), 0) << '"' << bad << '"';
+        EXPECT_EQ(runtime::periodMonth(bad), 0) << '"' << bad << '"';
     }
 }
 
 } // namespace
-} // namespace korvelan::registry
+} // namespace korvelan::runtime

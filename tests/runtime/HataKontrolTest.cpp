@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 namespace {
 
 using dictionary::FileId;
 
 TEST(HataKontrol, ShowsNothingAfterASuccessfulStatement) {
     testing::ProcessFixture fx;
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     ASSERT_TRUE(thread.relation(FileId::Amac).open());
     ASSERT_EQ(thread.file(FileId::Amac).records(), 0);
     HataKontrol(thread, "KulAmac.Db");
@@ -23,14 +23,14 @@ TEST(HataKontrol, ShowsNothingAfterASuccessfulStatement) {
 
 TEST(HataKontrol, ShowsElevenBlanksAndTheErrorTextCaptionedWithTheContext) {
     testing::ProcessFixture fx;
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     // A plain statement on a file nothing opened.
     EXPECT_EQ(thread.file(FileId::Grub).add(), store::err::FileNotOpen);
     HataKontrol(thread, "Grub Yazılıyor");
     ASSERT_EQ(fx.ui.shown.size(), 1u);
     EXPECT_EQ(fx.ui.shown[0].caption, "Grub Yazılıyor");
     EXPECT_EQ(fx.ui.shown[0].text, "           File Not Open");
-    EXPECT_EQ(fx.ui.shown[0].icon, Icon::Information);
+    EXPECT_EQ(fx.ui.shown[0].icon, runtime::Icon::Information);
     EXPECT_EQ(fx.ui.shown[0].buttons, "&Tamam");
     // It changes nothing: a second call shows the same again.
     HataKontrol(thread, "again");
@@ -39,7 +39,7 @@ TEST(HataKontrol, ShowsElevenBlanksAndTheErrorTextCaptionedWithTheContext) {
 
 TEST(HataKontrol, ReportsAFailedFileByNameStatement) {
     testing::ProcessFixture fx;
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     EXPECT_NE(thread.copyFile(fx.dataFile("none.Db"), fx.dataFile("copy.Db")), 0);
     HataKontrol(thread, "Kopya");
     ASSERT_EQ(fx.ui.shown.size(), 1u);
@@ -48,7 +48,7 @@ TEST(HataKontrol, ReportsAFailedFileByNameStatement) {
 
 TEST(ErrorManager, FatalMessagesCarryTheSuffixAndEndTheProgram) {
     testing::ProcessFixture fx;
-    MessageArgs args;
+    runtime::MessageArgs args;
     args.file = "Tahakkuk";
     args.errorText = "Access Denied";
     try {
@@ -70,8 +70,8 @@ TEST(ErrorManager, QuestionsAskYesOrNoWithTheStandardButtonTexts) {
     ASSERT_EQ(fx.ui.shown.size(), 1u);
     EXPECT_EQ(fx.ui.shown[0].caption, "Record Delete Error");
     EXPECT_EQ(fx.ui.shown[0].buttons, "&Evet|&Hayır");
-    EXPECT_EQ(fx.ui.shown[0].icon, Icon::Question);
+    EXPECT_EQ(fx.ui.shown[0].icon, runtime::Icon::Question);
 }
 
 } // namespace
-} // namespace korvelan::app
+} // namespace korvelan::runtime

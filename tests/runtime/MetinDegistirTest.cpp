@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 namespace {
 
 using namespace std::string_literals;
@@ -25,7 +25,7 @@ class MetinDegistirCases : public ::testing::TestWithParam<Case> {};
 TEST_P(MetinDegistirCases, GivesTheExpectedBytes) {
     const Case& c = GetParam();
     std::string text = c.text;
-    MetinDegistir(text, c.token, c.replacement);
+    runtime::MetinDegistir(text, c.token, c.replacement);
     EXPECT_EQ(text, c.expected);
 }
 
@@ -57,30 +57,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MetinDegistir, FixedFieldIsBlankFilled) {
     std::string text = "A<0>B     ";
-    MetinDegistir(text, "<0>", "\0"s, 8);
+    runtime::MetinDegistir(text, "<0>", "\0"s, 8);
     EXPECT_EQ(text, "A\0B     "s);
 }
 
 TEST(MetinDegistir, FixedFieldCutsALongerResult) {
     std::string text = "<27>E<27>F";
-    MetinDegistir(text, "<27>", "\x1B@@", 6);
+    runtime::MetinDegistir(text, "<27>", "\x1B@@", 6);
     EXPECT_EQ(text, "\x1B@@E\x1B@");
 }
 
 TEST(MetinDegistir, TextLongerThanTheWorkAreaIsCut) {
-    std::string text(MetinDegistirWorkArea + 10, 'a');
-    MetinDegistir(text, "b", "c");
-    EXPECT_EQ(text.size(), MetinDegistirWorkArea);
+    std::string text(runtime::MetinDegistirWorkArea + 10, 'a');
+    runtime::MetinDegistir(text, "b", "c");
+    EXPECT_EQ(text.size(), runtime::MetinDegistirWorkArea);
 }
 
 TEST(MetinDegistir, GrowingResultIsCutToTheWorkArea) {
-    std::string text(MetinDegistirWorkArea / 2 + 1, 'a');
+    std::string text(runtime::MetinDegistirWorkArea / 2 + 1, 'a');
     text.back() = 'b';
-    MetinDegistir(text, "a", "xy");
-    ASSERT_EQ(text.size(), MetinDegistirWorkArea);
+    runtime::MetinDegistir(text, "a", "xy");
+    ASSERT_EQ(text.size(), runtime::MetinDegistirWorkArea);
     EXPECT_EQ(text.substr(0, 4), "xyxy");
     EXPECT_EQ(text.back(), 'y'); // the cut falls before the final 'b'
 }
 
 } // namespace
-} // namespace korvelan::app
+} // namespace korvelan::runtime

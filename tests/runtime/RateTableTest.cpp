@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace korvelan::registry {
+namespace korvelan::runtime {
 namespace {
 
 namespace kvl = dictionary::kvl;
@@ -21,14 +21,14 @@ struct Asset {
         dictionary::setText(image.data(), kvl::HESAPSEKLI, std::string(1, method));
         dictionary::setByte(image.data(), kvl::AMORTIMANORANELLEGIR, byHand ? 1 : 0);
         // Stale rates of an earlier table, which a rule must clear.
-        for (int year = 1; year <= RateTableYears; ++year) {
+        for (int year = 1; year <= runtime::RateTableYears; ++year) {
             dictionary::setReal(image.data(), kvl::AMORTISMANAYIRMAORANI, 7.5, year);
         }
         dictionary::setReal(image.data(), kvl::AMORTISMANERITMEYILI, 0);
     }
     std::vector<double> rates() const {
         std::vector<double> out;
-        for (int year = 1; year <= RateTableYears; ++year) {
+        for (int year = 1; year <= runtime::RateTableYears; ++year) {
             out.push_back(dictionary::getReal(image.data(), kvl::AMORTISMANAYIRMAORANI, year));
         }
         return out;
@@ -39,7 +39,7 @@ struct Asset {
 
 // The 75 rates: the years given, then zeros.
 std::vector<double> table(std::vector<double> first) {
-    first.resize(RateTableYears, 0.0);
+    first.resize(runtime::RateTableYears, 0.0);
     return first;
 }
 
@@ -76,7 +76,7 @@ TEST(RateTable, FromARate) {
     };
     for (const RateCase& c : cases) {
         Asset asset(c.method);
-        EXPECT_EQ(ratesFromRate(asset.image.data(), c.rate), RateTableOutcome::Built);
+        EXPECT_EQ(runtime::ratesFromRate(asset.image.data(), c.rate), RateTableOutcome::Built);
         EXPECT_EQ(asset.life(), c.life) << c.rate << " " << c.method;
         EXPECT_EQ(asset.rates(), table(c.rates)) << c.rate << " " << c.method;
     }
@@ -106,7 +106,7 @@ TEST(RateTable, FromALife) {
     for (const RateCase& c : cases) {
         Asset asset(c.method);
         dictionary::setReal(asset.image.data(), kvl::AMORTISMANERITMEYILI, c.life);
-        EXPECT_EQ(ratesFromLife(asset.image.data()), RateTableOutcome::Built);
+        EXPECT_EQ(runtime::ratesFromLife(asset.image.data()), RateTableOutcome::Built);
         EXPECT_EQ(asset.rates(), table(c.rates)) << c.life << " " << c.method;
         EXPECT_EQ(asset.life(), c.life) << "the life is the rule's input, not its output";
     }
@@ -116,9 +116,9 @@ TEST(RateTable, RatesTypedByHandAreLeftAlone) {
     Asset asset('N', true);
     dictionary::setReal(asset.image.data(), kvl::AMORTISMANERITMEYILI, 9);
     const std::vector<char> before = asset.image;
-    EXPECT_EQ(ratesFromRate(asset.image.data(), 25), RateTableOutcome::ByHand);
+    EXPECT_EQ(runtime::ratesFromRate(asset.image.data(), 25), RateTableOutcome::ByHand);
     EXPECT_EQ(asset.image, before);
-    EXPECT_EQ(ratesFromLife(asset.image.data()), RateTableOutcome::ByHand);
+    EXPECT_EQ(runtime::ratesFromLife(asset.image.data()), RateTableOutcome::ByHand);
     EXPECT_EQ(asset.image, before);
 }
 
@@ -126,7 +126,8 @@ TEST(RateTable, ARateOfZeroOrLessGivesNoLifeAndWritesNothing) {
     for (const double rate : {0.0, -10.0, 0.0000001}) {
         Asset asset('N');
         const std::vector<char> before = asset.image;
-        EXPECT_EQ(ratesFromRate(asset.image.data(), rate), RateTableOutcome::NoRate) << rate;
+        EXPECT_EQ(runtime::ratesFromRate(asset.image.data(), rate), RateTableOutcome::NoRate)
+            << rate;
         EXPECT_EQ(asset.image, before) << rate;
     }
 }
@@ -134,21 +135,21 @@ TEST(RateTable, ARateOfZeroOrLessGivesNoLifeAndWritesNothing) {
 TEST(RateTable, WhichRatesAndLivesFitTheTable) {
     Asset normal('N');
     Asset fast('H');
-    EXPECT_TRUE(rateFitsTable(normal.image.data(), 100));
-    EXPECT_TRUE(rateFitsTable(normal.image.data(), 120));
-    EXPECT_TRUE(rateFitsTable(normal.image.data(), 1.34));  // 75 years
-    EXPECT_FALSE(rateFitsTable(normal.image.data(), 1.33)); // 76 years
-    EXPECT_TRUE(rateFitsTable(fast.image.data(), 2.67));
-    EXPECT_FALSE(rateFitsTable(fast.image.data(), 2.66));
-    EXPECT_FALSE(rateFitsTable(normal.image.data(), 0));
-    EXPECT_FALSE(rateFitsTable(normal.image.data(), -5));
-    EXPECT_TRUE(lifeFitsTable(1));
-    EXPECT_TRUE(lifeFitsTable(75));
-    EXPECT_TRUE(lifeFitsTable(75.5));
-    EXPECT_FALSE(lifeFitsTable(76));
-    EXPECT_FALSE(lifeFitsTable(0.99));
-    EXPECT_FALSE(lifeFitsTable(0));
+    EXPECT_TRUE(runtime::rateFitsTable(normal.image.data(), 100));
+    EXPECT_TRUE(runtime::rateFitsTable(normal.image.data(), 120));
+    EXPECT_TRUE(runtime::rateFitsTable(normal.image.data(), 1.34));  // 75 years
+    EXPECT_FALSE(runtime::rateFitsTable(normal.image.data(), 1.33)); // 76 years
+    EXPECT_TRUE(runtime::rateFitsTable(fast.image.data(), 2.67));
+    EXPECT_FALSE(runtime::rateFitsTable(fast.image.data(), 2.66));
+    EXPECT_FALSE(runtime::rateFitsTable(normal.image.data(), 0));
+    EXPECT_FALSE(runtime::rateFitsTable(normal.image.data(), -5));
+    EXPECT_TRUE(runtime::lifeFitsTable(1));
+    EXPECT_TRUE(runtime::lifeFitsTable(75));
+    EXPECT_TRUE(runtime::lifeFitsTable(75.5));
+    EXPECT_FALSE(runtime::lifeFitsTable(76));
+    EXPECT_FALSE(runtime::lifeFitsTable(0.99));
+    EXPECT_FALSE(runtime::lifeFitsTable(0));
 }
 
 } // namespace
-} // namespace korvelan::registry
+} // namespace korvelan::runtime

@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 namespace {
 
 using testing::ProcessFixture;
@@ -44,15 +44,16 @@ public:
             long answer = -1;
             {
                 testing::ScriptedUi ui;
-                app::Process process(ui, std::make_unique<ini::Settings>(folder / "korvelan.INI"));
+                runtime::Process process(ui,
+                                         std::make_unique<ini::Settings>(folder / "korvelan.INI"));
                 process.setDataFolder((folder / "Dat").string());
-                process.errors().setFatalHandler([](int id) { throw app::FatalStop{id}; });
-                Thread thread(process);
+                process.errors().setFatalHandler([](int id) { throw runtime::FatalStop{id}; });
+                runtime::Thread thread(process);
                 char go = 0;
                 (void)!read(start_[0], &go, 1);
                 try {
                     answer = work(thread);
-                } catch (const app::FatalStop& stop) {
+                } catch (const runtime::FatalStop& stop) {
                     answer = -1000 - stop.id;
                 }
             }
@@ -91,44 +92,45 @@ private:
 
 // Adds one to an asset's quantity through the access object, rounds times; the number
 // of updates it was told were done.
-long increments(Thread& thread, int rounds) {
-    if (!thread.relation(FileId::Korvelan).open()) {
+long increments(runtime::Thread& thread, int rounds) {
+    if (!thread.relation(dictionary::FileId::Korvelan).open()) {
         return -1;
     }
-    AccessObject& assets = thread.access(FileId::Korvelan);
+    runtime::AccessObject& assets = thread.access(dictionary::FileId::Korvelan);
     long done = 0;
     for (int round = 0; round < rounds; ++round) {
         char* k = assets.buffer();
         assets.file().clear();
-        setText(k, kvl::KORVELANKODU, assetCode(round % Assets));
-        if (assets.fetch(kvl::keykod) != outcome::Done) {
+        dictionary::setText(k, dictionary::kvl::KORVELANKODU, assetCode(round % Assets));
+        if (assets.fetch(dictionary::kvl::keykod) != runtime::outcome::Done) {
             continue;
         }
-        setReal(k, kvl::MIKTAR, getReal(k, kvl::MIKTAR) + 1);
-        if (assets.tryUpdate() == outcome::Done) {
+        dictionary::setReal(k, dictionary::kvl::MIKTAR,
+                            dictionary::getReal(k, dictionary::kvl::MIKTAR) + 1);
+        if (assets.tryUpdate() == runtime::outcome::Done) {
             ++done;
         }
     }
-    thread.relation(FileId::Korvelan).close();
+    thread.relation(dictionary::FileId::Korvelan).close();
     return done;
 }
 
 TEST(TwoStations, EveryUpdateReportedDoneIsInTheFile) {
     ProcessFixture fx;
     {
-        Thread thread(fx.process);
-        ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
-        store::RecordFile& f = thread.file(FileId::Korvelan);
+        runtime::Thread thread(fx.process);
+        ASSERT_TRUE(thread.relation(dictionary::FileId::Korvelan).open());
+        store::RecordFile& f = thread.file(dictionary::FileId::Korvelan);
         for (int n = 0; n < Assets; ++n) {
             f.clear();
-            setText(f.buffer(), kvl::KORVELANKODU, assetCode(n));
+            dictionary::setText(f.buffer(), dictionary::kvl::KORVELANKODU, assetCode(n));
             ASSERT_EQ(f.add(), 0);
         }
-        thread.relation(FileId::Korvelan).close();
+        thread.relation(dictionary::FileId::Korvelan).close();
     }
     constexpr int Rounds = 400;
-    Station a(fx.dir.path(), [](Thread& t) { return increments(t, Rounds); });
-    Station b(fx.dir.path(), [](Thread& t) { return increments(t, Rounds); });
+    Station a(fx.dir.path(), [](runtime::Thread& t) { return increments(t, Rounds); });
+    Station b(fx.dir.path(), [](runtime::Thread& t) { return increments(t, Rounds); });
     a.start();
     b.start();
     const long doneA = a.answer();
@@ -137,13 +139,13 @@ TEST(TwoStations, EveryUpdateReportedDoneIsInTheFile) {
     ASSERT_GE(doneB, 0);
     EXPECT_GT(doneA + doneB, Rounds) << "both stations must get updates through";
 
-    Thread thread(fx.process);
-    ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
-    store::RecordFile& f = thread.file(FileId::Korvelan);
+    runtime::Thread thread(fx.process);
+    ASSERT_TRUE(thread.relation(dictionary::FileId::Korvelan).open());
+    store::RecordFile& f = thread.file(dictionary::FileId::Korvelan);
     double stored = 0;
     ASSERT_EQ(f.set(), 0);
     while (f.next() == 0) {
-        stored += getReal(f.buffer(), kvl::MIKTAR);
+        stored += dictionary::getReal(f.buffer(), dictionary::kvl::MIKTAR);
     }
     EXPECT_EQ(stored, static_cast<double>(doneA + doneB));
 }
@@ -153,13 +155,14 @@ TEST(TwoStations, BothStationsFindingAFileMissingOpenTheOneFile) {
     int failures = 0;
     for (int trial = 0; trial < Trials; ++trial) {
         ProcessFixture fx;
-        const auto opens = [](Thread& t) -> long {
-            if (!t.relation(FileId::Amac).open()) {
+        const auto opens = [](runtime::Thread& t) -> long {
+            if (!t.relation(dictionary::FileId::Amac).open()) {
                 return -2;
             }
-            store::RecordFile& f = t.file(FileId::Amac);
+            store::RecordFile& f = t.file(dictionary::FileId::Amac);
             f.clear();
-            setText(f.buffer(), ama::AMACKODU, std::to_string(getpid() % 100));
+            dictionary::setText(f.buffer(), dictionary::ama::AMACKODU,
+                                std::to_string(getpid() % 100));
             return f.add();
         };
         Station a(fx.dir.path(), opens);
@@ -174,9 +177,9 @@ TEST(TwoStations, BothStationsFindingAFileMissingOpenTheOneFile) {
             continue;
         }
         // Both records are in the one file: neither station replaced the other's.
-        Thread thread(fx.process);
-        ASSERT_TRUE(thread.relation(FileId::Amac).open());
-        EXPECT_EQ(thread.file(FileId::Amac).records(), 2) << "trial " << trial;
+        runtime::Thread thread(fx.process);
+        ASSERT_TRUE(thread.relation(dictionary::FileId::Amac).open());
+        EXPECT_EQ(thread.file(dictionary::FileId::Amac).records(), 2) << "trial " << trial;
     }
     EXPECT_EQ(failures, 0);
 }
@@ -187,7 +190,7 @@ class WritingWhileAsked : public testing::ScriptedUi {
 public:
     std::function<int()> write;
     std::vector<int> answers;
-    int message(const std::string& caption, const std::string& text, app::Icon icon,
+    int message(const std::string& caption, const std::string& text, runtime::Icon icon,
                 const std::string& buttons, int defaultButton = 1) override {
         answers.push_back(write());
         return ScriptedUi::message(caption, text, icon, buttons, defaultButton);
@@ -198,44 +201,48 @@ TEST(TwoStations, NoWriteLockIsHeldWhileAConflictIsShown) {
     testing::TempDir dir;
     std::filesystem::create_directories(dir.path() / "Dat");
     WritingWhileAsked ui;
-    app::Process process(ui, std::make_unique<ini::Settings>(dir.path() / "korvelan.INI"));
+    runtime::Process process(ui, std::make_unique<ini::Settings>(dir.path() / "korvelan.INI"));
     process.setDataFolder((dir.path() / "Dat").string());
-    Thread mine(process);
-    Thread other(process);
+    runtime::Thread mine(process);
+    runtime::Thread other(process);
     for (Thread* t : {&mine, &other}) {
-        ASSERT_TRUE(t->relation(FileId::Amac).open());
+        ASSERT_TRUE(t->relation(dictionary::FileId::Amac).open());
     }
-    store::RecordFile& theirs = other.file(FileId::Amac);
+    store::RecordFile& theirs = other.file(dictionary::FileId::Amac);
     ASSERT_EQ(theirs.send("Recover=0"), 0);
     ui.write = [&] {
         theirs.clear();
-        setText(theirs.buffer(), ama::AMACKODU, std::to_string(10 + ui.answers.size()));
+        dictionary::setText(theirs.buffer(), dictionary::ama::AMACKODU,
+                            std::to_string(10 + ui.answers.size()));
         return theirs.add();
     };
-    store::RecordFile& f = mine.file(FileId::Amac);
+    store::RecordFile& f = mine.file(dictionary::FileId::Amac);
     f.clear();
-    setText(f.buffer(), ama::AMACKODU, "01");
+    dictionary::setText(f.buffer(), dictionary::ama::AMACKODU, "01");
     ASSERT_EQ(f.add(), 0);
     for (Thread* t : {&mine, &other}) {
-        setText(t->file(FileId::Amac).buffer(), ama::AMACKODU, "01");
-        ASSERT_EQ(t->access(FileId::Amac).fetch(ama::KeyKod), outcome::Done);
+        dictionary::setText(t->file(dictionary::FileId::Amac).buffer(), dictionary::ama::AMACKODU,
+                            "01");
+        ASSERT_EQ(t->access(dictionary::FileId::Amac).fetch(dictionary::ama::KeyKod),
+                  runtime::outcome::Done);
     }
-    setText(theirs.buffer(), ama::AMACADI, "Yönetim");
-    ASSERT_EQ(other.access(FileId::Amac).update(), outcome::Done);
+    dictionary::setText(theirs.buffer(), dictionary::ama::AMACADI, "Yönetim");
+    ASSERT_EQ(other.access(dictionary::FileId::Amac).update(), runtime::outcome::Done);
 
     // Through the access object and through the relation object.
-    setText(f.buffer(), ama::AMACADI, "Satış");
-    EXPECT_EQ(mine.access(FileId::Amac).update(), outcome::Notice);
+    dictionary::setText(f.buffer(), dictionary::ama::AMACADI, "Satış");
+    EXPECT_EQ(mine.access(dictionary::FileId::Amac).update(), runtime::outcome::Notice);
     // The other station changes the record once more.
     theirs.clear();
-    setText(theirs.buffer(), ama::AMACKODU, "01");
-    ASSERT_EQ(other.access(FileId::Amac).fetch(ama::KeyKod), outcome::Done);
-    setText(theirs.buffer(), ama::AMACADI, "Muhasebe");
-    ASSERT_EQ(other.access(FileId::Amac).update(), outcome::Done);
-    setText(f.buffer(), ama::AMACADI, "Satış");
-    EXPECT_EQ(mine.relation(FileId::Amac).update(), outcome::Notice);
+    dictionary::setText(theirs.buffer(), dictionary::ama::AMACKODU, "01");
+    ASSERT_EQ(other.access(dictionary::FileId::Amac).fetch(dictionary::ama::KeyKod),
+              runtime::outcome::Done);
+    dictionary::setText(theirs.buffer(), dictionary::ama::AMACADI, "Muhasebe");
+    ASSERT_EQ(other.access(dictionary::FileId::Amac).update(), runtime::outcome::Done);
+    dictionary::setText(f.buffer(), dictionary::ama::AMACADI, "Satış");
+    EXPECT_EQ(mine.relation(dictionary::FileId::Amac).update(), runtime::outcome::Notice);
     EXPECT_EQ(ui.answers, (std::vector<int>{0, 0}));
 }
 
 } // namespace
-} // namespace korvelan::dictionary
+} // namespace korvelan::runtime

@@ -72,7 +72,7 @@ public:
 
     // The stored asset record, read on a thread of its own.
     std::vector<char> stored(const std::string& code) {
-        dictionary::Thread reader(fx.process);
+        runtime::Thread reader(fx.process);
         reader.relation(FileId::Korvelan).open();
         store::RecordFile& f = reader.file(FileId::Korvelan);
         f.clear();
@@ -98,7 +98,7 @@ public:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
     std::vector<std::string> shown;
 };
 

@@ -72,7 +72,7 @@ std::vector<CatalogueRow> goldenCatalogue() {
 }
 
 // Every record of a file, in file order, as copies of the record images.
-std::vector<std::string> records(dictionary::Thread& thread, FileId id) {
+std::vector<std::string> records(runtime::Thread& thread, FileId id) {
     EXPECT_TRUE(thread.relation(id).open());
     store::RecordFile& f = thread.file(id);
     std::vector<std::string> out;
@@ -86,7 +86,7 @@ std::vector<std::string> records(dictionary::Thread& thread, FileId id) {
 }
 
 // The catalogue in number order.
-std::vector<CatalogueRow> catalogue(dictionary::Thread& thread) {
+std::vector<CatalogueRow> catalogue(runtime::Thread& thread) {
     std::vector<CatalogueRow> rows;
     for (const std::string& rec : records(thread, FileId::DataList)) {
         rows.push_back(
@@ -99,7 +99,7 @@ std::vector<CatalogueRow> catalogue(dictionary::Thread& thread) {
     return rows;
 }
 
-void addCompany(dictionary::Thread& thread, const std::string& firstMonth) {
+void addCompany(runtime::Thread& thread, const std::string& firstMonth) {
     ASSERT_TRUE(thread.relation(FileId::Yasal).open());
     store::RecordFile& f = thread.file(FileId::Yasal);
     f.clear();
@@ -112,7 +112,7 @@ void addCompany(dictionary::Thread& thread, const std::string& firstMonth) {
 class IlkVeriYukleTest : public ::testing::Test {
 protected:
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(IlkVeriYukleTest, EmptyDataFolderGetsTheMasterUserAndTheCatalogues) {
@@ -209,7 +209,7 @@ TEST(IlkVeriYukleCoefficients, SeededOnlyWhenThePeriodDoesNotBeginInJanuary) {
     const Case cases[] = {{"1", 0}, {"01", 0}, {"7", 35}, {"12", 35}, {"2", 35}};
     for (const Case& c : cases) {
         testing::ProcessFixture fx;
-        dictionary::Thread thread(fx.process);
+        runtime::Thread thread(fx.process);
         addCompany(thread, c.firstMonth);
         IlkVeriYukle(thread);
         EXPECT_EQ(records(thread, FileId::Degerleme).size(), c.years) << c.firstMonth;
@@ -222,7 +222,7 @@ TEST(IlkVeriYukleCoefficients, SeededOnlyWhenThePeriodDoesNotBeginInJanuary) {
 
 TEST(IlkVeriYukleCoefficients, YearsHoldTheGivenFiguresAndZeroWhereNoneAreKnown) {
     testing::ProcessFixture fx;
-    dictionary::Thread thread(fx.process);
+    runtime::Thread thread(fx.process);
     addCompany(thread, "7");
     IlkVeriYukle(thread);
     const auto rows = records(thread, FileId::Degerleme);
@@ -357,10 +357,10 @@ void seedFromTwoStations(const testing::ProcessFixture& fx) {
             char go = 0;
             (void)!read(gate[0], &go, 1);
             testing::ScriptedUi ui;
-            app::Process process(ui,
-                                 std::make_unique<ini::Settings>(fx.dir.path() / "korvelan.INI"));
+            runtime::Process process(
+                ui, std::make_unique<ini::Settings>(fx.dir.path() / "korvelan.INI"));
             process.setDataFolder((fx.dir.path() / "Dat").string());
-            dictionary::Thread thread(process);
+            runtime::Thread thread(process);
             IlkVeriYukle(thread);
             _exit(ui.shown.empty() ? 0 : 1);
         }
@@ -382,7 +382,7 @@ TEST(IlkVeriYukleStations, TwoStationsSeedingAtOnceLeaveOneSetOfRows) {
         // that the coefficients are seeded too.
         const bool july = round % 2 == 1;
         {
-            dictionary::Thread thread(fx.process);
+            runtime::Thread thread(fx.process);
             // The four files exist, empty: creating a missing file from two stations at
             // once is the access layer's matter, not the seeding's.
             for (FileId id :
@@ -396,7 +396,7 @@ TEST(IlkVeriYukleStations, TwoStationsSeedingAtOnceLeaveOneSetOfRows) {
         }
         seedFromTwoStations(fx);
 
-        dictionary::Thread thread(fx.process);
+        runtime::Thread thread(fx.process);
         const auto rows = catalogue(thread);
         ASSERT_EQ(rows.size(), 134u) << "round " << round;
         std::set<int> numbers;

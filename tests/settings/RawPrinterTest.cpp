@@ -37,7 +37,7 @@ class TextModeCases : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextModeCases, SendsTheExpectedBytes) {
     const TextCase& c = GetParam();
-    EXPECT_EQ(textModeBytes(c.text, c.lineEnd), c.expected);
+    EXPECT_EQ(runtime::textModeBytes(c.text, c.lineEnd), c.expected);
 }
 
 const std::string x250(250, 'x');
@@ -135,7 +135,7 @@ class CommaFieldCases : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(CommaFieldCases, GivesThePaddedField) {
     const FieldCase& c = GetParam();
-    const std::string field = VirgulAlan(c.text, c.separator, c.n);
+    const std::string field = runtime::VirgulAlan(c.text, c.separator, c.n);
     EXPECT_EQ(field, c.expected + std::string(40 - text::fromUtf8(c.expected).size(), ' '));
 }
 
@@ -157,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RawPrinter, WithoutAnOpenJobNothingIsWrittenOrClosed) {
     testing::ProcessFixture fx;
-    dictionary::Thread thread(fx.process);
-    RawPrinter printer;
+    runtime::Thread thread(fx.process);
+    runtime::RawPrinter printer;
     EXPECT_FALSE(printer.YaziciYaz(thread, "ABC", true, 0));
     EXPECT_FALSE(printer.YaziciYaz(thread, "ABC", false, 3));
     printer.YaziciKapat(thread);
@@ -185,7 +185,7 @@ TEST(PrinterChoiceStore, AChoiceTheSettingsFileCannotTakeChangesNothing) {
     // A settings "file" that is a folder cannot be read, so it takes no change.
     testing::TempDir dir;
     testing::ScriptedUi ui;
-    app::Process process(ui, std::make_unique<ini::Settings>(dir.path()));
+    runtime::Process process(ui, std::make_unique<ini::Settings>(dir.path()));
     process.setPrinterName("BARKOD");
     const ini::Outcome written = choosePrinter(process, "npq_Rapor");
     EXPECT_FALSE(written);

@@ -262,7 +262,7 @@ protected:
     bool run(const StepObserver& observer = {}) { return VersiyonKontrol(thread, observer); }
 
     ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST(OldLayouts, AreThePresentLayoutsLessTheFieldsAddedSince) {
@@ -325,7 +325,7 @@ TEST(VersiyonKontrol, StoredVersionIsComparedAsTextWithoutTrailingBlanks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? "'" + *c.stored + "'" : "no record");
         ProcessFixture each;
-        dictionary::Thread t(each.process);
+        runtime::Thread t(each.process);
         writeVersion(each, c.stored);
         writeFile(each.process.fileName(FileId::Tahakkuk), old::tahakkuk(),
                   {distinctRecord(old::tahakkuk(), 1)});
@@ -354,7 +354,7 @@ TEST_F(VersiyonKontrolTest, ConfirmationIsAWarningWithConvertAndCancelCancelTheD
     ASSERT_EQ(fx.ui.shown.size(), 1u);
     const auto& box = fx.ui.shown[0];
     EXPECT_EQ(box.caption, "Uyarı Ekranı");
-    EXPECT_EQ(box.icon, app::Icon::Warning);
+    EXPECT_EQ(box.icon, runtime::Icon::Warning);
     EXPECT_EQ(box.buttons, "&Convert Yap|Convert İ&ptal");
     EXPECT_TRUE(box.text.starts_with(
         "Korvelan Datası Convert Edilecektir.\nBilgilerin Yedeklerini MUTLAKA ALINIZ.!\n"));
@@ -364,7 +364,7 @@ TEST(VersiyonKontrol, AnyAnswerButConvertEndsTheProgramAndTouchesNothing) {
     for (int answer : {versiyon::CancelButton, 0}) {
         SCOPED_TRACE(answer);
         ProcessFixture each;
-        dictionary::Thread t(each.process);
+        runtime::Thread t(each.process);
         const Folder folder = buildFolder(each, "301001");
         each.ui.answer({answer});
 
@@ -562,9 +562,10 @@ int runKilledAt(ProcessFixture& fx, std::string_view from, StepPoint point) {
     if (pid == 0) {
         testing::ScriptedUi ui;
         ui.answer({versiyon::ConvertButton});
-        app::Process process(ui, std::make_unique<ini::Settings>(fx.dir.path() / "korvelan.INI"));
+        runtime::Process process(ui,
+                                 std::make_unique<ini::Settings>(fx.dir.path() / "korvelan.INI"));
         process.setDataFolder(fx.process.dataFolder());
-        dictionary::Thread thread(process);
+        runtime::Thread thread(process);
         VersiyonKontrol(thread, [&](const ChainLink& link, StepPoint at) {
             if (link.from == from && at == point) {
                 ::raise(SIGKILL);

@@ -22,7 +22,7 @@ public:
     ProcessFixture() : process(ui, std::make_unique<ini::Settings>(dir.path() / "korvelan.INI")) {
         std::filesystem::create_directories(dir.path() / "Dat");
         process.setDataFolder((dir.path() / "Dat").string());
-        process.errors().setFatalHandler([](int id) { throw app::FatalStop{id}; });
+        process.errors().setFatalHandler([](int id) { throw runtime::FatalStop{id}; });
     }
 
     std::string dataFile(const std::string& diskName) const {
@@ -48,7 +48,7 @@ public:
 
     TempDir dir;
     ScriptedUi ui;
-    app::Process process;
+    runtime::Process process;
 };
 
 } // namespace korvelan::testing

@@ -32,7 +32,7 @@ inline std::ostream& operator<<(std::ostream& out, const RightsRow& row) {
 
 namespace detail {
 
-template <class Fill> void addRecord(dictionary::Thread& thread, dictionary::FileId id, Fill fill) {
+template <class Fill> void addRecord(runtime::Thread& thread, dictionary::FileId id, Fill fill) {
     ASSERT_TRUE(thread.relation(id).open());
     store::RecordFile& f = thread.file(id);
     f.clear();
@@ -57,14 +57,14 @@ inline const std::array<const store::FieldDef*, 5> groupLetters{
 
 } // namespace detail
 
-inline void addMenu(dictionary::Thread& thread, double number, const std::string& name) {
+inline void addMenu(runtime::Thread& thread, double number, const std::string& name) {
     detail::addRecord(thread, dictionary::FileId::KulMenuList, [&](char* rec) {
         dictionary::setReal(rec, dictionary::men::MENUNO, number);
         dictionary::setText(rec, dictionary::men::MENUADI, name);
     });
 }
 
-inline void addUser(dictionary::Thread& thread, const std::string& id, const std::string& name,
+inline void addUser(runtime::Thread& thread, const std::string& id, const std::string& name,
                     bool master) {
     detail::addRecord(thread, dictionary::FileId::KulUsers, [&](char* rec) {
         dictionary::setText(rec, dictionary::usr::ID, id);
@@ -73,14 +73,14 @@ inline void addUser(dictionary::Thread& thread, const std::string& id, const std
     });
 }
 
-inline void addGroup(dictionary::Thread& thread, double number, const std::string& name) {
+inline void addGroup(runtime::Thread& thread, double number, const std::string& name) {
     detail::addRecord(thread, dictionary::FileId::KulGrups, [&](char* rec) {
         dictionary::setReal(rec, dictionary::grp::GRUPNO, number);
         dictionary::setText(rec, dictionary::grp::GRUPADI, name);
     });
 }
 
-inline void addMembership(dictionary::Thread& thread, const std::string& user, double group,
+inline void addMembership(runtime::Thread& thread, const std::string& user, double group,
                           const std::string& groupName) {
     detail::addRecord(thread, dictionary::FileId::KulGUsers, [&](char* rec) {
         dictionary::setText(rec, dictionary::gusr::ID, user);
@@ -89,8 +89,8 @@ inline void addMembership(dictionary::Thread& thread, const std::string& user, d
     });
 }
 
-inline void addGroupRow(dictionary::Thread& thread, double group, double menu,
-                        const std::string& name, const std::string& letters) {
+inline void addGroupRow(runtime::Thread& thread, double group, double menu, const std::string& name,
+                        const std::string& letters) {
     detail::addRecord(thread, dictionary::FileId::KulDGrups, [&](char* rec) {
         dictionary::setReal(rec, dictionary::dgrp::GRUPNO, group);
         dictionary::setReal(rec, dictionary::dgrp::MENUNO, menu);
@@ -99,7 +99,7 @@ inline void addGroupRow(dictionary::Thread& thread, double group, double menu,
     });
 }
 
-inline void addUserRow(dictionary::Thread& thread, const std::string& user, double menu,
+inline void addUserRow(runtime::Thread& thread, const std::string& user, double menu,
                        const std::string& name, const std::string& letters, double group = 0) {
     detail::addRecord(thread, dictionary::FileId::KulDUsers, [&](char* rec) {
         dictionary::setText(rec, dictionary::dusr::ID, user);
@@ -112,7 +112,7 @@ inline void addUserRow(dictionary::Thread& thread, const std::string& user, doub
 
 // Every record of a file, read on an instance of the test's own, each turned into a value.
 template <class Read>
-auto readAll(dictionary::Thread& thread, dictionary::FileId id, int key, Read read) {
+auto readAll(runtime::Thread& thread, dictionary::FileId id, int key, Read read) {
     std::map<double, RightsRow> out;
     store::RecordFile f(dictionary::layout(id));
     if (f.open(thread.process().fileName(id), store::OpenMode::ReadOnly) != 0 ||
@@ -126,7 +126,7 @@ auto readAll(dictionary::Thread& thread, dictionary::FileId id, int key, Read re
 }
 
 // A user's rights rows by menu number.
-inline std::map<double, RightsRow> userRows(dictionary::Thread& thread, const std::string& user) {
+inline std::map<double, RightsRow> userRows(runtime::Thread& thread, const std::string& user) {
     namespace dusr = dictionary::dusr;
     return readAll(thread, dictionary::FileId::KulDUsers, dusr::IdKey,
                    [&](const char* rec, std::map<double, RightsRow>& out) {
@@ -144,7 +144,7 @@ inline std::map<double, RightsRow> userRows(dictionary::Thread& thread, const st
 }
 
 // A group's rights rows by menu number (the group number is the group's own).
-inline std::map<double, RightsRow> groupRows(dictionary::Thread& thread, double group) {
+inline std::map<double, RightsRow> groupRows(runtime::Thread& thread, double group) {
     namespace dgrp = dictionary::dgrp;
     return readAll(thread, dictionary::FileId::KulDGrups, dgrp::GrpKey,
                    [&](const char* rec, std::map<double, RightsRow>& out) {

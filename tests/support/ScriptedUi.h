@@ -14,18 +14,18 @@ namespace korvelan::testing {
 struct ShownMessage {
     std::string caption;
     std::string text;
-    app::Icon icon;
+    runtime::Icon icon;
     std::string buttons;
 };
 
-class ScriptedUi : public app::Ui {
+class ScriptedUi : public runtime::Ui {
 public:
     // Answers for the next message boxes, in order (1-based button numbers).
     void answer(std::initializer_list<int> answers) {
         answers_.insert(answers_.end(), answers.begin(), answers.end());
     }
 
-    int message(const std::string& caption, const std::string& text, app::Icon icon,
+    int message(const std::string& caption, const std::string& text, runtime::Icon icon,
                 const std::string& buttons, int defaultButton = 1) override {
         shown.push_back({caption, text, icon, buttons});
         if (answers_.empty()) {

@@ -28,7 +28,7 @@ namespace tah = dictionary::tah;
 namespace deg = dictionary::deg;
 
 // A step of a golden case typed into the window and calculated with its button.
-void calculateThroughWindow(dictionary::Thread& thread, const golden::WindowStep& step) {
+void calculateThroughWindow(runtime::Thread& thread, const golden::WindowStep& step) {
     testing::onNextWindow<AmortismanHesabiWindow>([&](AmortismanHesabiWindow* w) {
         w->yearEntry()->setText(QString::number(step.year));
         w->monthList()->setCurrentIndex(step.month - 1);
@@ -129,7 +129,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(DepreciationWindow, ProposesTheFirstYearNotCalculated) {
@@ -272,7 +272,7 @@ TEST_F(DepreciationWindow, ADeletionWhoseAssetWriteIsRefusedKeepsTheYear) {
 }
 
 TEST_F(DepreciationWindow, AnUnknownAssetIsSaidAndTheWindowDoesNotOpen) {
-    EXPECT_EQ(runAmortismanHesabi(thread, "YOK"), dictionary::response::Cancelled);
+    EXPECT_EQ(runAmortismanHesabi(thread, "YOK"), runtime::response::Cancelled);
     EXPECT_EQ(fx.ui.texts(), std::vector<std::string>{"YOK Bulunamıyor!."});
 }
 

@@ -28,7 +28,7 @@ namespace kvl = dictionary::kvl;
 // A process that reports 40 % and then waits for the user to cancel it (for ten seconds at
 // most, so a window that never passes the Cancel on fails the test rather than hanging it).
 std::atomic<bool> waiting{false};
-BatchOutcome untilCancelled(dictionary::Thread&, app::Ui& ui) {
+BatchOutcome untilCancelled(runtime::Thread&, runtime::Ui& ui) {
     ui.progressPercent(40);
     waiting = true;
     BatchOutcome outcome;
@@ -62,7 +62,7 @@ protected:
     }
 
     ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
     std::unique_ptr<QMdiArea> area_;
     QPointer<BatchProcessWindow> window_;
 };
@@ -80,7 +80,7 @@ TEST_F(BatchProcessWindowTest, RunsItsProcessOnceShownAndClosesWhenItHasEnded) {
     EXPECT_EQ(window->progress()->cancelButton()->text(), "Cancel");
     waitUntilClosed();
     EXPECT_TRUE(window_.isNull() || !window_->running());
-    EXPECT_EQ(thread.response, dictionary::response::Completed);
+    EXPECT_EQ(thread.response, runtime::response::Completed);
 
     ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
     store::RecordFile& assets = thread.file(FileId::Korvelan);

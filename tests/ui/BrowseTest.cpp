@@ -27,7 +27,7 @@ protected:
     static void SetUpTestSuite() {
         application();
         process = new ProcessFixture;
-        dictionary::Thread t(process->process);
+        runtime::Thread t(process->process);
         t.relation(FileId::OzelSaha1).open();
         store::RecordFile& f = t.file(FileId::OzelSaha1);
         f.send("QUICKSCAN=on");
@@ -53,7 +53,7 @@ protected:
     }
 
     static ProcessFixture* process;
-    dictionary::Thread thread;
+    runtime::Thread thread;
     Shown<registry::OzelSaha1Listesi> list;
 };
 
@@ -130,7 +130,7 @@ TEST_F(BrowseWidget, RefreshKeepsTheHighlightedRecordInItsPlace) {
     const int row = browse()->highlightedRow();
     EXPECT_EQ(highlighted(), "V01002");
     {
-        dictionary::Thread other(process->process);
+        runtime::Thread other(process->process);
         addRecord(other, FileId::OzelSaha1,
                   [](char* rec) { dictionary::setText(rec, dictionary::oz1::SAHA, "V01001a"); });
     }
@@ -173,7 +173,7 @@ TEST_F(BrowseWidget, ZoomChangesTheFontAndThePage) {
 TEST(BrowseOrders, ChangingTheTabChangesTheKeyAndResetsTheSorter) {
     application();
     ProcessFixture fx;
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addGroup(t, "A01", "Bir", "09");
     addGroup(t, "B02", "İki", "01");
     addGroup(t, "C03", "Üç", "05");

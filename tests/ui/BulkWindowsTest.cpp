@@ -87,7 +87,7 @@ protected:
     static BulkLookups purposeList() { return {ui::selectFrom<registry::AmacListesi>, {}, {}}; }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(BulkWindows, TheBulkWindowShowsItsCaptionDefaultsAndTheWorkingYearsMarks) {

@@ -38,7 +38,7 @@ protected:
         }
     }
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(ControlListWindow, CaptionTodayAndTheButtonFollowingTheExcelSwitch) {

@@ -74,12 +74,12 @@ protected:
     }
 
     ProcessFixture fx;
-    dictionary::Thread setup{fx.process};
+    runtime::Thread setup{fx.process};
 };
 
 TEST_F(Degerleme, ListShowsTheTwentySevenColumnsInTheirOrder) {
     addYear("2004", "E");
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::DegerlemeListesi> list(t);
     ASSERT_TRUE(list.opened());
     EXPECT_EQ(list->windowTitle(), "Değerleme Oranları Ve Düzeltme Katsayıları Listesi");
@@ -129,7 +129,7 @@ TEST_F(Degerleme, EveryFigureShowsWholeInItsColumn) {
             dictionary::setReal(rec, deg::KATSAYIORANI, 999999.5, m);
         }
     });
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::DegerlemeListesi> list(t);
     ui::Browse* browse = list->browse();
     ASSERT_EQ(browse->model()->rowCount(), 1);
@@ -154,7 +154,7 @@ TEST_F(Degerleme, ListShowsTheYearsInYearOrderAndItsButtons) {
     for (const char* year : {"2005", "2003", "2004"}) {
         addYear(year, "D");
     }
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::DegerlemeListesi> list(t);
     ui::Browse* browse = list->browse();
     ASSERT_EQ(browse->model()->rowCount(), 3);
@@ -171,7 +171,7 @@ TEST_F(Degerleme, ListShowsTheYearsInYearOrderAndItsButtons) {
 }
 
 TEST_F(Degerleme, InsertThroughTheFormAddsTheYear) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::DegerlemeListesi> list(t);
     QString caption;
     onNextWindow<registry::FDegerleme>([&](registry::FDegerleme* f) {
@@ -193,7 +193,7 @@ TEST_F(Degerleme, InsertThroughTheFormAddsTheYear) {
     bool found = false;
     EXPECT_EQ(stored("2004", deg::HESAPSEKLI, &found), "E");
     ASSERT_TRUE(found);
-    dictionary::Thread reader(fx.process);
+    runtime::Thread reader(fx.process);
     reader.relation(FileId::Degerleme).open();
     store::RecordFile& f = reader.file(FileId::Degerleme);
     dictionary::setText(f.buffer(), deg::DEGERLEMEYILI, "2004");
@@ -249,8 +249,8 @@ TEST_F(Degerleme, TypedEntriesAreReadTheTurkishWayAndShownAsStored) {
         {"previousYearEntry", "ab-9", "2003",
          "Önceki Dönem Hesaplanan Yıl must be a year of four digits."},
     };
-    dictionary::Thread t(fx.process);
-    t.request = dictionary::request::Insert;
+    runtime::Thread t(fx.process);
+    t.request = runtime::request::Insert;
     Shown<registry::FDegerleme> form(t);
     ASSERT_TRUE(form.opened());
     form->activateWindow();
@@ -283,8 +283,8 @@ TEST_F(Degerleme, TypedEntriesAreReadTheTurkishWayAndShownAsStored) {
 }
 
 TEST_F(Degerleme, BlankYearIsRefusedNamingTheField) {
-    dictionary::Thread t(fx.process);
-    t.request = dictionary::request::Insert;
+    runtime::Thread t(fx.process);
+    t.request = runtime::request::Insert;
     Shown<registry::FDegerleme> form(t);
     form->inflationOption()->click();
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
@@ -299,7 +299,7 @@ TEST_F(Degerleme, BlankYearIsRefusedNamingTheField) {
 TEST_F(Degerleme, KindOutsideItsListIsRefusedWithTheValueMessage) {
     // A blank kind on insert, and a lower-case one stored by an old file, changed.
     addYear("2003", "e", false);
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::DegerlemeListesi> list(t);
     for (const bool insert : {true, false}) {
         SCOPED_TRACE(insert ? "insert" : "change");
@@ -330,7 +330,7 @@ TEST_F(Degerleme, KindOutsideItsListIsRefusedWithTheValueMessage) {
 
 TEST_F(Degerleme, SecondRecordForAYearIsADuplicate) {
     addYear("2004", "D");
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::DegerlemeListesi> list(t);
     onNextWindow<registry::FDegerleme>([](registry::FDegerleme* f) {
         replaceText(f->yearEntry(), "2004");
@@ -351,7 +351,7 @@ TEST_F(Degerleme, SecondRecordForAYearIsADuplicate) {
 
 TEST_F(Degerleme, ChangeRefusedWhenAnotherThreadSavedFirst) {
     addYear("2004", "D");
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::DegerlemeListesi> list(t);
     QString caption;
     QString shownAfterRefusal;
@@ -359,12 +359,12 @@ TEST_F(Degerleme, ChangeRefusedWhenAnotherThreadSavedFirst) {
         caption = f->windowTitle();
         replaceText(f->rateEntry(), "20");
         {
-            dictionary::Thread other(fx.process);
+            runtime::Thread other(fx.process);
             other.relation(FileId::Degerleme).open();
             dictionary::setText(other.file(FileId::Degerleme).buffer(), deg::DEGERLEMEYILI, "2004");
             other.access(FileId::Degerleme).fetch(deg::KeyYil);
             dictionary::setReal(other.file(FileId::Degerleme).buffer(), deg::DEGERLEMEORANI, 30);
-            EXPECT_EQ(other.relation(FileId::Degerleme).update(), dictionary::outcome::Done);
+            EXPECT_EQ(other.relation(FileId::Degerleme).update(), runtime::outcome::Done);
             other.relation(FileId::Degerleme).close();
         }
         QTest::mouseClick(f->okButton(), Qt::LeftButton);
@@ -376,7 +376,7 @@ TEST_F(Degerleme, ChangeRefusedWhenAnotherThreadSavedFirst) {
     ASSERT_EQ(fx.ui.shown.size(), 1U);
     EXPECT_EQ(fx.ui.shown[0].caption, "Record Was Not Updated");
     EXPECT_EQ(shownAfterRefusal, "30.0000000");
-    dictionary::Thread reader(fx.process);
+    runtime::Thread reader(fx.process);
     reader.relation(FileId::Degerleme).open();
     dictionary::setText(reader.file(FileId::Degerleme).buffer(), deg::DEGERLEMEYILI, "2004");
     ASSERT_EQ(reader.file(FileId::Degerleme).get(deg::KeyYil), 0);
@@ -387,7 +387,7 @@ TEST_F(Degerleme, ChangeRefusedWhenAnotherThreadSavedFirst) {
 
 TEST_F(Degerleme, ViewShowsTheRecordAndOnlyCloses) {
     addYear("2004", "D");
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     t.relation(FileId::Degerleme).open();
     dictionary::setText(t.file(FileId::Degerleme).buffer(), deg::DEGERLEMEYILI, "2004");
     t.access(FileId::Degerleme).fetch(deg::KeyYil);
@@ -400,15 +400,15 @@ TEST_F(Degerleme, ViewShowsTheRecordAndOnlyCloses) {
         EXPECT_TRUE(f->revaluationOption()->isChecked());
         QTest::mouseClick(f->okButton(), Qt::LeftButton);
     });
-    t.request = dictionary::request::View;
-    EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+    t.request = runtime::request::View;
+    EXPECT_EQ(form.run(), runtime::response::Cancelled);
     EXPECT_EQ(caption, "View Record");
     EXPECT_TRUE(readOnly);
     t.relation(FileId::Degerleme).close();
 }
 
 TEST_F(Degerleme, HistoryKeyRecallsTheSevenFieldsButNotTheMonthlyFigures) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::DegerlemeListesi> list(t);
     onNextWindow<registry::FDegerleme>([](registry::FDegerleme* f) {
         replaceText(f->yearEntry(), "2004");

@@ -28,7 +28,7 @@ protected:
     ExcelImportWindowTest() { application(); }
 
     ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(ExcelImportWindowTest, ShowsItsCaptionLinesAndButtons) {

@@ -115,7 +115,7 @@ protected:
     }
 
     Stored stored(const std::string& code) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         t.relation(FileId::Korvelan).open();
         store::RecordFile& f = t.file(FileId::Korvelan);
         f.clear();
@@ -130,7 +130,7 @@ protected:
     // Runs the form by request on the asset of code (none for insert), acting on it once
     // it shows; returns the response.
     int runForm(int request, const std::string& code, const std::function<void(FKorvelan*)>& act) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         t.relation(FileId::Korvelan).open();
         if (!code.empty()) {
             store::RecordFile& f = t.file(FileId::Korvelan);
@@ -152,11 +152,11 @@ protected:
     }
 
     ProcessFixture fx;
-    dictionary::Thread setup{fx.process};
+    runtime::Thread setup{fx.process};
 };
 
 TEST_F(FKorvelanTest, InsertDerivesTheFirstFiscalYearAndBuildsTheRates) {
-    int response = runForm(dictionary::request::Insert, {}, [&](FKorvelan* form) {
+    int response = runForm(runtime::request::Insert, {}, [&](FKorvelan* form) {
         EXPECT_EQ(form->windowTitle(), "YeniGir");
         EXPECT_EQ(form->tabs()->tabText(0), "Korvelan Tanımları");
         EXPECT_EQ(form->tabs()->tabText(1), "Ayırma Oranları");
@@ -189,7 +189,7 @@ TEST_F(FKorvelanTest, InsertDerivesTheFirstFiscalYearAndBuildsTheRates) {
         EXPECT_EQ(form->yearRateEntry(5)->text(), ""); // blank when 0
         form->okButton()->click();
     });
-    EXPECT_EQ(response, dictionary::response::Completed);
+    EXPECT_EQ(response, runtime::response::Completed);
     const Stored s = stored("D-001");
     ASSERT_TRUE(s.found);
     EXPECT_EQ(s.text(kvl::KORVELANADI), "Çalışma Masası");
@@ -206,7 +206,7 @@ TEST_F(FKorvelanTest, InsertDerivesTheFirstFiscalYearAndBuildsTheRates) {
 }
 
 TEST_F(FKorvelanTest, APurchaseBeforeTheLifeTablesShowsTheSecondTable) {
-    runForm(dictionary::request::Insert, {}, [&](FKorvelan* form) {
+    runForm(runtime::request::Insert, {}, [&](FKorvelan* form) {
         enter(form, "purchaseDateEntry", "15.06.2003");
         EXPECT_EQ(shownIn(form, "firstYearEntry"), "2003");
         EXPECT_EQ(shownIn(form, "firstMonthEntry"), "3");
@@ -220,20 +220,20 @@ TEST_F(FKorvelanTest, APurchaseBeforeTheLifeTablesShowsTheSecondTable) {
 }
 
 TEST_F(FKorvelanTest, ANewAssetNeedsAPurchaseDateAndACode) {
-    const int response = runForm(dictionary::request::Insert, {}, [&](FKorvelan* form) {
+    const int response = runForm(runtime::request::Insert, {}, [&](FKorvelan* form) {
         enter(form, "codeEntry", "D-002");
         form->okButton()->click();
         EXPECT_TRUE(form->isVisible());
         ASSERT_EQ(fx.ui.shown.size(), 1u);
         EXPECT_EQ(fx.ui.shown[0].text, "A value is required for Alım Tarihi.");
     });
-    EXPECT_EQ(response, dictionary::response::Cancelled);
+    EXPECT_EQ(response, runtime::response::Cancelled);
     EXPECT_FALSE(stored("D-002").found);
 }
 
 TEST_F(FKorvelanTest, QuantityPriceAndAmountRulesRunOnlyWhenTheirFieldChanges) {
     addAsset("K1");
-    runForm(dictionary::request::Change, "K1", [&](FKorvelan* form) {
+    runForm(runtime::request::Change, "K1", [&](FKorvelan* form) {
         EXPECT_EQ(form->windowTitle(), "Değiştir");
         EXPECT_FALSE(form->entry("codeEntry")->isEnabled());
         EXPECT_EQ(shownIn(form, "rateEntry"), "20.00");
@@ -245,7 +245,7 @@ TEST_F(FKorvelanTest, QuantityPriceAndAmountRulesRunOnlyWhenTheirFieldChanges) {
     EXPECT_EQ(s.text(kvl::KORVELANADI), "Büyük Masa");
     EXPECT_EQ(s.real(kvl::KALANMIKTAR), 4);
 
-    runForm(dictionary::request::Change, "K1", [&](FKorvelan* form) {
+    runForm(runtime::request::Change, "K1", [&](FKorvelan* form) {
         // A quantity changed: the amount is kept, the quantity held follows.
         enter(form, "quantityEntry", "12");
         EXPECT_EQ(shownIn(form, "amountEntry"), "50.00");
@@ -271,7 +271,7 @@ TEST_F(FKorvelanTest, QuantityPriceAndAmountRulesRunOnlyWhenTheirFieldChanges) {
 
 TEST_F(FKorvelanTest, RatesFromALifeAndTheRefusals) {
     addAsset("K1");
-    runForm(dictionary::request::Change, "K1", [&](FKorvelan* form) {
+    runForm(runtime::request::Change, "K1", [&](FKorvelan* form) {
         enter(form, "lifeEntry", "7");
         form->ratesFromLifeButton()->click();
         for (int y = 1; y <= 6; ++y) {
@@ -301,7 +301,7 @@ TEST_F(FKorvelanTest, RatesFromALifeAndTheRefusals) {
 
 TEST_F(FKorvelanTest, RatesTypedByHandAreLeftAlone) {
     addAsset("K1", [](char* r) { dictionary::setByte(r, kvl::AMORTIMANORANELLEGIR, 1); });
-    runForm(dictionary::request::Change, "K1", [&](FKorvelan* form) {
+    runForm(runtime::request::Change, "K1", [&](FKorvelan* form) {
         EXPECT_TRUE(form->findChild<QCheckBox*>("byHandCheck")->isChecked());
         enter(form, "lifeEntry", "3");
         form->ratesFromLifeButton()->click();
@@ -317,8 +317,8 @@ TEST_F(FKorvelanTest, RatesTypedByHandAreLeftAlone) {
 TEST_F(FKorvelanTest, AThirdYearAccrualLocksOnlyTheThirdRate) {
     addAsset("K1");
     addAccrual("K1", 3);
-    runForm(dictionary::request::Change, "K1", [&](FKorvelan* form) {
-        for (int y = 1; y <= registry::RateTableYears; ++y) {
+    runForm(runtime::request::Change, "K1", [&](FKorvelan* form) {
+        for (int y = 1; y <= runtime::RateTableYears; ++y) {
             EXPECT_EQ(form->yearRateEntry(y)->isEnabled(), y != 3) << y;
         }
         for (const char* name : {"purchaseDateEntry", "quantityEntry", "unitPriceEntry",
@@ -332,7 +332,7 @@ TEST_F(FKorvelanTest, AThirdYearAccrualLocksOnlyTheThirdRate) {
 TEST_F(FKorvelanTest, AFirstYearAccrualLocksWhatItRestsOn) {
     addAsset("K1", [](char* r) { dictionary::setText(r, kvl::DONEMYILI, "2003"); });
     addAccrual("K1", 1);
-    runForm(dictionary::request::Change, "K1", [&](FKorvelan* form) {
+    runForm(runtime::request::Change, "K1", [&](FKorvelan* form) {
         for (const char* name :
              {"purchaseDateEntry", "quantityEntry", "unitEntry", "unitPriceEntry", "amountEntry",
               "currencyUnitPriceEntry", "currencyAmountEntry", "methodOptions", "typeOptions",
@@ -353,7 +353,7 @@ TEST_F(FKorvelanTest, AFirstYearAccrualLocksWhatItRestsOn) {
 
 TEST_F(FKorvelanTest, TheTypeDecidesThePartYearModeAndThe5024Box) {
     addAsset("K1");
-    runForm(dictionary::request::Change, "K1", [&](FKorvelan* form) {
+    runForm(runtime::request::Change, "K1", [&](FKorvelan* form) {
         EXPECT_FALSE(form->control("partYearOptions")->isVisibleTo(form));
         EXPECT_FALSE(form->control("building5024Check")->isEnabled());
         form->findChild<QRadioButton*>("vehicleOption")->click();
@@ -372,7 +372,7 @@ TEST_F(FKorvelanTest, TheTypeDecidesThePartYearModeAndThe5024Box) {
         dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "T");
         dictionary::setText(r, kvl::KISTHESAPSEKLI, "A");
     });
-    runForm(dictionary::request::Change, "K2", [&](FKorvelan* form) {
+    runForm(runtime::request::Change, "K2", [&](FKorvelan* form) {
         EXPECT_TRUE(form->control("partYearOptions")->isVisibleTo(form));
         EXPECT_TRUE(form->findChild<QRadioButton*>("monthlyOption")->isChecked());
         form->okButton()->click();
@@ -383,7 +383,7 @@ TEST_F(FKorvelanTest, TheTypeDecidesThePartYearModeAndThe5024Box) {
 TEST_F(FKorvelanTest, RightsHideTheTabsAndTheSave) {
     fx.process.GloMasterUser = false;
     addAsset("K1");
-    runForm(dictionary::request::Change, "K1", [&](FKorvelan* form) {
+    runForm(runtime::request::Change, "K1", [&](FKorvelan* form) {
         // No rows at all: nothing may be saved and no tab is shown.
         EXPECT_FALSE(form->okButton()->isVisibleTo(form));
         for (int tab = 0; tab < 3; ++tab) {
@@ -394,14 +394,14 @@ TEST_F(FKorvelanTest, RightsHideTheTabsAndTheSave) {
     addRights(setup, "AHMET", 1101, "EHHHH");
     addRights(setup, "AHMET", 1102, "HEEEE");
     addRights(setup, "AHMET", 1103, "EHHHH");
-    runForm(dictionary::request::Change, "K1", [&](FKorvelan* form) {
+    runForm(runtime::request::Change, "K1", [&](FKorvelan* form) {
         EXPECT_TRUE(form->okButton()->isVisibleTo(form));
         EXPECT_TRUE(form->tabs()->isTabVisible(0));
         EXPECT_FALSE(form->tabs()->isTabVisible(1));
         EXPECT_TRUE(form->tabs()->isTabVisible(2));
     });
     fx.process.GloMasterUser = true;
-    runForm(dictionary::request::Change, "K1", [&](FKorvelan* form) {
+    runForm(runtime::request::Change, "K1", [&](FKorvelan* form) {
         EXPECT_TRUE(form->okButton()->isVisibleTo(form));
         EXPECT_TRUE(form->tabs()->isTabVisible(1));
     });
@@ -409,7 +409,7 @@ TEST_F(FKorvelanTest, RightsHideTheTabsAndTheSave) {
 
 TEST_F(FKorvelanTest, ViewModeShowsAndCloses) {
     addAsset("K1");
-    const int response = runForm(dictionary::request::View, "K1", [&](FKorvelan* form) {
+    const int response = runForm(runtime::request::View, "K1", [&](FKorvelan* form) {
         EXPECT_EQ(form->windowTitle(), "View Record");
         EXPECT_TRUE(form->entry("nameEntry")->isReadOnly());
         EXPECT_FALSE(form->ratesFromRateButton()->isEnabled());
@@ -417,11 +417,11 @@ TEST_F(FKorvelanTest, ViewModeShowsAndCloses) {
         form->okButton()->click();
         EXPECT_FALSE(form->isVisible());
     });
-    EXPECT_EQ(response, dictionary::response::Cancelled);
+    EXPECT_EQ(response, runtime::response::Cancelled);
 }
 
 TEST_F(FKorvelanTest, AnUnknownGroupIsChosenFromTheGroupList) {
-    runForm(dictionary::request::Insert, {}, [&](FKorvelan* form) {
+    runForm(runtime::request::Insert, {}, [&](FKorvelan* form) {
         onNextWindow<registry::GrubListesi>([](registry::GrubListesi* list) {
             list->browse()->end();
             list->selectButton()->click();
@@ -440,7 +440,7 @@ TEST_F(FKorvelanTest, ListInsertCopyAndFindTheCopyByItsCode) {
         dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "T");
         dictionary::setText(r, kvl::KISTHESAPSEKLI, "A");
     });
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::KorvelanListesi> list(t);
     onNextWindow<FKorvelan>([&](FKorvelan* form) {
         EXPECT_EQ(form->windowTitle(), "YeniGir");
@@ -484,7 +484,7 @@ TEST_F(FKorvelanTest, ListInsertCopyAndFindTheCopyByItsCode) {
 TEST_F(FKorvelanTest, AChangeShowsInTheListAtOnceAndAnotherStationsChangeIsNotOverwritten) {
     addAsset("K1");
     addAsset("K2");
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::KorvelanListesi> list(t);
     ui::Browse* b = list->browse();
     QTableView* table = b->table();
@@ -506,7 +506,7 @@ TEST_F(FKorvelanTest, AChangeShowsInTheListAtOnceAndAnotherStationsChangeIsNotOv
     // list shows the other station's name, not this form's.
     onNextWindow<FKorvelan>([&](FKorvelan* form) {
         enter(form, "nameEntry", "Bizim Ad");
-        dictionary::Thread other(fx.process);
+        runtime::Thread other(fx.process);
         other.relation(FileId::Korvelan).open();
         store::RecordFile& f = other.file(FileId::Korvelan);
         f.clear();
@@ -528,7 +528,7 @@ TEST_F(FKorvelanTest, AChangeShowsInTheListAtOnceAndAnotherStationsChangeIsNotOv
 }
 
 TEST_F(FKorvelanTest, TheHistoryKeyRecallsTheLastSavedAssetButNotItsRates) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::KorvelanListesi> list(t);
     onNextWindow<FKorvelan>([&](FKorvelan* form) {
         enter(form, "codeEntry", "H1");

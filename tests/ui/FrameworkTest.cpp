@@ -73,7 +73,7 @@ TEST_F(Framework, MenuProcedureRunsOnANewThreadAsAFrameChild) {
 }
 
 TEST_F(Framework, GuiStaysLiveWhileAWorkerOwnsTheThread) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     for (int i = 0; i < 50; ++i) {
         addPurpose(t, std::to_string(10 + i), "Amaç");
     }
@@ -106,8 +106,7 @@ TEST_F(Framework, GuiStaysLiveWhileAWorkerOwnsTheThread) {
 // option group of letters and a flag as a check box.
 class CoefficientForm : public ui::Form {
 public:
-    explicit CoefficientForm(dictionary::Thread& t)
-        : Form(t, "CoefficientForm", FileId::Degerleme) {
+    explicit CoefficientForm(runtime::Thread& t) : Form(t, "CoefficientForm", FileId::Degerleme) {
         setCaptions("Yeni", "Değişiklik");
         auto* layout = new QVBoxLayout(this);
         year = new QLineEdit(this);
@@ -137,7 +136,7 @@ public:
 };
 
 TEST_F(Framework, CheckBoxesOptionGroupsAndPicturesBindToTheRecord) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     {
         CoefficientForm form(t);
         onNextWindow<CoefficientForm>([&](CoefficientForm* f) {
@@ -152,8 +151,8 @@ TEST_F(Framework, CheckBoxesOptionGroupsAndPicturesBindToTheRecord) {
             f->flag->click();
             QTest::mouseClick(f->ok, Qt::LeftButton);
         });
-        t.request = dictionary::request::Insert;
-        EXPECT_EQ(form.run(), dictionary::response::Completed);
+        t.request = runtime::request::Insert;
+        EXPECT_EQ(form.run(), runtime::response::Completed);
     }
     ASSERT_EQ(fx.ui.shown.size(), 1U);
     EXPECT_EQ(fx.ui.shown[0].caption, "Value Error");
@@ -180,8 +179,8 @@ TEST_F(Framework, CheckBoxesOptionGroupsAndPicturesBindToTheRecord) {
         afterBadNumber = f->rate->text();
         QTest::mouseClick(f->cancel, Qt::LeftButton);
     });
-    t.request = dictionary::request::Change;
-    EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+    t.request = runtime::request::Change;
+    EXPECT_EQ(form.run(), runtime::response::Cancelled);
     EXPECT_EQ(rateShown, "1,234.50");
     EXPECT_TRUE(inflationChecked);
     EXPECT_TRUE(flagChecked);
@@ -192,7 +191,7 @@ TEST_F(Framework, CheckBoxesOptionGroupsAndPicturesBindToTheRecord) {
 // in its file, a check box, a control of the form's own and the 75 yearly rates in a grid.
 class DeclaredAssetForm : public ui::Form {
 public:
-    explicit DeclaredAssetForm(dictionary::Thread& t)
+    explicit DeclaredAssetForm(runtime::Thread& t)
         : Form(t, "DeclaredAssetForm", FileId::Korvelan) {
         namespace kvl = dictionary::kvl;
         setCaptions("Yeni", "Değişiklik");
@@ -248,9 +247,9 @@ public:
 };
 
 TEST_F(Framework, DeclaredFormBuildsPagesGridsAndLookupsAndBindsThem) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addGroup(t, "G01", "Makineler", "");
-    t.request = dictionary::request::Insert;
+    t.request = runtime::request::Insert;
     Shown<DeclaredAssetForm> form(t);
     ASSERT_TRUE(form.opened());
     auto* pages = form->findChild<QTabWidget*>("pages");
@@ -377,8 +376,8 @@ TEST_F(Framework, NestedHighlightersColourOneControlAtATime) {
 
 // Moving the focus, typing and a message change no control's place or size.
 TEST_F(Framework, ControlsKeepTheirPlacesAsTheFocusMoves) {
-    dictionary::Thread t(fx.process);
-    t.request = dictionary::request::Insert;
+    runtime::Thread t(fx.process);
+    t.request = runtime::request::Insert;
     Shown<registry::FDegerleme> form(t);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
@@ -419,7 +418,7 @@ TEST_F(Framework, ControlsKeepTheirPlacesAsTheFocusMoves) {
 // In every form, moving the focus through its controls, an entry typed and accepted, and a
 // message standing over the form and closed change no control's place or size.
 TEST_F(Framework, NoFormsControlsMoveAfterAnEditOrAMessage) {
-    using Make = std::function<std::unique_ptr<ui::Form>(dictionary::Thread&)>;
+    using Make = std::function<std::unique_ptr<ui::Form>(runtime::Thread&)>;
     struct FormCase {
         const char* name;
         int request;
@@ -428,25 +427,25 @@ TEST_F(Framework, NoFormsControlsMoveAfterAnEditOrAMessage) {
         const char* typed;
     };
     const FormCase cases[] = {
-        {"FAmac", dictionary::request::Insert,
-         [](dictionary::Thread& t) { return std::make_unique<registry::FAmac>(t); }, "nameEntry",
+        {"FAmac", runtime::request::Insert,
+         [](runtime::Thread& t) { return std::make_unique<registry::FAmac>(t); }, "nameEntry",
          "Bina İşleri"},
-        {"FGrub", dictionary::request::Insert,
-         [](dictionary::Thread& t) { return std::make_unique<registry::FGrub>(t); }, "nameEntry",
+        {"FGrub", runtime::request::Insert,
+         [](runtime::Thread& t) { return std::make_unique<registry::FGrub>(t); }, "nameEntry",
          "Çiğdem Şubesi"},
-        {"UpdateOzelSaha1", dictionary::request::Insert,
-         [](dictionary::Thread& t) { return std::make_unique<registry::UpdateOzelSaha1>(t); },
+        {"UpdateOzelSaha1", runtime::request::Insert,
+         [](runtime::Thread& t) { return std::make_unique<registry::UpdateOzelSaha1>(t); },
          "valueEntry", "ÖZEL"},
-        {"FDegerleme", dictionary::request::Insert,
-         [](dictionary::Thread& t) { return std::make_unique<registry::FDegerleme>(t); },
-         "rateEntry", "1,25"},
-        {"Yasal", 0, [](dictionary::Thread& t) { return std::make_unique<settings::Yasal>(t); },
+        {"FDegerleme", runtime::request::Insert,
+         [](runtime::Thread& t) { return std::make_unique<registry::FDegerleme>(t); }, "rateEntry",
+         "1,25"},
+        {"Yasal", 0, [](runtime::Thread& t) { return std::make_unique<settings::Yasal>(t); },
          "titleEntry", "Güneş Ltd"},
-        {"KulFUser", dictionary::request::Insert,
-         [](dictionary::Thread& t) { return std::make_unique<access::KulFUser>(t); }, "nameEntry",
+        {"KulFUser", runtime::request::Insert,
+         [](runtime::Thread& t) { return std::make_unique<access::KulFUser>(t); }, "nameEntry",
          "Ayşe Işık"},
-        {"KulFGrups", dictionary::request::Insert,
-         [](dictionary::Thread& t) { return std::make_unique<access::KulFGrups>(t); }, "nameEntry",
+        {"KulFGrups", runtime::request::Insert,
+         [](runtime::Thread& t) { return std::make_unique<access::KulFGrups>(t); }, "nameEntry",
          "Muhasebe"},
     };
     // The user administration's forms open for a master user only.
@@ -454,7 +453,7 @@ TEST_F(Framework, NoFormsControlsMoveAfterAnEditOrAMessage) {
     fx.process.GloMasterUser = true;
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.name);
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         t.request = c.request;
         Shown<ui::Form> form(c.make(t));
         ASSERT_TRUE(form.opened());
@@ -490,7 +489,7 @@ TEST_F(Framework, NoFormsControlsMoveAfterAnEditOrAMessage) {
         QTest::keyClick(entry, Qt::Key_Return);
         QApplication::processEvents();
         onNextWindow<QMessageBox>([](QMessageBox* box) { box->buttons().at(0)->click(); });
-        ui::showMessageBox(form.get(), "Uyarı", "Bilgi", app::Icon::Information, "&Tamam", 1);
+        ui::showMessageBox(form.get(), "Uyarı", "Bilgi", runtime::Icon::Information, "&Tamam", 1);
         QApplication::processEvents();
         EXPECT_EQ(places(), before);
         fx.ui.answer({2}); // the typed change is not saved when the form closes

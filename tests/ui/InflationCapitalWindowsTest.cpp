@@ -81,7 +81,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(InflationCapitalWindows, TheInflationFrontEndShowsItsCaptionDefaultsAndButtons) {

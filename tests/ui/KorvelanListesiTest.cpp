@@ -50,7 +50,7 @@ struct AssetRow {
     double quantity = 1;
 };
 
-void addAsset(dictionary::Thread& t, const AssetRow& a) {
+void addAsset(runtime::Thread& t, const AssetRow& a) {
     addRecord(t, FileId::Korvelan, [&](char* r) {
         dictionary::setText(r, kvl::KORVELANKODU, a.code);
         dictionary::setText(r, kvl::KORVELANGRUBU, a.group);
@@ -69,7 +69,7 @@ void addAsset(dictionary::Thread& t, const AssetRow& a) {
 }
 
 // An accrual record with a value in one year (0 for none), and a previous-period record.
-void addAccruals(dictionary::Thread& t, const std::string& code, int year, double value) {
+void addAccruals(runtime::Thread& t, const std::string& code, int year, double value) {
     addRecord(t, FileId::Tahakkuk, [&](char* r) {
         dictionary::setText(r, tah::KORVELANKODU, code);
         if (year > 0) {
@@ -102,7 +102,7 @@ protected:
         return found;
     }
     double remaining(const std::string& code) {
-        dictionary::Thread reader(fx.process);
+        runtime::Thread reader(fx.process);
         reader.relation(FileId::Korvelan).open();
         store::RecordFile& f = reader.file(FileId::Korvelan);
         f.clear();
@@ -142,12 +142,12 @@ protected:
     }
 
     ProcessFixture fx;
-    dictionary::Thread setup{fx.process};
+    runtime::Thread setup{fx.process};
 };
 
 TEST_F(KorvelanListesiTest, ShowsItsCaptionColumnsTabsAndButtons) {
     addAsset(setup, {"K1"});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     ASSERT_TRUE(list.opened());
     EXPECT_EQ(list->windowTitle().toStdString(), "Korvelan Listesi");
@@ -203,7 +203,7 @@ TEST_F(KorvelanListesiTest, AssetsNoLongerHeldShowOnlyWithHepsiniGosterAndInRed)
     addAsset(setup, {"A", "100", 2});
     addAsset(setup, {"B", "100", 0});
     addAsset(setup, {"C", "100", -1});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     ui::Browse* b = list->browse();
     EXPECT_EQ(codes(b), std::vector<std::string>{"A"});
@@ -237,7 +237,7 @@ TEST_F(KorvelanListesiTest, EachTabOrdersTheListAndItsEntryFindsAsTyped) {
     for (int i = 0; i < 40; ++i) {
         addAsset(setup, {"M" + std::to_string(100 + i), "900", 1, 2000 + i % 20});
     }
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     ui::Browse* b = list->browse();
     typeText(list->codeEntry(), "K2");
@@ -312,12 +312,12 @@ TEST_F(KorvelanListesiTest, RightsOfTheRegisterHideWhatIsDenied) {
         ProcessFixture local;
         local.process.GloKullaniciId = "AHMET";
         local.process.GloMasterUser = c.master;
-        dictionary::Thread s(local.process);
+        runtime::Thread s(local.process);
         addAsset(s, {"K1"});
         for (const auto& [menu, letters] : c.rows) {
             addRights(s, "AHMET", menu, letters);
         }
-        dictionary::Thread t(local.process);
+        runtime::Thread t(local.process);
         Shown<KorvelanListesi> list(t);
         QWidget* w = list.get();
         EXPECT_EQ(list->insertButton()->isVisibleTo(w), c.insert) << c.what;
@@ -342,7 +342,7 @@ TEST_F(KorvelanListesiTest, RightsOfTheRegisterHideWhatIsDenied) {
 TEST_F(KorvelanListesiTest, WithoutARightsRowNoKeyClickOrPopupEntryOpensTheForm) {
     fx.process.GloMasterUser = false;
     addAsset(setup, {"K1"});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     bool opened = false;
     onNextWindow<registry::FKorvelan>([&](registry::FKorvelan* form) {
@@ -364,7 +364,7 @@ TEST_F(KorvelanListesiTest, IzleIsAlsoWhatEnterADoubleClickAndThePopupDo) {
     fx.process.GloMasterUser = false;
     addAsset(setup, {"K1"});
     addRights(setup, "AHMET", 1100, "EEHHH");
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     QStringList popup;
     const auto menu = list->browse()->popupMenu();
@@ -394,7 +394,7 @@ TEST_F(KorvelanListesiTest, IzleOpensTheAssetForViewingOnly) {
     fx.process.GloMasterUser = false;
     addAsset(setup, {"K1"});
     addRights(setup, "AHMET", 1100, "EEHHH");
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     int request = -1;
     QString caption;
@@ -404,12 +404,12 @@ TEST_F(KorvelanListesiTest, IzleOpensTheAssetForViewingOnly) {
         form->close();
     });
     list->changeButton()->click();
-    EXPECT_EQ(request, dictionary::request::View);
+    EXPECT_EQ(request, runtime::request::View);
     EXPECT_EQ(caption, "View Record");
 }
 
 TEST_F(KorvelanListesiTest, KopyalaIsDisabledOnAnEmptyList) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     {
         Shown<KorvelanListesi> list(t);
         EXPECT_FALSE(list->copyButton()->isEnabled());
@@ -427,7 +427,7 @@ TEST_F(KorvelanListesiTest, KopyalaIsDisabledOnAnEmptyList) {
 TEST_F(KorvelanListesiTest, DeclinedDeleteQuestionLeavesEverything) {
     addAsset(setup, {"K1"});
     addAccruals(setup, "K1", 0, 0);
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     fx.ui.answer({2}); // "&Hayır"
     list->deleteButton()->click();
@@ -443,7 +443,7 @@ TEST_F(KorvelanListesiTest, DeclinedDeleteQuestionLeavesEverything) {
 TEST_F(KorvelanListesiTest, AnAssetWithCalculatedFirstYearIsNotDeleted) {
     addAsset(setup, {"K1"});
     addAccruals(setup, "K1", 1, 1500);
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     fx.ui.answer({1});
     list->deleteButton()->click();
@@ -463,7 +463,7 @@ TEST_F(KorvelanListesiTest, DeleteTakesTheAccrualRecordsOnlyWithTheAsset) {
     addAsset(setup, {"K2"});
     addAccruals(setup, "K2", 0, 0);
     addAsset(setup, {"K3"}); // no accrual record at all
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
 
     // The framework's own confirmation declined: nothing is lost.
@@ -495,7 +495,7 @@ TEST_F(KorvelanListesiTest, DeleteTakesTheAccrualRecordsOnlyWithTheAsset) {
 TEST_F(KorvelanListesiTest, TheExitButtonRefusesAnAssetWithNothingLeft) {
     addAsset(setup, {"K0", "100", 0});
     addAsset(setup, {"KN", "100", -2});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     list->showAllCheck()->click();
     // The first exit window that opens, and for which asset.
@@ -518,7 +518,7 @@ TEST_F(KorvelanListesiTest, TheExitButtonRefusesAnAssetWithNothingLeft) {
 
 TEST_F(KorvelanListesiTest, BarkodYazRunsUnderAProgressWindowThatIsLeftWithCikis) {
     addAsset(setup, {"A1"});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     highlight(list->browse(), "A1");
     fx.ui.answer({1, 1}); // whatever the printer says
@@ -529,7 +529,7 @@ TEST_F(KorvelanListesiTest, BarkodYazRunsUnderAProgressWindowThatIsLeftWithCikis
 TEST_F(KorvelanListesiTest, TransferRecodesTheHighlightedAssetAndTheListShowsItsNewCode) {
     addAsset(setup, {"A1"});
     addAsset(setup, {"B1"});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     highlight(list->browse(), "B1");
     QString shownCode;
@@ -565,7 +565,7 @@ TEST_F(KorvelanListesiTest, AmortismanHesabiOpensForTheHighlightedAssetAndTheLis
         dictionary::setReal(r, sde::SATISMIKTAR, 2);
         dictionary::setText(r, sde::CIKISSEBEBI, "S");
     });
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     highlight(list->browse(), "B1");
     EXPECT_EQ(list->browse()->cellText(1, 6).trimmed(), "5");
@@ -594,7 +594,7 @@ TEST_F(KorvelanListesiTest, AmortismanDegerleriOpensTheAccrualsOfTheHighlightedA
     addAsset(setup, {"B1", "100", 1, 2017});
     addAccruals(setup, "A1", 0, 0);
     addAccruals(setup, "B1", 2, 1500);
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     highlight(list->browse(), "B1");
     QString firstYear, secondYearNet;
@@ -619,7 +619,7 @@ TEST_F(KorvelanListesiTest, KorvelanCikisiRecordsTheExitOfTheHighlightedAssetAnd
     addAsset(setup, {"A1"});
     addAsset(setup, {"B1", "100", 1});
     addAsset(setup, {"C1"});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     highlight(list->browse(), "B1");
     QString shownName;
@@ -656,7 +656,7 @@ TEST_F(KorvelanListesiTest, ExcelWritesTheHeldAssetsUnderTwoHeadingRows) {
     addAsset(setup, {"K1"});
     addAsset(setup, {"K2", "200", 0}); // no longer held: not listed, not exported
     addAsset(setup, {"K3", "100", 1, 2021, 1, 2});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     fx.ui.answer({1});
     QTest::mouseClick(list->excelButton(), Qt::LeftButton);
@@ -685,7 +685,7 @@ TEST_F(KorvelanListesiTest, ExcelWritesTheHeldAssetsUnderTwoHeadingRows) {
 }
 
 TEST_F(KorvelanListesiTest, DepreciationOnAnEmptyFileDoesNothing) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
     list->depreciationButton()->click();
     QApplication::processEvents();
@@ -696,7 +696,7 @@ TEST_F(KorvelanListesiTest, DepreciationOnAnEmptyFileDoesNothing) {
 TEST_F(KorvelanListesiTest, SelectModeAnswersCompletedWithTheAssetAndCloseCancelled) {
     addAsset(setup, {"K1"});
     addAsset(setup, {"K2"});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     {
         KorvelanListesi list(t);
         onNextWindow<KorvelanListesi>([](KorvelanListesi* w) {
@@ -704,14 +704,14 @@ TEST_F(KorvelanListesiTest, SelectModeAnswersCompletedWithTheAssetAndCloseCancel
             w->browse()->lineDown();
             w->selectButton()->click();
         });
-        t.request = dictionary::request::Select;
-        EXPECT_EQ(list.run(), dictionary::response::Completed);
+        t.request = runtime::request::Select;
+        EXPECT_EQ(list.run(), runtime::response::Completed);
         EXPECT_EQ(dictionary::getText(t.file(FileId::Korvelan).buffer(), kvl::KORVELANKODU), "K2");
     }
     for (const auto& [req, expected] :
-         {std::pair{dictionary::request::Select, dictionary::response::Cancelled},
-          std::pair{0, dictionary::response::Completed},
-          std::pair{dictionary::request::View, dictionary::response::Cancelled}}) {
+         {std::pair{runtime::request::Select, runtime::response::Cancelled},
+          std::pair{0, runtime::response::Completed},
+          std::pair{runtime::request::View, runtime::response::Cancelled}}) {
         KorvelanListesi list(t);
         onNextWindow<KorvelanListesi>([](KorvelanListesi* w) { w->closeButton()->click(); });
         t.request = req;
@@ -721,7 +721,7 @@ TEST_F(KorvelanListesiTest, SelectModeAnswersCompletedWithTheAssetAndCloseCancel
 
 TEST_F(KorvelanListesiTest, ViewModeOffersNoUpdate) {
     addAsset(setup, {"K1"});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     KorvelanListesi list(t);
     onNextWindow<KorvelanListesi>([](KorvelanListesi* w) {
         for (QPushButton* b :
@@ -732,18 +732,18 @@ TEST_F(KorvelanListesiTest, ViewModeOffersNoUpdate) {
         QTest::keyClick(w->browse()->table(), Qt::Key_Insert);
         w->closeButton()->click();
     });
-    t.request = dictionary::request::View;
-    EXPECT_EQ(list.run(), dictionary::response::Cancelled);
+    t.request = runtime::request::View;
+    EXPECT_EQ(list.run(), runtime::response::Cancelled);
     EXPECT_TRUE(fx.ui.shown.empty());
 }
 
 TEST(SecKorvelanListesiTest, ListsEveryAssetAndAnswersASelection) {
     application();
     ProcessFixture fx;
-    dictionary::Thread setup(fx.process);
+    runtime::Thread setup(fx.process);
     addAsset(setup, {"K1", "100", 1});
     addAsset(setup, {"K0", "200", 0});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     {
         Shown<registry::SecKorvelanListesi> list(t);
         EXPECT_EQ(list->windowTitle(), "Korvelan Listesi");
@@ -766,8 +766,8 @@ TEST(SecKorvelanListesiTest, ListsEveryAssetAndAnswersASelection) {
         registry::SecKorvelanListesi list(t);
         onNextWindow<registry::SecKorvelanListesi>(
             [](registry::SecKorvelanListesi* w) { w->closeButton()->click(); });
-        t.request = dictionary::request::Select;
-        EXPECT_EQ(list.run(), dictionary::response::Cancelled);
+        t.request = runtime::request::Select;
+        EXPECT_EQ(list.run(), runtime::response::Cancelled);
     }
     {
         registry::SecKorvelanListesi list(t);
@@ -775,8 +775,8 @@ TEST(SecKorvelanListesiTest, ListsEveryAssetAndAnswersASelection) {
             w->browse()->home();
             w->selectButton()->click();
         });
-        t.request = dictionary::request::Select;
-        EXPECT_EQ(list.run(), dictionary::response::Completed);
+        t.request = runtime::request::Select;
+        EXPECT_EQ(list.run(), runtime::response::Completed);
         EXPECT_EQ(dictionary::getText(t.file(FileId::Korvelan).buffer(), kvl::KORVELANKODU), "K0");
     }
 }

@@ -60,7 +60,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(TransferWindow, ATakenCodeIsRefusedAsTypedThenANewOneRecodesTheAsset) {
@@ -77,7 +77,7 @@ TEST_F(TransferWindow, ATakenCodeIsRefusedAsTypedThenANewOneRecodesTheAsset) {
         testing::typeText(entry, "C1");
         QTest::mouseClick(w->findChild<QPushButton*>("transfer"), Qt::LeftButton);
     });
-    EXPECT_EQ(runKorvelanTransfer(thread, "A1"), dictionary::response::Completed);
+    EXPECT_EQ(runKorvelanTransfer(thread, "A1"), runtime::response::Completed);
     EXPECT_EQ(caption, "Korvelan Kod Transferi");
     EXPECT_EQ(shownCode, "A1");
     EXPECT_EQ(shownName, "Torna Tezgahı");
@@ -94,7 +94,7 @@ TEST_F(TransferWindow, IptalChangesNothingAndABlankCodeIsRefused) {
         QTest::mouseClick(w->findChild<QPushButton*>("transfer"), Qt::LeftButton);
         QTest::mouseClick(w->findChild<QPushButton*>("cancel"), Qt::LeftButton);
     });
-    EXPECT_EQ(runKorvelanTransfer(thread, "A1"), dictionary::response::Cancelled);
+    EXPECT_EQ(runKorvelanTransfer(thread, "A1"), runtime::response::Cancelled);
     ASSERT_EQ(fx.ui.texts().size(), 1u);
     EXPECT_EQ(fx.ui.texts()[0], std::string(CodeRequired));
     EXPECT_TRUE(assetExists("A1"));

@@ -71,7 +71,7 @@ protected:
     }
 
     ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(KvlDuzFiltreEkraniTest, ShowsItsRangesValuesAndButtons) {

@@ -20,7 +20,7 @@ class PurposeLookup : public ::testing::Test {
 protected:
     PurposeLookup() {
         application();
-        dictionary::Thread setup(fx.process);
+        runtime::Thread setup(fx.process);
         addPurpose(setup, "01", "Üretim");
         addPurpose(setup, "05", "Yönetim");
         addPurpose(setup, "09", "Satış");
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(PurposeLookup, AbsentCodeOpensThePurposeListAndCopiesTheChosenCode) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     registry::FGrub form(t);
     bool listOpened = false;
     bool selecting = false;
@@ -55,8 +55,8 @@ TEST_F(PurposeLookup, AbsentCodeOpensThePurposeListAndCopiesTheChosenCode) {
         purposeShown = f->purposeEntry()->text();
         QTest::mouseClick(f->okButton(), Qt::LeftButton);
     });
-    t.request = dictionary::request::Insert;
-    EXPECT_EQ(form.run(), dictionary::response::Completed);
+    t.request = runtime::request::Insert;
+    EXPECT_EQ(form.run(), runtime::response::Completed);
     EXPECT_TRUE(listOpened);
     EXPECT_TRUE(selecting);
     EXPECT_EQ(highlightedAtStart, "05"); // the first purpose not below the typed "04"
@@ -65,7 +65,7 @@ TEST_F(PurposeLookup, AbsentCodeOpensThePurposeListAndCopiesTheChosenCode) {
 }
 
 TEST_F(PurposeLookup, ExistingCodeIsTakenWithoutTheList) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     registry::FGrub form(t);
     bool listOpened = false;
     onNextWindow<registry::AmacListesi>([&](registry::AmacListesi* list) {
@@ -78,14 +78,14 @@ TEST_F(PurposeLookup, ExistingCodeIsTakenWithoutTheList) {
         QTest::keyClick(f->purposeEntry(), Qt::Key_Return);
         QTest::mouseClick(f->okButton(), Qt::LeftButton);
     });
-    t.request = dictionary::request::Insert;
-    EXPECT_EQ(form.run(), dictionary::response::Completed);
+    t.request = runtime::request::Insert;
+    EXPECT_EQ(form.run(), runtime::response::Completed);
     EXPECT_FALSE(listOpened);
     EXPECT_EQ(groupPurpose("G11"), "09");
 }
 
 TEST_F(PurposeLookup, BlankPurposeSavesWithoutTheList) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     registry::FGrub form(t);
     bool listOpened = false;
     onNextWindow<registry::AmacListesi>([&](registry::AmacListesi* list) {
@@ -98,8 +98,8 @@ TEST_F(PurposeLookup, BlankPurposeSavesWithoutTheList) {
         QTest::keyClick(f->purposeEntry(), Qt::Key_Return);
         QTest::mouseClick(f->okButton(), Qt::LeftButton);
     });
-    t.request = dictionary::request::Insert;
-    EXPECT_EQ(form.run(), dictionary::response::Completed);
+    t.request = runtime::request::Insert;
+    EXPECT_EQ(form.run(), runtime::response::Completed);
     EXPECT_FALSE(listOpened);
     bool found = false;
     EXPECT_EQ(groupPurpose("G12", &found), "");
@@ -107,7 +107,7 @@ TEST_F(PurposeLookup, BlankPurposeSavesWithoutTheList) {
 }
 
 TEST_F(PurposeLookup, CancelledListKeepsTheFocusInTheField) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     registry::FGrub form(t);
     onNextWindow<registry::AmacListesi>([](registry::AmacListesi* list) {
         QTest::mouseClick(list->closeButton(), Qt::LeftButton);
@@ -124,15 +124,15 @@ TEST_F(PurposeLookup, CancelledListKeepsTheFocusInTheField) {
         fx.ui.answer({2});
         QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
     });
-    t.request = dictionary::request::Insert;
-    EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+    t.request = runtime::request::Insert;
+    EXPECT_EQ(form.run(), runtime::response::Cancelled);
     EXPECT_TRUE(focusBack);
     EXPECT_EQ(kept, "77");
     EXPECT_EQ(recordCount(fx.process, FileId::Grub), 0);
 }
 
 TEST_F(PurposeLookup, UnknownPurposeIsRefusedAtSave) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     registry::FGrub form(t);
     onNextWindow<registry::AmacListesi>([](registry::AmacListesi* list) {
         QTest::mouseClick(list->closeButton(), Qt::LeftButton);
@@ -150,8 +150,8 @@ TEST_F(PurposeLookup, UnknownPurposeIsRefusedAtSave) {
         typeText(f->purposeEntry(), "05");
         QTest::mouseClick(f->okButton(), Qt::LeftButton);
     });
-    t.request = dictionary::request::Insert;
-    EXPECT_EQ(form.run(), dictionary::response::Completed);
+    t.request = runtime::request::Insert;
+    EXPECT_EQ(form.run(), runtime::response::Completed);
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(fx.ui.shown.size(), 1U);
     EXPECT_EQ(fx.ui.shown[0].caption, "Invalid Value");
@@ -160,7 +160,7 @@ TEST_F(PurposeLookup, UnknownPurposeIsRefusedAtSave) {
 }
 
 TEST_F(PurposeLookup, PurposeDeletedSinceIsKeptWhenTheGroupIsSaved) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addGroup(t, "G15", "Eski", "77");
     t.relation(FileId::Grub).open();
     t.file(FileId::Grub).clear();
@@ -172,15 +172,15 @@ TEST_F(PurposeLookup, PurposeDeletedSinceIsKeptWhenTheGroupIsSaved) {
         typeText(f->nameEntry(), "Yeni");
         QTest::mouseClick(f->okButton(), Qt::LeftButton);
     });
-    t.request = dictionary::request::Change;
-    EXPECT_EQ(form.run(), dictionary::response::Completed);
+    t.request = runtime::request::Change;
+    EXPECT_EQ(form.run(), runtime::response::Completed);
     EXPECT_TRUE(fx.ui.shown.empty());
     EXPECT_EQ(groupPurpose("G15"), "77");
     t.relation(FileId::Grub).close();
 }
 
 TEST_F(PurposeLookup, LookupButtonOpensTheListAtTheTypedCode) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     registry::FGrub form(t);
     QString highlightedAtStart;
     onNextWindow<registry::AmacListesi>([&](registry::AmacListesi* list) {
@@ -198,8 +198,8 @@ TEST_F(PurposeLookup, LookupButtonOpensTheListAtTheTypedCode) {
         nameKept = f->nameEntry()->text();
         QTest::mouseClick(f->okButton(), Qt::LeftButton);
     });
-    t.request = dictionary::request::Insert;
-    EXPECT_EQ(form.run(), dictionary::response::Completed);
+    t.request = runtime::request::Insert;
+    EXPECT_EQ(form.run(), runtime::response::Completed);
     EXPECT_EQ(highlightedAtStart, "01");
     EXPECT_EQ(nameKept, "Binalar");
     EXPECT_EQ(groupPurpose("G14"), "05");

@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(WindowPlacement, ListPositionAndZoomAreWrittenAndReadBack) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     {
         Shown<registry::AmacListesi> list(t);
         auto* frame = qobject_cast<QMdiSubWindow*>(list->parentWidget());
@@ -63,7 +63,7 @@ TEST_F(WindowPlacement, ListPositionAndZoomAreWrittenAndReadBack) {
 }
 
 TEST_F(WindowPlacement, FormPositionIsKeptUnderItsOwnSection) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     {
         registry::FAmac form(t);
         onNextWindow<registry::FAmac>([](registry::FAmac* f) {
@@ -71,7 +71,7 @@ TEST_F(WindowPlacement, FormPositionIsKeptUnderItsOwnSection) {
             f->resize(380, 160);
             QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
         });
-        t.request = dictionary::request::Insert;
+        t.request = runtime::request::Insert;
         form.run();
     }
     EXPECT_EQ(entry("FAmac", "XPos"), "120");
@@ -84,7 +84,7 @@ TEST_F(WindowPlacement, FormPositionIsKeptUnderItsOwnSection) {
         size = f->size();
         QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
     });
-    t.request = dictionary::request::Insert;
+    t.request = runtime::request::Insert;
     form.run();
     EXPECT_EQ(at, QPoint(120, 90));
     EXPECT_EQ(size, QSize(380, 160));
@@ -135,7 +135,7 @@ TEST_F(WindowPlacement, NewChildWindowsCascadeInsideTheFrame) {
 // A form called from a list stands centred on the list; a saved place on the screen is
 // used, one off every screen is not.
 TEST_F(WindowPlacement, CalledWindowIsCentredOnItsCallerUnlessItsPlaceWasSaved) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::AmacListesi> list(t);
     auto* listFrame = qobject_cast<QMdiSubWindow*>(list->parentWidget());
     ASSERT_TRUE(listFrame);
@@ -194,7 +194,7 @@ TEST_F(WindowPlacement, ListOpenedAsChildAndAsLookupKeepsOnePlaceInTheFrame) {
         ui::startOnNewThread(fx.process, &area, registry::registerProcedure("GrubListesi"));
     ASSERT_TRUE(caller);
     QApplication::processEvents();
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     QPoint shownAt;
     onNextWindow<registry::AmacListesi>([&](registry::AmacListesi* lookup) {
         shownAt = lookup->frameGeometry().topLeft();
@@ -217,7 +217,7 @@ TEST_F(WindowPlacement, FirstSizeOfAListShowsItsColumnsWithinTheFrame) {
         area.resize(areaWidth, 700);
         area.show();
         QPointer<ui::Procedure> window = ui::startOnNewThread(
-            fx.process, &area, [](dictionary::Thread& t) -> std::unique_ptr<ui::Procedure> {
+            fx.process, &area, [](runtime::Thread& t) -> std::unique_ptr<ui::Procedure> {
                 return std::make_unique<registry::DegerlemeListesi>(t);
             });
         ASSERT_TRUE(window);
@@ -245,11 +245,11 @@ TEST_F(WindowPlacement, FirstSizeOfAListShowsItsColumnsWithinTheFrame) {
 TEST_F(WindowPlacement, FirstSizeShowsEveryControlWhole) {
     const std::vector<std::pair<const char*, ui::ProcedureFactory>> windows{
         {"Yasal",
-         [](dictionary::Thread& t) -> std::unique_ptr<ui::Procedure> {
+         [](runtime::Thread& t) -> std::unique_ptr<ui::Procedure> {
              return std::make_unique<settings::Yasal>(t);
          }},
         {"DegerlemeListesi",
-         [](dictionary::Thread& t) -> std::unique_ptr<ui::Procedure> {
+         [](runtime::Thread& t) -> std::unique_ptr<ui::Procedure> {
              return std::make_unique<registry::DegerlemeListesi>(t);
          }},
         {"AmacListesi", registry::registerProcedure("AmacListesi")},

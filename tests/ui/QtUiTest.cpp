@@ -78,7 +78,7 @@ TEST_F(QtUiTest, QuestionFromAWorkerIsShownOnTheGuiThreadAndAnswered) {
     std::thread::id workerId;
     ui::runOnWorker(nullptr, [&] {
         workerId = std::this_thread::get_id();
-        answer = qtUi.message("Onay Ekranı", "Kayıt silinsin mi?", app::Icon::Warning,
+        answer = qtUi.message("Onay Ekranı", "Kayıt silinsin mi?", runtime::Icon::Warning,
                               "&Evet|&Hayır", 2);
     });
     EXPECT_NE(workerId, std::this_thread::get_id());
@@ -94,7 +94,7 @@ TEST_F(QtUiTest, QuestionFromAWorkerIsShownOnTheGuiThreadAndAnswered) {
 TEST_F(QtUiTest, EscapeAnswersNo) {
     ui::QtUi qtUi;
     onNextWindow<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(qtUi.message("Onay Ekranı", "?", app::Icon::Warning, "&Evet|&Hayır", 1), 2);
+    EXPECT_EQ(qtUi.message("Onay Ekranı", "?", runtime::Icon::Warning, "&Evet|&Hayır", 1), 2);
 }
 
 // The save question's buttons by their mnemonics, as a Turkish keyboard reports them: the
@@ -120,8 +120,8 @@ TEST_F(QtUiTest, MnemonicsAnswerToTheTurkishLowerCaseKey) {
             // A key that answers nothing would leave the box open.
             QTimer::singleShot(500, box, [box] { box->reject(); });
         });
-        EXPECT_EQ(qtUi.message("Update Cancelled", "?", app::Icon::Question, "&Evet|&Hayır|&İptal",
-                               3 - 2 * (c.answer == 3)),
+        EXPECT_EQ(qtUi.message("Update Cancelled", "?", runtime::Icon::Question,
+                               "&Evet|&Hayır|&İptal", 3 - 2 * (c.answer == 3)),
                   c.answer)
             << c.key;
     }
@@ -191,7 +191,8 @@ TEST_F(QtUiTest, ACancelButtonLabelLastsForItsWindowOnly) {
 }
 
 TEST_F(QtUiTest, WorkerFailureReachesTheCaller) {
-    EXPECT_THROW(ui::runOnWorker(nullptr, [] { throw app::FatalStop{26}; }), app::FatalStop);
+    EXPECT_THROW(ui::runOnWorker(nullptr, [] { throw runtime::FatalStop{26}; }),
+                 runtime::FatalStop);
 }
 
 TEST(ProgramBoxes, WarningAndConfirmation) {
@@ -203,10 +204,10 @@ TEST(ProgramBoxes, WarningAndConfirmation) {
     ASSERT_EQ(scripted.shown.size(), 3U);
     EXPECT_EQ(scripted.shown[0].caption, "Uyarı Ekranı");
     EXPECT_EQ(scripted.shown[0].buttons, "&Tamam");
-    EXPECT_EQ(scripted.shown[0].icon, app::Icon::Information);
+    EXPECT_EQ(scripted.shown[0].icon, runtime::Icon::Information);
     EXPECT_EQ(scripted.shown[1].caption, "Onay Ekranı");
     EXPECT_EQ(scripted.shown[1].buttons, "&Evet|&Hayır");
-    EXPECT_EQ(scripted.shown[1].icon, app::Icon::Warning);
+    EXPECT_EQ(scripted.shown[1].icon, runtime::Icon::Warning);
 }
 
 // A message or a progress window asked for while the user works in a child window of the
@@ -232,7 +233,7 @@ TEST_F(QtUiTest, MessageAndProgressStandCentredOnTheWindowWorkedIn) {
         centre = box->frameGeometry().center();
         box->buttons().at(0)->click();
     });
-    qtUi.message("Update Cancelled", "?", app::Icon::Question, "&Evet|&Hayır", 1);
+    qtUi.message("Update Cancelled", "?", runtime::Icon::Question, "&Evet|&Hayır", 1);
     EXPECT_TRUE(near(centre)) << "message at " << centre.x() << "," << centre.y();
 
     // The user is back in the child window when the run starts.
@@ -269,8 +270,8 @@ TEST_F(QtUiTest, AMessageAMidRunStandsOverTheWindowWorkedIn) {
     });
     ui::runOnWorker(list, [&] {
         qtUi.progressOpen("Progress...");
-        qtUi.message("Uyarı Ekranı", "BARKOD Yazıcısı Tanımlanmamıştır.!", app::Icon::Information,
-                     "&Tamam", 1);
+        qtUi.message("Uyarı Ekranı", "BARKOD Yazıcısı Tanımlanmamıştır.!",
+                     runtime::Icon::Information, "&Tamam", 1);
         qtUi.progressClose();
     });
     EXPECT_LE((centre - childCentre).manhattanLength(), 2)

@@ -29,7 +29,7 @@ protected:
 
     // Puts the record of that code into the thread's buffer, as a list does before change;
     // the file stays open on the thread, as the list keeps it, until the thread ends.
-    static void load(dictionary::Thread& t, FileId file, int key, const store::FieldDef& field,
+    static void load(runtime::Thread& t, FileId file, int key, const store::FieldDef& field,
                      const std::string& code) {
         t.relation(file).open();
         t.file(file).clear();
@@ -57,7 +57,7 @@ struct CaptionCase {
     const char* caption;
 };
 
-std::unique_ptr<ui::Form> makeForm(const std::string& name, dictionary::Thread& t) {
+std::unique_ptr<ui::Form> makeForm(const std::string& name, runtime::Thread& t) {
     if (name == "FAmac") {
         return std::make_unique<registry::FAmac>(t);
     }
@@ -75,19 +75,19 @@ std::unique_ptr<ui::Form> makeForm(const std::string& name, dictionary::Thread& 
 
 TEST_F(RecordForms, CaptionFollowsTheRequest) {
     const CaptionCase cases[] = {
-        {"FAmac", dictionary::request::Insert, "YeniGir"},
-        {"FAmac", dictionary::request::Change, "Değiştir"},
-        {"FAmac", dictionary::request::View, "View Record"},
-        {"FGrub", dictionary::request::Insert, "YeniGir"},
-        {"FGrub", dictionary::request::Change, "Değiştir"},
-        {"FGrub", dictionary::request::View, "View Record"},
-        {"UpdateOzelSaha1", dictionary::request::Insert, "Adding a OzelSaha1 Record"},
-        {"UpdateOzelSaha2", dictionary::request::Change, "Changing a OzelSaha1 Record"},
-        {"UpdateOzelSaha3", dictionary::request::Insert, "Adding a OzelSaha1 Record"},
-        {"UpdateOzelSaha3", dictionary::request::Change, "Changing a OzelSaha1 Record"},
-        {"UpdateOzelSaha3", dictionary::request::View, "View Record"},
+        {"FAmac", runtime::request::Insert, "YeniGir"},
+        {"FAmac", runtime::request::Change, "Değiştir"},
+        {"FAmac", runtime::request::View, "View Record"},
+        {"FGrub", runtime::request::Insert, "YeniGir"},
+        {"FGrub", runtime::request::Change, "Değiştir"},
+        {"FGrub", runtime::request::View, "View Record"},
+        {"UpdateOzelSaha1", runtime::request::Insert, "Adding a OzelSaha1 Record"},
+        {"UpdateOzelSaha2", runtime::request::Change, "Changing a OzelSaha1 Record"},
+        {"UpdateOzelSaha3", runtime::request::Insert, "Adding a OzelSaha1 Record"},
+        {"UpdateOzelSaha3", runtime::request::Change, "Changing a OzelSaha1 Record"},
+        {"UpdateOzelSaha3", runtime::request::View, "View Record"},
     };
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     for (const CaptionCase& c : cases) {
         auto form = makeForm(c.form, t);
         QString shown;
@@ -96,13 +96,13 @@ TEST_F(RecordForms, CaptionFollowsTheRequest) {
             QTest::mouseClick(f->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
         });
         t.request = c.request;
-        EXPECT_EQ(form->run(), dictionary::response::Cancelled) << c.form;
+        EXPECT_EQ(form->run(), runtime::response::Cancelled) << c.form;
         EXPECT_EQ(shown.toStdString(), c.caption) << c.form << " request " << c.request;
     }
 }
 
 TEST_F(RecordForms, WindowCaptionsBeforeTheRequestReplacesThem) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     EXPECT_EQ(registry::FAmac(t).windowTitle(), "Update the Amac File");
     EXPECT_EQ(registry::FGrub(t).windowTitle(), "Update the Grub File");
     EXPECT_EQ(registry::UpdateOzelSaha1(t).windowTitle(), "Update the Departman File");
@@ -111,7 +111,7 @@ TEST_F(RecordForms, WindowCaptionsBeforeTheRequestReplacesThem) {
 }
 
 TEST_F(RecordForms, SecondPurposeWithTheSameCodeInAnotherCaseIsADuplicate) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addPurpose(t, "A1", "Üretim");
     Shown<registry::AmacListesi> list(t);
     bool stayedOpen = false;
@@ -134,7 +134,7 @@ TEST_F(RecordForms, SecondPurposeWithTheSameCodeInAnotherCaseIsADuplicate) {
 }
 
 TEST_F(RecordForms, SpecialFieldValueDifferingOnlyInCaseIsADuplicate) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addRecord(t, FileId::OzelSaha3,
               [](char* rec) { dictionary::setText(rec, dictionary::oz3::SAHA, "Çay Ocağı"); });
     Shown<registry::OzelSaha3Listesi> list(t);
@@ -151,7 +151,7 @@ TEST_F(RecordForms, SpecialFieldValueDifferingOnlyInCaseIsADuplicate) {
 }
 
 TEST_F(RecordForms, ChangeRefusedWhenAnotherStationChangedTheRecordFirst) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addPurpose(t, "01", "Eski Ad");
     Shown<registry::AmacListesi> list(t);
     QString shownAfterRefusal;
@@ -161,13 +161,13 @@ TEST_F(RecordForms, ChangeRefusedWhenAnotherStationChangedTheRecordFirst) {
         typeText(form->nameEntry(), "Benim Adım");
         {
             // Another station rewrites the record while this form is open.
-            dictionary::Thread other(fx.process);
+            runtime::Thread other(fx.process);
             other.relation(FileId::Amac).open();
             dictionary::setText(other.file(FileId::Amac).buffer(), dictionary::ama::AMACKODU, "01");
             other.access(FileId::Amac).fetch(dictionary::ama::KeyKod);
             dictionary::setText(other.file(FileId::Amac).buffer(), dictionary::ama::AMACADI,
                                 "Onların Adı");
-            EXPECT_EQ(other.relation(FileId::Amac).update(), dictionary::outcome::Done);
+            EXPECT_EQ(other.relation(FileId::Amac).update(), runtime::outcome::Done);
             other.relation(FileId::Amac).close();
         }
         QTest::mouseClick(form->okButton(), Qt::LeftButton);
@@ -196,7 +196,7 @@ TEST_F(RecordForms, LeavingWithChangesAsksTheSaveQuestion) {
     const Case cases[] = {{1, true, "Yeni"}, {2, true, "Eski"}, {3, false, "Eski"}};
     for (const Case& c : cases) {
         ProcessFixture local;
-        dictionary::Thread t(local.process);
+        runtime::Thread t(local.process);
         addPurpose(t, "01", "Eski");
         load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
         registry::FAmac form(t);
@@ -212,14 +212,14 @@ TEST_F(RecordForms, LeavingWithChangesAsksTheSaveQuestion) {
                 QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
             }
         });
-        t.request = dictionary::request::Change;
+        t.request = runtime::request::Change;
         const int response = form.run();
         ASSERT_FALSE(local.ui.shown.empty());
         EXPECT_EQ(local.ui.shown[0].text, "Do you want to save the changes to this record?");
         EXPECT_EQ(local.ui.shown[0].buttons, "&Evet|&Hayır|&İptal");
         EXPECT_EQ(open, !c.closes) << "answer " << c.answer;
-        EXPECT_EQ(response, c.answer == 1 ? dictionary::response::Completed
-                                          : dictionary::response::Cancelled);
+        EXPECT_EQ(response,
+                  c.answer == 1 ? runtime::response::Completed : runtime::response::Cancelled);
         EXPECT_EQ(fieldOf(local.process, FileId::Amac, dictionary::ama::KeyKod,
                           dictionary::ama::AMACKODU, "01", dictionary::ama::AMACADI),
                   c.stored)
@@ -228,19 +228,19 @@ TEST_F(RecordForms, LeavingWithChangesAsksTheSaveQuestion) {
 }
 
 TEST_F(RecordForms, LeavingWithoutChangesAsksNothing) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addPurpose(t, "01", "Eski");
     load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
     registry::FAmac form(t);
     onNextWindow<registry::FAmac>(
         [](registry::FAmac* f) { QTest::mouseClick(f->cancelButton(), Qt::LeftButton); });
-    t.request = dictionary::request::Change;
-    EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+    t.request = runtime::request::Change;
+    EXPECT_EQ(form.run(), runtime::response::Cancelled);
     EXPECT_TRUE(fx.ui.shown.empty());
 }
 
 TEST_F(RecordForms, BlankCodeIsNotSaved) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     registry::FAmac form(t);
     bool stayedOpen = false;
     onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
@@ -250,8 +250,8 @@ TEST_F(RecordForms, BlankCodeIsNotSaved) {
         fx.ui.answer({2});
         QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
     });
-    t.request = dictionary::request::Insert;
-    EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+    t.request = runtime::request::Insert;
+    EXPECT_EQ(form.run(), runtime::response::Cancelled);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(recordCount(fx.process, FileId::Amac), 0);
 }
@@ -265,12 +265,12 @@ TEST_F(RecordForms, EnterPressesTheFocusedButton) {
         int response;
         int stored; // records afterwards
     };
-    const Case cases[] = {{true, Qt::Key_Return, dictionary::response::Completed, 1},
-                          {true, Qt::Key_Enter, dictionary::response::Completed, 1},
-                          {false, Qt::Key_Return, dictionary::response::Cancelled, 0}};
+    const Case cases[] = {{true, Qt::Key_Return, runtime::response::Completed, 1},
+                          {true, Qt::Key_Enter, runtime::response::Completed, 1},
+                          {false, Qt::Key_Return, runtime::response::Cancelled, 0}};
     for (const Case& c : cases) {
         ProcessFixture local;
-        dictionary::Thread t(local.process);
+        runtime::Thread t(local.process);
         registry::FAmac form(t);
         bool openAfterEntry = false;
         onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
@@ -289,7 +289,7 @@ TEST_F(RecordForms, EnterPressesTheFocusedButton) {
                 f->close();
             }
         });
-        t.request = dictionary::request::Insert;
+        t.request = runtime::request::Insert;
         EXPECT_EQ(form.run(), c.response);
         EXPECT_TRUE(openAfterEntry);
         EXPECT_EQ(recordCount(local.process, FileId::Amac), c.stored);
@@ -297,7 +297,7 @@ TEST_F(RecordForms, EnterPressesTheFocusedButton) {
 }
 
 TEST_F(RecordForms, HistoryKeyPutsBackTheFieldOfTheRecordSavedLast) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::AmacListesi> list(t);
     onNextWindow<registry::FAmac>([](registry::FAmac* f) {
         typeText(f->codeEntry(), "01");
@@ -339,7 +339,7 @@ TEST_F(RecordForms, HistoryKeyIsCtrlHOrTheKeyRightOfTheSemicolon) {
         {Qt::Key_G, 42, "\x07", false},
     };
     for (const KeyCase& c : cases) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         registry::FAmac form(t);
         ui::FormHistory history;
         form.setHistory(&history);
@@ -349,8 +349,8 @@ TEST_F(RecordForms, HistoryKeyIsCtrlHOrTheKeyRightOfTheSemicolon) {
             typeText(f->nameEntry(), "Depo");
             QTest::mouseClick(f->okButton(), Qt::LeftButton);
         });
-        t.request = dictionary::request::Insert;
-        ASSERT_EQ(form.run(), dictionary::response::Completed);
+        t.request = runtime::request::Insert;
+        ASSERT_EQ(form.run(), runtime::response::Completed);
         registry::FAmac again(t);
         again.setHistory(&history);
         onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
@@ -361,7 +361,7 @@ TEST_F(RecordForms, HistoryKeyIsCtrlHOrTheKeyRightOfTheSemicolon) {
             fx.ui.answer({2});
             QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
         });
-        t.request = dictionary::request::Insert;
+        t.request = runtime::request::Insert;
         again.run();
         EXPECT_EQ(recalled, c.recalls ? "Depo" : "") << c.key << " " << c.scanCode;
         t.relation(FileId::Amac).open();
@@ -374,31 +374,31 @@ TEST_F(RecordForms, HistoryKeyIsCtrlHOrTheKeyRightOfTheSemicolon) {
 }
 
 TEST_F(RecordForms, DeleteRequestShowsNoWindow) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addPurpose(t, "01", "Üretim");
     load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
     registry::FAmac form(t);
     fx.ui.answer({1});
-    t.request = dictionary::request::Delete;
-    EXPECT_EQ(form.run(), dictionary::response::Completed);
+    t.request = runtime::request::Delete;
+    EXPECT_EQ(form.run(), runtime::response::Completed);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(recordCount(fx.process, FileId::Amac), 0);
 }
 
 TEST_F(RecordForms, FailedDeleteOffersToTryAgain) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addPurpose(t, "01", "Üretim");
     load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
     {
         // Another station deletes the record first, so this delete cannot succeed.
-        dictionary::Thread other(fx.process);
+        runtime::Thread other(fx.process);
         load(other, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
-        ASSERT_EQ(other.relation(FileId::Amac).remove(false), dictionary::outcome::Done);
+        ASSERT_EQ(other.relation(FileId::Amac).remove(false), runtime::outcome::Done);
     }
     registry::FAmac form(t);
     fx.ui.answer({1, 1, 2}); // delete, try again, give up
-    t.request = dictionary::request::Delete;
-    EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+    t.request = runtime::request::Delete;
+    EXPECT_EQ(form.run(), runtime::response::Cancelled);
     ASSERT_EQ(fx.ui.shown.size(), 3U);
     EXPECT_EQ(fx.ui.shown[0].caption, "Confirm Delete");
     EXPECT_EQ(fx.ui.shown[1].caption, "Record Delete Error");
@@ -409,7 +409,7 @@ TEST_F(RecordForms, FailedDeleteOffersToTryAgain) {
 }
 
 TEST_F(RecordForms, ViewModeOkClosesAndWritesNothing) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addPurpose(t, "01", "Üretim");
     load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
     registry::FAmac form(t);
@@ -418,7 +418,7 @@ TEST_F(RecordForms, ViewModeOkClosesAndWritesNothing) {
         readOnly = f->nameEntry()->isReadOnly();
         QTest::mouseClick(f->okButton(), Qt::LeftButton);
     });
-    t.request = dictionary::request::View;
+    t.request = runtime::request::View;
     form.run();
     EXPECT_TRUE(readOnly);
     EXPECT_TRUE(fx.ui.shown.empty());
@@ -434,7 +434,7 @@ TEST_F(RecordForms, BlankRequiredEntryIsNamedInTheMessage) {
     };
     for (const auto& [name, text] : cases) {
         fx.ui.shown.clear();
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         std::unique_ptr<ui::Form> form = makeForm(name, t);
         bool stayedOpen = false;
         onNextWindow<ui::Form>([&](ui::Form* f) {
@@ -442,8 +442,8 @@ TEST_F(RecordForms, BlankRequiredEntryIsNamedInTheMessage) {
             stayedOpen = f->isVisible();
             QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
         });
-        t.request = dictionary::request::Insert;
-        EXPECT_EQ(form->run(), dictionary::response::Cancelled) << name;
+        t.request = runtime::request::Insert;
+        EXPECT_EQ(form->run(), runtime::response::Cancelled) << name;
         EXPECT_TRUE(stayedOpen) << name;
         ASSERT_EQ(fx.ui.shown.size(), 1U) << name;
         EXPECT_EQ(fx.ui.shown[0].caption, "Required Field");
@@ -456,7 +456,7 @@ TEST_F(RecordForms, BlankRequiredEntryIsNamedInTheMessage) {
 TEST_F(RecordForms, RecordDeletedByAnotherStationEndsTheEditOrComesBack) {
     for (const int answer : {2, 1}) {
         fx.ui.shown.clear();
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         addPurpose(t, "01", "Eski Ad");
         load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
         registry::FAmac form(t);
@@ -465,12 +465,12 @@ TEST_F(RecordForms, RecordDeletedByAnotherStationEndsTheEditOrComesBack) {
             f->nameEntry()->selectAll();
             typeText(f->nameEntry(), "Yeni Ad");
             {
-                dictionary::Thread other(fx.process);
+                runtime::Thread other(fx.process);
                 other.relation(FileId::Amac).open();
                 dictionary::setText(other.file(FileId::Amac).buffer(), dictionary::ama::AMACKODU,
                                     "01");
                 other.access(FileId::Amac).fetch(dictionary::ama::KeyKod);
-                EXPECT_EQ(other.relation(FileId::Amac).remove(false), dictionary::outcome::Done);
+                EXPECT_EQ(other.relation(FileId::Amac).remove(false), runtime::outcome::Done);
                 other.relation(FileId::Amac).close();
             }
             fx.ui.answer({answer});
@@ -480,7 +480,7 @@ TEST_F(RecordForms, RecordDeletedByAnotherStationEndsTheEditOrComesBack) {
                 QTest::mouseClick(f->okButton(), Qt::LeftButton);
             }
         });
-        t.request = dictionary::request::Change;
+        t.request = runtime::request::Change;
         const int response = form.run();
         EXPECT_EQ(tamamPresses, 1);
         ASSERT_EQ(fx.ui.shown.size(), 1U);
@@ -490,10 +490,10 @@ TEST_F(RecordForms, RecordDeletedByAnotherStationEndsTheEditOrComesBack) {
         bool found = false;
         const std::string name = purposeName("01", &found);
         if (answer == 2) {
-            EXPECT_EQ(response, dictionary::response::Cancelled);
+            EXPECT_EQ(response, runtime::response::Cancelled);
             EXPECT_FALSE(found);
         } else {
-            EXPECT_EQ(response, dictionary::response::Completed);
+            EXPECT_EQ(response, runtime::response::Completed);
             EXPECT_EQ(name, "Yeni Ad");
         }
         t.relation(FileId::Amac).close();
@@ -503,23 +503,23 @@ TEST_F(RecordForms, RecordDeletedByAnotherStationEndsTheEditOrComesBack) {
 // A form that serves neither insert nor delete.
 class ChangeOnlyForm : public ui::Form {
 public:
-    explicit ChangeOnlyForm(dictionary::Thread& t)
+    explicit ChangeOnlyForm(runtime::Thread& t)
         : Form(t, "ChangeOnlyForm", dictionary::FileId::Amac) {
         setServes(false, false);
     }
 };
 
 TEST_F(RecordForms, RefusedRequestsGiveTheirMessages) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addPurpose(t, "01", "Üretim");
     for (const auto& [req, text] :
-         {std::pair{dictionary::request::Insert, "This form cannot be used to insert a record"},
-          std::pair{dictionary::request::Delete, "This form cannot be used to delete a record"}}) {
+         {std::pair{runtime::request::Insert, "This form cannot be used to insert a record"},
+          std::pair{runtime::request::Delete, "This form cannot be used to delete a record"}}) {
         fx.ui.shown.clear();
         load(t, FileId::Amac, dictionary::ama::KeyKod, dictionary::ama::AMACKODU, "01");
         ChangeOnlyForm form(t);
         t.request = req;
-        EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+        EXPECT_EQ(form.run(), runtime::response::Cancelled);
         ASSERT_EQ(fx.ui.shown.size(), 1U);
         EXPECT_EQ(fx.ui.shown[0].caption, "Invalid Request");
         EXPECT_EQ(fx.ui.shown[0].text, text);

@@ -75,10 +75,10 @@ class RegisterLists : public ::testing::TestWithParam<ListCase> {
 protected:
     RegisterLists() { application(); }
 
-    std::unique_ptr<ui::Procedure> make(dictionary::Thread& t) const {
+    std::unique_ptr<ui::Procedure> make(runtime::Thread& t) const {
         return registry::registerProcedure(GetParam().list)(t);
     }
-    std::unique_ptr<ui::ListWindow> makeList(dictionary::Thread& t) const {
+    std::unique_ptr<ui::ListWindow> makeList(runtime::Thread& t) const {
         auto p = make(t);
         return std::unique_ptr<ui::ListWindow>(static_cast<ui::ListWindow*>(p.release()));
     }
@@ -119,7 +119,7 @@ protected:
 };
 
 TEST_P(RegisterLists, ShowItsCaptionAndButtonTexts) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<ui::ListWindow> list(makeList(t));
     ASSERT_TRUE(list.opened());
     EXPECT_EQ(list->windowTitle().toStdString(), GetParam().caption);
@@ -136,7 +136,7 @@ TEST_P(RegisterLists, ShowItsCaptionAndButtonTexts) {
 
 TEST_P(RegisterLists, InsertChangeAndDeleteThroughTheForm) {
     const ListCase& c = GetParam();
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<ui::ListWindow> list(makeList(t));
     ASSERT_TRUE(list.opened());
 
@@ -174,7 +174,7 @@ TEST_P(RegisterLists, InsertChangeAndDeleteThroughTheForm) {
 
 TEST_P(RegisterLists, DeleteDeclinedKeepsTheRecord) {
     const ListCase& c = GetParam();
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<ui::ListWindow> list(makeList(t));
     insertThroughForm(list.get(), c, "K1");
     fx.ui.answer({2});
@@ -185,11 +185,11 @@ TEST_P(RegisterLists, DeleteDeclinedKeepsTheRecord) {
 
 TEST_P(RegisterLists, SelectModeLeavesTheChosenRecordInTheBuffer) {
     const ListCase& c = GetParam();
-    dictionary::Thread setupThread(fx.process);
+    runtime::Thread setupThread(fx.process);
     for (const char* code : {"A1", "B2", "C3"}) {
         addRecord(setupThread, c.file, [&](char* rec) { dictionary::setText(rec, *c.code, code); });
     }
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     auto list = make(t);
     onNextWindow<ui::ListWindow>([](ui::ListWindow* window) {
         EXPECT_TRUE(window->findChild<QPushButton*>("selectButton")->isVisible());
@@ -198,18 +198,18 @@ TEST_P(RegisterLists, SelectModeLeavesTheChosenRecordInTheBuffer) {
         browse->lineDown();
         QTest::mouseClick(window->findChild<QPushButton*>("selectButton"), Qt::LeftButton);
     });
-    t.request = dictionary::request::Select;
-    EXPECT_EQ(list->run(), dictionary::response::Completed);
-    EXPECT_EQ(t.response, dictionary::response::Completed);
+    t.request = runtime::request::Select;
+    EXPECT_EQ(list->run(), runtime::response::Completed);
+    EXPECT_EQ(t.response, runtime::response::Completed);
     EXPECT_EQ(dictionary::getText(t.file(c.file).buffer(), *c.code), "B2");
 }
 
 TEST_P(RegisterLists, CloseAnswersCancelledInSelectModeAndCompletedOtherwise) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     for (const auto& [req, expected] :
-         {std::pair{dictionary::request::Select, dictionary::response::Cancelled},
-          std::pair{0, dictionary::response::Completed},
-          std::pair{dictionary::request::View, dictionary::response::Cancelled}}) {
+         {std::pair{runtime::request::Select, runtime::response::Cancelled},
+          std::pair{0, runtime::response::Completed},
+          std::pair{runtime::request::View, runtime::response::Cancelled}}) {
         auto list = make(t);
         onNextWindow<ui::ListWindow>([](ui::ListWindow* window) {
             QTest::mouseClick(window->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
@@ -221,9 +221,9 @@ TEST_P(RegisterLists, CloseAnswersCancelledInSelectModeAndCompletedOtherwise) {
 
 TEST_P(RegisterLists, ViewModeBindsNoUpdateAction) {
     const ListCase& c = GetParam();
-    dictionary::Thread setupThread(fx.process);
+    runtime::Thread setupThread(fx.process);
     addRecord(setupThread, c.file, [&](char* rec) { dictionary::setText(rec, *c.code, "A1"); });
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     auto list = make(t);
     bool formOpened = false;
     onNextWindow<ui::Form>([&](ui::Form* form) {
@@ -239,14 +239,14 @@ TEST_P(RegisterLists, ViewModeBindsNoUpdateAction) {
         QTest::keyClick(window->browse()->table(), Qt::Key_Return);
         QTest::mouseClick(window->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
     });
-    t.request = dictionary::request::View;
-    EXPECT_EQ(list->run(), dictionary::response::Cancelled);
+    t.request = runtime::request::View;
+    EXPECT_EQ(list->run(), runtime::response::Cancelled);
     EXPECT_FALSE(formOpened);
     EXPECT_EQ(recordCount(fx.process, c.file), 1);
 }
 
 TEST_P(RegisterLists, PopupMenuMirrorsTheVisibleButtons) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<ui::ListWindow> list(makeList(t));
     auto menu = list->browse()->popupMenu();
     QStringList texts;
@@ -272,7 +272,7 @@ protected:
 };
 
 TEST_F(PurposeAndGroupLists, PurposeColumnsShareTheGroupHeading) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<registry::AmacListesi> list(t);
     const auto& columns = list->browse()->columns();
     ASSERT_EQ(columns.size(), 2U);
@@ -283,7 +283,7 @@ TEST_F(PurposeAndGroupLists, PurposeColumnsShareTheGroupHeading) {
 }
 
 TEST_F(PurposeAndGroupLists, GroupListShowsCodeNameAndPurpose) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addGroup(t, "G01", "Taşıtlar", "01");
     Shown<registry::GrubListesi> list(t);
     ui::Browse* browse = list->browse();
@@ -299,7 +299,7 @@ TEST_F(PurposeAndGroupLists, GroupListShowsCodeNameAndPurpose) {
 }
 
 TEST_F(PurposeAndGroupLists, TypingIntoThePurposeListPositionsIt) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     for (const char* code : {"01", "10", "20", "2A", "30"}) {
         addPurpose(t, code, std::string("Amaç ") + code);
     }
@@ -315,7 +315,7 @@ TEST_F(PurposeAndGroupLists, TypingIntoThePurposeListPositionsIt) {
 }
 
 TEST_F(PurposeAndGroupLists, DeletingAPurposeThatGroupsNameLeavesTheGroups) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addPurpose(t, "01", "Üretim");
     addGroup(t, "G01", "Makineler", "01");
     Shown<registry::AmacListesi> list(t);
@@ -328,7 +328,7 @@ TEST_F(PurposeAndGroupLists, DeletingAPurposeThatGroupsNameLeavesTheGroups) {
 }
 
 TEST_F(PurposeAndGroupLists, ChangingAGroupCodeCarriesItIntoTheAssets) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     addGroup(t, "G01", "Makineler", "01");
     addRecord(t, FileId::Korvelan, [](char* rec) {
         dictionary::setText(rec, dictionary::kvl::KORVELANKODU, "D-0001");
@@ -355,7 +355,7 @@ TEST_F(PurposeAndGroupLists, ChangingAGroupCodeCarriesItIntoTheAssets) {
 }
 
 TEST_F(PurposeAndGroupLists, SpecialFieldSearchEntryPositionsWhenLeft) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     for (const char* value : {"Ar-Ge", "Muhasebe", "Satış", "Üretim", "İnsan Kaynakları"}) {
         addRecord(t, FileId::OzelSaha1,
                   [&](char* rec) { dictionary::setText(rec, dictionary::oz1::SAHA, value); });
@@ -374,7 +374,7 @@ TEST_F(PurposeAndGroupLists, SpecialFieldSearchEntryPositionsWhenLeft) {
 }
 
 TEST_F(PurposeAndGroupLists, OnlyTheFirstSpecialFieldColumnIsResizable) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     for (int n = 1; n <= 3; ++n) {
         registry::OzelSahaListesi list(t, registry::ozelSaha(n));
         ASSERT_EQ(list.browse()->columns().size(), 1U);

@@ -81,7 +81,7 @@ protected:
     // The families of the stored headers with a number.
     std::vector<std::string> familiesOf(std::int16_t number) {
         std::vector<std::string> out;
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         t.relation(FileId::Rapor).open();
         store::RecordFile& f = t.file(FileId::Rapor);
         f.set();
@@ -94,7 +94,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(Designer, TheListShowsItsFamilyAndItsButtonsByRights) {
@@ -159,7 +159,7 @@ TEST_F(Designer, TheListShowsItsFamilyAndItsButtonsByRights) {
 
 TEST_F(Designer, ANewDefinitionLandsInItsOwnListsFamilyWithTwoListsOpen) {
     testing::Shown<TnmDepRaporlar> one(thread, "1");
-    dictionary::Thread other(fx.process);
+    runtime::Thread other(fx.process);
     testing::Shown<TnmDepRaporlar> ten(other, "10");
     ASSERT_TRUE(one.opened());
     ASSERT_TRUE(ten.opened());
@@ -213,10 +213,10 @@ TEST_F(Designer, TheFormShowsTheWidthOfThePrintedLinesAndMovesALine) {
 
 // A picker that answers as the list would: the entry of that name chosen, or cancelled.
 FieldPicker answering(std::string name, int* calls) {
-    return [name, calls](dictionary::Thread& t, const std::string& family, QWidget*) {
+    return [name, calls](runtime::Thread& t, const std::string& family, QWidget*) {
         ++*calls;
         if (name.empty())
-            return dictionary::response::Cancelled;
+            return runtime::response::Cancelled;
         t.relation(FileId::DataList).open();
         store::RecordFile& f = t.file(FileId::DataList);
         f.clear();
@@ -224,7 +224,7 @@ FieldPicker answering(std::string name, int* calls) {
         dictionary::setText(f.buffer(), dls::AD, name);
         const bool found = f.get(dls::KeyKod) == 0;
         t.relation(FileId::DataList).close();
-        return found ? dictionary::response::Completed : dictionary::response::Cancelled;
+        return found ? runtime::response::Completed : runtime::response::Cancelled;
     };
 }
 
@@ -233,10 +233,10 @@ TEST_F(Designer, TheLineFormPrimesItsLineAndPicksByType) {
     int calls = 0;
     std::string picked = "";
     TnmDetRapor form(thread, "1", "12",
-                     [&](dictionary::Thread& t, const std::string& family, QWidget* parent) {
+                     [&](runtime::Thread& t, const std::string& family, QWidget* parent) {
                          return answering(picked, &calls)(t, family, parent);
                      });
-    thread.request = dictionary::request::Insert;
+    thread.request = runtime::request::Insert;
     testing::onNextWindow<TnmDetRapor>([&](TnmDetRapor* f) {
         EXPECT_EQ(f->windowTitle(), "Ekleme");
         EXPECT_EQ(f->entry("reportNumberEntry")->text().trimmed(), "12");
@@ -305,7 +305,7 @@ TEST_F(Designer, TheLineFormPrimesItsLineAndPicksByType) {
 }
 
 TEST_F(Designer, ThePickerListsItsOwnFamilysFields) {
-    thread.request = dictionary::request::Select;
+    thread.request = runtime::request::Select;
     DataList list(thread, "10");
     testing::onNextWindow<DataList>([](DataList* w) {
         EXPECT_EQ(w->windowTitle(), "Tanımlanabilir Saha Listesi");
@@ -313,7 +313,7 @@ TEST_F(Designer, ThePickerListsItsOwnFamilysFields) {
         EXPECT_EQ(w->browse()->cellText(0, 1).trimmed(), "KVL:TUTAR");
         QTest::mouseClick(w->selectButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(list.run(), dictionary::response::Completed);
+    EXPECT_EQ(list.run(), runtime::response::Completed);
     EXPECT_EQ(dictionary::getText(thread.file(FileId::DataList).buffer(), dls::AD), "KVL:TUTAR");
 }
 

@@ -31,9 +31,9 @@ protected:
                bool offersView) {
         applyListRights(
             *list->browse(), rights, list->changeButton(),
-            [this](dictionary::Thread& t) {
+            [this](runtime::Thread& t) {
                 requests.push_back(t.request);
-                return dictionary::response::Cancelled;
+                return runtime::response::Cancelled;
             },
             offersView);
     }
@@ -65,8 +65,8 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread setup{fx.process};
-    dictionary::Thread thread{fx.process};
+    runtime::Thread setup{fx.process};
+    runtime::Thread thread{fx.process};
     std::vector<int> requests;
 };
 
@@ -83,7 +83,7 @@ TEST_F(RightsHelperTest, DeniedActionsAreHiddenAndUnreachable) {
     EXPECT_EQ(popupTexts(list), QStringList{"&Değiştir"});
     tryEveryWay(list);
     // Enter, double-click, the button and the popup entry: each a change, nothing else.
-    EXPECT_EQ(requests, std::vector<int>(4, dictionary::request::Change));
+    EXPECT_EQ(requests, std::vector<int>(4, runtime::request::Change));
 }
 
 TEST_F(RightsHelperTest, ViewWithoutChangeOpensForViewingOnlyUnderIzle) {
@@ -97,7 +97,7 @@ TEST_F(RightsHelperTest, ViewWithoutChangeOpensForViewingOnlyUnderIzle) {
     EXPECT_EQ(list->changeButton()->text(), "Izle");
     EXPECT_EQ(popupTexts(list), QStringList{"Izle"});
     tryEveryWay(list);
-    EXPECT_EQ(requests, std::vector<int>(4, dictionary::request::View));
+    EXPECT_EQ(requests, std::vector<int>(4, runtime::request::View));
 }
 
 TEST_F(RightsHelperTest, NeitherViewNorChangeHidesTheChangeButton) {

@@ -37,7 +37,7 @@ protected:
         std::size_t lines;
     };
     Loaded loaded(int number) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         reports::ReportRun run(t);
         run.RaporTanimYukle("1", std::to_string(number));
         return {run.heading(), run.lineWidth(), run.columns().size()};
@@ -57,7 +57,7 @@ protected:
     }
 
     ProcessFixture fx;
-    dictionary::Thread thread;
+    runtime::Thread thread;
 };
 
 TEST_F(StandardReportWindow, ShowsTheNumberAndTheFourButtons) {

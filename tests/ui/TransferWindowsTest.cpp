@@ -97,7 +97,7 @@ TEST_F(TransferWindows, TheExportOpensWithTheCompanyAndWritesTheSelection) {
     w->selection()->entry("SKVL")->setText("D001");
     QTest::mouseClick(w->exportButton(), Qt::LeftButton);
     EXPECT_TRUE(w.closed());
-    EXPECT_EQ(w->response(), dictionary::response::Completed);
+    EXPECT_EQ(w->response(), runtime::response::Completed);
     EXPECT_TRUE(w->lastExport().complete());
     const std::string bytes = readBytes(branch.file("SUBE1"));
     EXPECT_EQ(kinds(bytes), (std::vector<std::string>{"BB ", "KVL", "TAH", "SDE"}));
@@ -215,7 +215,7 @@ TEST_F(TransferWindows, TheImportShowsTheHeaderItReadAndMergesIt) {
     w->selection()->check("SATKORVELAN")->setChecked(false);
     QTest::mouseClick(w->mergeButton(), Qt::LeftButton);
     EXPECT_TRUE(w.closed());
-    EXPECT_EQ(w->response(), dictionary::response::Completed);
+    EXPECT_EQ(w->response(), runtime::response::Completed);
     EXPECT_EQ(w->lastMerge().assetsAdded, 2);
     EXPECT_EQ(w->lastMerge().accrualsAdded, 1);
     EXPECT_EQ(w->lastMerge().exitsAdded, 0);

@@ -73,7 +73,7 @@ template <class W> void onNextWindow(std::function<void(W*)> action) {
 template <class P> class Shown {
 public:
     template <class... Args>
-    explicit Shown(dictionary::Thread& thread, Args&&... args)
+    explicit Shown(runtime::Thread& thread, Args&&... args)
         : Shown(std::make_unique<P>(thread, std::forward<Args>(args)...)) {}
 
     explicit Shown(std::unique_ptr<P> window) {
@@ -118,7 +118,7 @@ private:
 };
 
 // Adds a record to a file on a thread: the fields set by fill on a cleared buffer.
-inline void addRecord(dictionary::Thread& thread, dictionary::FileId file,
+inline void addRecord(runtime::Thread& thread, dictionary::FileId file,
                       const std::function<void(char*)>& fill) {
     auto& relation = thread.relation(file);
     relation.open();
@@ -129,15 +129,14 @@ inline void addRecord(dictionary::Thread& thread, dictionary::FileId file,
     relation.close();
 }
 
-inline void addPurpose(dictionary::Thread& thread, const std::string& code,
-                       const std::string& name) {
+inline void addPurpose(runtime::Thread& thread, const std::string& code, const std::string& name) {
     addRecord(thread, dictionary::FileId::Amac, [&](char* rec) {
         dictionary::setText(rec, dictionary::ama::AMACKODU, code);
         dictionary::setText(rec, dictionary::ama::AMACADI, name);
     });
 }
 
-inline void addGroup(dictionary::Thread& thread, const std::string& code, const std::string& name,
+inline void addGroup(runtime::Thread& thread, const std::string& code, const std::string& name,
                      const std::string& purpose) {
     addRecord(thread, dictionary::FileId::Grub, [&](char* rec) {
         dictionary::setText(rec, dictionary::grb::GRUBKODU, code);
@@ -148,7 +147,7 @@ inline void addGroup(dictionary::Thread& thread, const std::string& code, const 
 
 // A rights row of a user for a menu number: the five letters in the order show, view,
 // insert, change, delete ("EEHHE").
-inline void addRights(dictionary::Thread& thread, const std::string& user, double menu,
+inline void addRights(runtime::Thread& thread, const std::string& user, double menu,
                       const char* letters) {
     namespace dusr = dictionary::dusr;
     addRecord(thread, dictionary::FileId::KulDUsers, [&](char* r) {
@@ -163,8 +162,8 @@ inline void addRights(dictionary::Thread& thread, const std::string& user, doubl
 }
 
 // The number of records of a file, read on a thread of its own.
-inline std::int64_t recordCount(app::Process& process, dictionary::FileId file) {
-    dictionary::Thread thread(process);
+inline std::int64_t recordCount(runtime::Process& process, dictionary::FileId file) {
+    runtime::Thread thread(process);
     thread.relation(file).open();
     const std::int64_t n = thread.file(file).records();
     thread.relation(file).close();
@@ -173,10 +172,10 @@ inline std::int64_t recordCount(app::Process& process, dictionary::FileId file) 
 
 // The value of a text field of the record found by a text key, read on a thread of its
 // own; empty when there is none.
-inline std::string fieldOf(app::Process& process, dictionary::FileId file, int key,
+inline std::string fieldOf(runtime::Process& process, dictionary::FileId file, int key,
                            const store::FieldDef& keyField, const std::string& keyValue,
                            const store::FieldDef& field, bool* found = nullptr) {
-    dictionary::Thread thread(process);
+    runtime::Thread thread(process);
     thread.relation(file).open();
     store::RecordFile& f = thread.file(file);
     f.clear();

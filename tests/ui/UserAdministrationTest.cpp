@@ -78,7 +78,7 @@ protected:
     }
 
     std::string storedPasswordOf(const std::string& id) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         store::RecordFile f(dictionary::layout(FileId::KulUsers));
         EXPECT_EQ(f.open(fx.process.fileName(FileId::KulUsers), store::OpenMode::ReadOnly), 0);
         dictionary::setText(f.buffer(), dictionary::usr::ID, id);
@@ -89,7 +89,7 @@ protected:
     }
 
     ProcessFixture fx;
-    dictionary::Thread setup{fx.process};
+    runtime::Thread setup{fx.process};
 };
 
 TEST_F(UserAdministration, UserListShowsTheHighlightedUsersRightsAndGroups) {
@@ -98,7 +98,7 @@ TEST_F(UserAdministration, UserListShowsTheHighlightedUsersRightsAndGroups) {
     addUserRow(setup, "KORVELAN", 3030, "Amaç", "HHHHH");
     addMembership(setup, "AHMET", 5, "MUHASEBE");
 
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<access::KulUserList> list(t);
     ASSERT_TRUE(list.opened());
     EXPECT_EQ(list->windowTitle(), q("Kullanıcı Tanımları"));
@@ -133,7 +133,7 @@ TEST_F(UserAdministration, UserListShowsTheHighlightedUsersRightsAndGroups) {
 TEST_F(UserAdministration, AddAllMenusFromTheUserListAddsTheMissingRowsAndShowsThem) {
     addUserRow(setup, "AHMET", 3020, "Eski", "HHHHH", 5);
     addMenu(setup, -1, "Eksi");
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<access::KulUserList> list(t);
     click(list->addAllButton());
     EXPECT_EQ(column(list->rightsList(), 0), (std::vector<std::string>{"1100", "3020", "3030"}));
@@ -145,7 +145,7 @@ TEST_F(UserAdministration, AddAllMenusFromTheUserListAddsTheMissingRowsAndShowsT
 }
 
 TEST_F(UserAdministration, UserFormStoresThePasswordHashedAndKeepsItWhenNothingIsTyped) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<access::KulUserList> list(t);
     bool masked = false;
     QString insertCaption;
@@ -194,7 +194,7 @@ TEST_F(UserAdministration, UserFormStoresThePasswordHashedAndKeepsItWhenNothingI
 }
 
 TEST_F(UserAdministration, LeavingWithOnlyANewPasswordTypedAsksWhetherToSaveIt) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<access::KulUserList> list(t);
     const std::string before = storedPasswordOf("AHMET");
     for (const int answer : {2, 1}) { // "&Hayır" discards it, "&Evet" saves it
@@ -213,7 +213,7 @@ TEST_F(UserAdministration, LeavingWithOnlyANewPasswordTypedAsksWhetherToSaveIt) 
 }
 
 TEST_F(UserAdministration, LastMasterUserIsNeitherDeletedNorStrippedOfTheFlag) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<access::KulUserList> list(t);
     ui::Browse* users = list->browse();
     clickRow(users, 1); // KORVELAN, the only master user
@@ -251,7 +251,7 @@ TEST_F(UserAdministration, LastMasterUserIsNeitherDeletedNorStrippedOfTheFlag) {
 
 TEST_F(UserAdministration, RowsOfADeletedUserApplyAgainToANewUserWithTheSameId) {
     addUserRow(setup, "AHMET", 3020, "Değerleme", "EEHHH");
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<access::KulUserList> list(t);
     fx.ui.answer({1});
     click(list->deleteButton()); // AHMET, highlighted first
@@ -271,7 +271,7 @@ TEST_F(UserAdministration, RowsOfADeletedUserApplyAgainToANewUserWithTheSameId) 
 }
 
 TEST_F(UserAdministration, RightsRowFormStartsWithTheUserAndEveryRightAndCopiesTheMenuName) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<access::KulUserList> list(t);
     QString user;
     QString group;
@@ -303,7 +303,7 @@ TEST_F(UserAdministration, RightsRowFormStartsWithTheUserAndEveryRightAndCopiesT
 }
 
 TEST_F(UserAdministration, MenuNumberNotInTheCatalogueIsChosenFromTheMenuListOrClearsTheName) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     access::KulFDUsers form(t, "AHMET");
     bool selecting = false;
     QString highlighted;
@@ -335,8 +335,8 @@ TEST_F(UserAdministration, MenuNumberNotInTheCatalogueIsChosenFromTheMenuListOrC
         fx.ui.answer({2});
         click(f->cancelButton());
     });
-    t.request = dictionary::request::Insert;
-    EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+    t.request = runtime::request::Insert;
+    EXPECT_EQ(form.run(), runtime::response::Cancelled);
     EXPECT_TRUE(selecting);
     EXPECT_EQ(highlighted, "3020"); // the first entry not below 2000
     EXPECT_EQ(chosenNumber, "3020");
@@ -359,7 +359,7 @@ protected:
 };
 
 TEST_F(Memberships, MembershipFormLinksTheGroupAndRemovingItUnlinks) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<access::KulUserList> list(t);
     QString user;
     bool userLocked = false;
@@ -386,7 +386,7 @@ TEST_F(Memberships, MembershipFormLinksTheGroupAndRemovingItUnlinks) {
 
     // The group deleted meanwhile: removing the membership still takes its rows away.
     {
-        dictionary::OpenedFiles files(setup);
+        runtime::OpenedFiles files(setup);
         ASSERT_TRUE(files.open(FileId::KulGrups));
         store::RecordFile& g = setup.file(FileId::KulGrups);
         dictionary::setReal(g.buffer(), dictionary::grp::GRUPNO, 5);
@@ -404,7 +404,7 @@ TEST_F(Memberships, MembershipFormLinksTheGroupAndRemovingItUnlinks) {
 }
 
 TEST_F(Memberships, UnknownGroupNumberOpensTheGroupListAndItsCancelClearsTheName) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     access::KulFGUsers form(t, "AHMET");
     bool listShowsRights = false;
     onNextWindow<access::KulBGrupList>([&](access::KulBGrupList* groups) {
@@ -429,8 +429,8 @@ TEST_F(Memberships, UnknownGroupNumberOpensTheGroupListAndItsCancelClearsTheName
         fx.ui.answer({2});
         click(f->cancelButton());
     });
-    t.request = dictionary::request::Insert;
-    EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+    t.request = runtime::request::Insert;
+    EXPECT_EQ(form.run(), runtime::response::Cancelled);
     EXPECT_EQ(before, "MUHASEBE");
     EXPECT_TRUE(listShowsRights);
     EXPECT_EQ(after, "");
@@ -440,7 +440,7 @@ TEST_F(Memberships, UnknownGroupNumberOpensTheGroupListAndItsCancelClearsTheName
 
 TEST_F(Memberships, ALinkThatCouldNotBeWrittenIsReportedAndSavesNoMembership) {
     failAddsFrom(fx.dataFile("KLDUsers.Db"), 2);
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<access::KulUserList> list(t);
     bool stayedOpen = false;
     onNextWindow<access::KulFGUsers>([&](access::KulFGUsers* form) {
@@ -464,7 +464,7 @@ TEST_F(Memberships, ALinkThatCouldNotBeWrittenIsReportedAndSavesNoMembership) {
 TEST_F(Memberships, GroupListShowsRightsWithoutTheViewLetterAndTheMembersNames) {
     addMembership(setup, "AHMET", 5, "MUHASEBE");
     addMembership(setup, "GONE", 5, "MUHASEBE");
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<access::KulGrupList> list(t);
     ASSERT_TRUE(list.opened());
     EXPECT_EQ(list->windowTitle(), q("Grup Tanımları"));
@@ -500,7 +500,7 @@ TEST_F(Memberships, GroupListShowsRightsWithoutTheViewLetterAndTheMembersNames) 
 TEST_F(UserAdministration, MenuListLocatesTheNumberTypedSoFar) {
     addMenu(setup, -5, "Eksi");
     addMenu(setup, 302, "Üç yüz iki");
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<access::KulMenuList> list(t);
     ui::Browse* menus = list->browse();
     const auto highlighted = [&] {
@@ -523,7 +523,7 @@ TEST_F(UserAdministration, MenuListLocatesTheNumberTypedSoFar) {
 TEST_F(UserAdministration, WindowsRefuseAUserWhoIsNotMaster) {
     fx.process.GloKullaniciId = "AHMET";
     fx.process.GloMasterUser = false;
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     const std::vector<std::function<bool()>> opens{
         [&] { return Shown<access::KulUserList>(t).opened(); },
         [&] { return Shown<access::KulGrupList>(t).opened(); },
@@ -531,8 +531,8 @@ TEST_F(UserAdministration, WindowsRefuseAUserWhoIsNotMaster) {
         [&] { return Shown<access::KulBGrupList>(t).opened(); },
         [&] {
             access::KulFUser form(t);
-            t.request = dictionary::request::Insert;
-            return form.run() == dictionary::response::Completed;
+            t.request = runtime::request::Insert;
+            return form.run() == runtime::response::Completed;
         },
     };
     for (const auto& open : opens) {
@@ -545,7 +545,7 @@ TEST_F(UserAdministration, WindowsRefuseAUserWhoIsNotMaster) {
 
 TEST_F(UserAdministration, ListsKeepTheirZoomUnderTheirOwnSections) {
     {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         Shown<access::KulUserList> list(t);
         list->browse()->setZoom(1);
         list->rightsList()->setZoom(2);

@@ -46,7 +46,7 @@ protected:
     }
 
     std::string storedOf(const std::string& id) {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         t.relation(FileId::KulUsers).open();
         store::RecordFile& f = t.file(FileId::KulUsers);
         dictionary::setText(f.buffer(), usr::ID, id);
@@ -56,7 +56,7 @@ protected:
     }
 
     testing::ProcessFixture fx;
-    dictionary::Thread thread{fx.process};
+    runtime::Thread thread{fx.process};
 };
 
 TEST_F(UserLoginWindowTest, ShowsTitleVersionAndProposedUserWithMaskedPassword) {
@@ -154,7 +154,7 @@ TEST_F(UserLoginWindowTest, FourthWrongPasswordClosesTheWindowWithResultZero) {
     EXPECT_EQ(closedAfter, 4);
     ASSERT_EQ(fx.ui.shown.size(), 3u);
     EXPECT_EQ(fx.ui.shown[2].text, "  Lütfen Şifreyi Yeniden Giriniz.");
-    EXPECT_EQ(fx.ui.shown[2].icon, app::Icon::Question);
+    EXPECT_EQ(fx.ui.shown[2].icon, runtime::Icon::Question);
 }
 
 TEST_F(UserLoginWindowTest, EscapeLeavesTheLoginAsCikisDoes) {

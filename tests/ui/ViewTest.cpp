@@ -29,7 +29,7 @@ class ViewPaging : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         process = new ProcessFixture;
-        dictionary::Thread t(process->process);
+        runtime::Thread t(process->process);
         t.relation(FileId::OzelSaha1).open();
         store::RecordFile& f = t.file(FileId::OzelSaha1);
         // Added out of key order, so positions and key order differ.
@@ -64,7 +64,7 @@ protected:
 
     // One file for the whole suite: filling it is the slow part.
     static ProcessFixture* process;
-    dictionary::Thread thread;
+    runtime::Thread thread;
     std::unique_ptr<ui::View> view;
 };
 
@@ -155,7 +155,7 @@ TEST_F(ViewPaging, DeletedRowStillMarksItsPlace) {
     ASSERT_EQ(rows.size(), 1U);
     const ui::ViewRow gone = rows.front();
     {
-        dictionary::Thread other(process->process);
+        runtime::Thread other(process->process);
         other.relation(FileId::OzelSaha1).open();
         store::RecordFile& f = other.file(FileId::OzelSaha1);
         ASSERT_EQ(f.getByPosition(gone.position), 0);
@@ -167,7 +167,7 @@ TEST_F(ViewPaging, DeletedRowStillMarksItsPlace) {
     EXPECT_EQ(number(view->after(gone, 1).front()), 501);
     EXPECT_EQ(number(view->before(gone, 1).front()), 499);
     // Put back for the other cases.
-    dictionary::Thread other(process->process);
+    runtime::Thread other(process->process);
     other.relation(FileId::OzelSaha1).open();
     store::RecordFile& f = other.file(FileId::OzelSaha1);
     f.clear();
@@ -178,7 +178,7 @@ TEST_F(ViewPaging, DeletedRowStillMarksItsPlace) {
 
 TEST(ViewRange, RangeLimitsHoldForwardAndBackward) {
     ProcessFixture fx;
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     for (int i = 0; i < 40; ++i) {
         char code[8];
         std::snprintf(code, sizeof code, "G%02d", i);

@@ -45,7 +45,7 @@ protected:
 
     // The company record as stored, read on a thread of its own.
     Company stored() {
-        dictionary::Thread reader(fx.process);
+        runtime::Thread reader(fx.process);
         reader.relation(FileId::Yasal).open();
         store::RecordFile& f = reader.file(FileId::Yasal);
         Company c;
@@ -81,12 +81,12 @@ protected:
     }
 
     ProcessFixture fx;
-    dictionary::Thread setup{fx.process};
+    runtime::Thread setup{fx.process};
 };
 
 TEST_F(YasalWindow, ShowsTheCompanyRecordWithItsPromptsAndButtons) {
     addCompany({"Örnek Şirketi A.Ş.", "7", "6", "2024", ""});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<settings::Yasal> form(t);
     ASSERT_TRUE(form.opened());
     EXPECT_EQ(form->windowTitle(), "Update the Yasal File");
@@ -122,7 +122,7 @@ TEST_F(YasalWindow, ShowsTheCompanyRecordWithItsPromptsAndButtons) {
 
 TEST_F(YasalWindow, ChoosingTheFirstMonthSetsTheLastMonthBeforeIt) {
     addCompany({"Şirket", "1", "12", "2024", ""});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<settings::Yasal> form(t);
     for (const auto& [first, last] :
          {std::pair{"7", "6"}, std::pair{"1", "12"}, std::pair{"12", "11"}, std::pair{"2", "1"}}) {
@@ -139,7 +139,7 @@ TEST_F(YasalWindow, ChoosingTheFirstMonthSetsTheLastMonthBeforeIt) {
 TEST_F(YasalWindow, TamamWritesTheFieldsBackAndIptalWritesNothing) {
     addCompany({"Eski Ünvan", "1", "12", "2023", "V1"});
     {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         Shown<settings::Yasal> form(t);
         form->titleEntry()->selectAll();
         typeText(form->titleEntry(), "Yeni Ünvan");
@@ -150,7 +150,7 @@ TEST_F(YasalWindow, TamamWritesTheFieldsBackAndIptalWritesNothing) {
         fx.ui.answer({2});
         QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
         EXPECT_TRUE(form.closed());
-        EXPECT_EQ(t.response, dictionary::response::Cancelled);
+        EXPECT_EQ(t.response, runtime::response::Cancelled);
     }
     ASSERT_EQ(fx.ui.shown.size(), 1U);
     EXPECT_EQ(fx.ui.shown[0].text, ui::SaveQuestion);
@@ -158,7 +158,7 @@ TEST_F(YasalWindow, TamamWritesTheFieldsBackAndIptalWritesNothing) {
     EXPECT_EQ(stored().title, "Eski Ünvan");
     EXPECT_EQ(stored().first, "1");
     {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         Shown<settings::Yasal> form(t);
         form->titleEntry()->selectAll();
         typeText(form->titleEntry(), "Yeni Ünvan");
@@ -167,7 +167,7 @@ TEST_F(YasalWindow, TamamWritesTheFieldsBackAndIptalWritesNothing) {
         typeText(form->yearEntry(), "2025");
         QTest::mouseClick(form->okButton(), Qt::LeftButton);
         EXPECT_TRUE(form.closed());
-        EXPECT_EQ(t.response, dictionary::response::Completed);
+        EXPECT_EQ(t.response, runtime::response::Completed);
     }
     const Company c = stored();
     EXPECT_EQ(c.title, "Yeni Ünvan");
@@ -180,7 +180,7 @@ TEST_F(YasalWindow, TamamWritesTheFieldsBackAndIptalWritesNothing) {
 }
 
 TEST_F(YasalWindow, TamamOnAnEmptyCompanyFileAddsTheRecord) {
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<settings::Yasal> form(t);
     EXPECT_EQ(form->titleEntry()->text(), "");
     EXPECT_EQ(form->firstMonthChoice()->currentIndex(), -1);
@@ -199,12 +199,12 @@ TEST_F(YasalWindow, TamamOnAnEmptyCompanyFileAddsTheRecord) {
 
 TEST_F(YasalWindow, TamamRefusedWhenAnotherStationChangedTheRecordFirst) {
     addCompany({"Eski Ünvan", "1", "12", "2023", ""});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<settings::Yasal> form(t);
     form->titleEntry()->selectAll();
     typeText(form->titleEntry(), "Benim Ünvanım");
     {
-        dictionary::Thread other(fx.process);
+        runtime::Thread other(fx.process);
         other.relation(FileId::Yasal).open();
         store::RecordFile& f = other.file(FileId::Yasal);
         ASSERT_EQ(f.set(), 0);
@@ -230,7 +230,7 @@ TEST_F(YasalWindow, TamamRefusedWhenAnotherStationChangedTheRecordFirst) {
 TEST_F(YasalWindow, EscapeAsksTheSaveQuestionOnlyAfterAChange) {
     addCompany({"Şirket", "1", "12", "2024", ""});
     {
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         Shown<settings::Yasal> form(t);
         QTest::keyClick(form->titleEntry(), Qt::Key_Escape);
         EXPECT_TRUE(form.closed());
@@ -238,7 +238,7 @@ TEST_F(YasalWindow, EscapeAsksTheSaveQuestionOnlyAfterAChange) {
     }
     for (const int answer : {3, 2}) {
         fx.ui.shown.clear();
-        dictionary::Thread t(fx.process);
+        runtime::Thread t(fx.process);
         Shown<settings::Yasal> form(t);
         choose(form->firstMonthChoice(), "4");
         fx.ui.answer({answer});
@@ -259,7 +259,7 @@ TEST_F(YasalWindow, DonemiUygulaUsesTheMonthsShownAndIptalKeepsTheCompanyRecord)
     addCompany({"Şirket", "1", "12", "2024", ""});
     addAsset("D-1", "Masa", calendar::dayNumber(2010, 3, 15));
     addAsset("D-2", "Dolap", calendar::dayNumber(2010, 7, 1));
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<settings::Yasal> form(t);
     choose(form->firstMonthChoice(), "7");
     QTest::mouseClick(form->applyButton(), Qt::LeftButton);
@@ -285,7 +285,7 @@ TEST_F(YasalWindow, CancelledWalkLeavesTheAssetItReachedOnTheButton) {
     addCompany({"Şirket", "7", "6", "2024", ""});
     addAsset("D-0001", "Çalışma Masası", calendar::dayNumber(2010, 3, 15));
     addAsset("D-0002", "Dolap", calendar::dayNumber(2010, 3, 15));
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<settings::Yasal> form(t);
     fx.ui.cancel = true;
     QTest::mouseClick(form->applyButton(), Qt::LeftButton);
@@ -297,7 +297,7 @@ TEST_F(YasalWindow, CancelledWalkLeavesTheAssetItReachedOnTheButton) {
 TEST_F(YasalWindow, BlankMonthsAreRefusedWithAWarning) {
     addCompany({"Şirket", "", "", "2024", ""});
     addAsset("D-1", "Masa", calendar::dayNumber(2010, 3, 15));
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     Shown<settings::Yasal> form(t);
     QTest::mouseClick(form->applyButton(), Qt::LeftButton);
     ASSERT_EQ(fx.ui.shown.size(), 1U);
@@ -309,14 +309,14 @@ TEST_F(YasalWindow, BlankMonthsAreRefusedWithAWarning) {
 
 TEST_F(YasalWindow, InsertAndDeleteRequestsAreRefused) {
     addCompany({"Şirket", "1", "12", "2024", ""});
-    dictionary::Thread t(fx.process);
+    runtime::Thread t(fx.process);
     for (const auto& [request, text] :
-         {std::pair{dictionary::request::Insert, "This form cannot be used to insert a record"},
-          std::pair{dictionary::request::Delete, "This form cannot be used to delete a record"}}) {
+         {std::pair{runtime::request::Insert, "This form cannot be used to insert a record"},
+          std::pair{runtime::request::Delete, "This form cannot be used to delete a record"}}) {
         fx.ui.shown.clear();
         settings::Yasal form(t);
         t.request = request;
-        EXPECT_EQ(form.run(), dictionary::response::Cancelled);
+        EXPECT_EQ(form.run(), runtime::response::Cancelled);
         ASSERT_EQ(fx.ui.shown.size(), 1U);
         EXPECT_EQ(fx.ui.shown[0].caption, "Invalid Request");
         EXPECT_EQ(fx.ui.shown[0].text, text);

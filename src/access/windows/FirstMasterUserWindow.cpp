@@ -29,7 +29,7 @@ QLineEdit* passwordEntry(QWidget* parent, const char* name) {
 
 } // namespace
 
-FirstMasterUserWindow::FirstMasterUserWindow(dictionary::Thread& thread, QWidget* parent)
+FirstMasterUserWindow::FirstMasterUserWindow(runtime::Thread& thread, QWidget* parent)
     : QDialog(parent), rules_(thread) {
     setObjectName("FirstMasterUser");
     setWindowTitle(QString::fromUtf8(LoginTitle.data(), static_cast<int>(LoginTitle.size())));
@@ -91,13 +91,13 @@ void FirstMasterUserWindow::reject() {
     QDialog::reject();
 }
 
-bool runFirstMasterUser(dictionary::Thread& thread, QWidget* parent) {
+bool runFirstMasterUser(runtime::Thread& thread, QWidget* parent) {
     FirstMasterUserWindow window(thread, parent);
     const bool added = window.run();
     // Leaving is the user's choice; an add that failed is a failure to start. The caller
     // tells them apart by the response.
-    thread.response = added               ? dictionary::response::Completed
-                      : window.leftByUser() ? dictionary::response::Cancelled
+    thread.response = added                 ? runtime::response::Completed
+                      : window.leftByUser() ? runtime::response::Cancelled
                                             : 0;
     return added;
 }

@@ -15,7 +15,7 @@ namespace korvelan::access {
 class FirstMasterUserWindow : public QDialog {
     Q_OBJECT
 public:
-    FirstMasterUserWindow(dictionary::Thread& thread, QWidget* parent = nullptr);
+    FirstMasterUserWindow(runtime::Thread& thread, QWidget* parent = nullptr);
 
     // The window until it is left; true when the user was added.
     bool run();
@@ -39,6 +39,6 @@ private:
 // Runs the first master user's window, modal; true when the user was added. The thread's
 // response is Completed when the user was added, Cancelled when the user left the window,
 // and 0 when the add failed.
-bool runFirstMasterUser(dictionary::Thread& thread, QWidget* parent = nullptr);
+bool runFirstMasterUser(runtime::Thread& thread, QWidget* parent = nullptr);
 
 } // namespace korvelan::access

@@ -15,7 +15,7 @@ namespace grp = dictionary::grp;
 namespace dgrp = dictionary::dgrp;
 } // namespace
 
-KulBGrupList::KulBGrupList(dictionary::Thread& thread, QWidget* parent)
+KulBGrupList::KulBGrupList(runtime::Thread& thread, QWidget* parent)
     : ListWindow(thread, "KulBGrupList", dictionary::FileId::KulGrups, parent) {
     setWindowTitle(QStringLiteral("Grup Tanımları Listesi"));
     ui::Browse* groups = browse();
@@ -45,7 +45,7 @@ KulBGrupList::KulBGrupList(dictionary::Thread& thread, QWidget* parent)
 
 bool KulBGrupList::setUp() {
     if (!masterUserOnly(thread())) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     return ListWindow::setUp();

@@ -11,7 +11,7 @@ namespace korvelan::access {
 class KulBGrupList : public ui::ListWindow {
     Q_OBJECT
 public:
-    explicit KulBGrupList(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit KulBGrupList(runtime::Thread& thread, QWidget* parent = nullptr);
 
     ui::Browse* rightsList() const { return rights_; }
     QPushButton* selectButton() const { return select_; }

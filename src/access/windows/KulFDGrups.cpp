@@ -19,7 +19,7 @@ const ui::FieldLookup Lookup = menuLookup(dgrp::MENUADI);
 
 } // namespace
 
-KulFDGrups::KulFDGrups(dictionary::Thread& thread, double group, QWidget* parent)
+KulFDGrups::KulFDGrups(runtime::Thread& thread, double group, QWidget* parent)
     : Form(thread, "KulFDGrups", dictionary::FileId::KulDGrups, parent), group_(group) {
     setWindowTitle(QStringLiteral("Grup Yetki Detayı Girişi"));
     setCaptions("Grup Yetki ...Yeni Giriş...", "Grup Yetki ...Değişiklik...");
@@ -35,7 +35,7 @@ KulFDGrups::KulFDGrups(dictionary::Thread& thread, double group, QWidget* parent
 
 bool KulFDGrups::setUp() {
     if (!masterUserOnly(thread())) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     return Form::setUp();

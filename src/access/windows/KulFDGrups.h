@@ -9,7 +9,7 @@ class KulFDGrups : public ui::Form {
     Q_OBJECT
 public:
     // group: the group highlighted in the list, which a new row starts with.
-    KulFDGrups(dictionary::Thread& thread, double group, QWidget* parent = nullptr);
+    KulFDGrups(runtime::Thread& thread, double group, QWidget* parent = nullptr);
 
 protected:
     bool setUp() override;

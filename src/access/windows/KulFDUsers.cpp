@@ -20,7 +20,7 @@ const ui::FieldLookup Lookup = menuLookup(dusr::MENUADI);
 
 } // namespace
 
-KulFDUsers::KulFDUsers(dictionary::Thread& thread, std::string user, QWidget* parent)
+KulFDUsers::KulFDUsers(runtime::Thread& thread, std::string user, QWidget* parent)
     : Form(thread, "KulFDUsers", dictionary::FileId::KulDUsers, parent), user_(std::move(user)) {
     setWindowTitle(QStringLiteral("Yetki Detay Girişi"));
     setCaptions("Yetki ...Yeni Giriş...", "Yetki ...Değişiklik...");
@@ -43,7 +43,7 @@ KulFDUsers::KulFDUsers(dictionary::Thread& thread, std::string user, QWidget* pa
 
 bool KulFDUsers::setUp() {
     if (!masterUserOnly(thread())) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     return Form::setUp();

@@ -11,7 +11,7 @@ class KulFDUsers : public ui::Form {
     Q_OBJECT
 public:
     // user: the user highlighted in the list, which a new row starts with.
-    KulFDUsers(dictionary::Thread& thread, std::string user, QWidget* parent = nullptr);
+    KulFDUsers(runtime::Thread& thread, std::string user, QWidget* parent = nullptr);
 
 protected:
     bool setUp() override;

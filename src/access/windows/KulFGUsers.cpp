@@ -24,7 +24,7 @@ const ui::FieldLookup GroupLookup{
 
 } // namespace
 
-KulFGUsers::KulFGUsers(dictionary::Thread& thread, std::string user, QWidget* parent)
+KulFGUsers::KulFGUsers(runtime::Thread& thread, std::string user, QWidget* parent)
     : Form(thread, "KulFGUsers", dictionary::FileId::KulGUsers, parent), user_(std::move(user)) {
     setWindowTitle(QStringLiteral("Kullanıcı Grup Detay Girişi"));
     setCaptions("Kullanıcı Grup ...Yeni Giriş...", "Kullanıcı Grup ...Değişiklik...");
@@ -48,7 +48,7 @@ KulFGUsers::KulFGUsers(dictionary::Thread& thread, std::string user, QWidget* pa
 
 bool KulFGUsers::setUp() {
     if (!masterUserOnly(thread())) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     return Form::setUp();

@@ -12,7 +12,7 @@ class KulFGUsers : public ui::Form {
     Q_OBJECT
 public:
     // user: the user highlighted in the list, whose membership this is.
-    KulFGUsers(dictionary::Thread& thread, std::string user, QWidget* parent = nullptr);
+    KulFGUsers(runtime::Thread& thread, std::string user, QWidget* parent = nullptr);
 
 protected:
     bool setUp() override;

@@ -8,7 +8,7 @@
 
 namespace korvelan::access {
 
-KulFGrups::KulFGrups(dictionary::Thread& thread, QWidget* parent)
+KulFGrups::KulFGrups(runtime::Thread& thread, QWidget* parent)
     : Form(thread, "KulFGrups", dictionary::FileId::KulGrups, parent) {
     namespace grp = dictionary::grp;
     setWindowTitle(QStringLiteral("Grup Detay Girişi"));
@@ -29,7 +29,7 @@ KulFGrups::KulFGrups(dictionary::Thread& thread, QWidget* parent)
 
 bool KulFGrups::setUp() {
     if (!masterUserOnly(thread())) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     return Form::setUp();

@@ -8,7 +8,7 @@ namespace korvelan::access {
 class KulFGrups : public ui::Form {
     Q_OBJECT
 public:
-    explicit KulFGrups(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit KulFGrups(runtime::Thread& thread, QWidget* parent = nullptr);
 
 protected:
     bool setUp() override;

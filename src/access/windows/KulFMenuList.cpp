@@ -9,7 +9,7 @@
 
 namespace korvelan::access {
 
-KulFMenuList::KulFMenuList(dictionary::Thread& thread, QWidget* parent)
+KulFMenuList::KulFMenuList(runtime::Thread& thread, QWidget* parent)
     : Form(thread, "KulFMenuList", dictionary::FileId::KulMenuList, parent) {
     namespace men = dictionary::men;
     setWindowTitle(QStringLiteral("Menü Detay Girişi"));
@@ -30,7 +30,7 @@ KulFMenuList::KulFMenuList(dictionary::Thread& thread, QWidget* parent)
 
 bool KulFMenuList::setUp() {
     if (!masterUserOnly(thread())) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     return Form::setUp();

@@ -8,7 +8,7 @@ namespace korvelan::access {
 class KulFMenuList : public ui::Form {
     Q_OBJECT
 public:
-    explicit KulFMenuList(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit KulFMenuList(runtime::Thread& thread, QWidget* parent = nullptr);
 
 protected:
     bool setUp() override;

@@ -41,7 +41,7 @@ bool isMaster(const char* user) {
 
 } // namespace
 
-KulFUser::KulFUser(dictionary::Thread& thread, QWidget* parent)
+KulFUser::KulFUser(runtime::Thread& thread, QWidget* parent)
     : Form(thread, "KulFUser", dictionary::FileId::KulUsers, parent) {
     setWindowTitle(QStringLiteral("Kullanıcı Detayı"));
     setCaptions("Kullanıcı ...Yeni Giriş...", "Kullanıcı ...Değişiklik...");
@@ -74,14 +74,14 @@ QLineEdit* KulFUser::passwordEntry() const {
 
 bool KulFUser::setUp() {
     if (!masterUserOnly(thread())) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     const char* user = thread().file(dictionary::FileId::KulUsers).buffer();
-    if (request() == dictionary::request::Delete && isMaster(user) &&
+    if (request() == runtime::request::Delete && isMaster(user) &&
         isLastMasterUser(thread(), dictionary::getText(user, usr::ID))) {
         ui::warn(thread().ui(), std::string(LastMasterNotDeleted));
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     return Form::setUp();
@@ -89,7 +89,7 @@ bool KulFUser::setUp() {
 
 bool KulFUser::validate() {
     char* user = thread().file(dictionary::FileId::KulUsers).buffer();
-    const bool inserting = request() == dictionary::request::Insert;
+    const bool inserting = request() == runtime::request::Insert;
     if (!inserting && isMaster(startImage().data()) && !isMaster(user) &&
         isLastMasterUser(thread(), dictionary::getText(user, usr::ID))) {
         ui::warn(thread().ui(), std::string(LastMasterKeepsFlag));

@@ -10,7 +10,7 @@ namespace korvelan::access {
 class KulFUser : public ui::Form {
     Q_OBJECT
 public:
-    explicit KulFUser(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit KulFUser(runtime::Thread& thread, QWidget* parent = nullptr);
 
     QLineEdit* passwordEntry() const;
 

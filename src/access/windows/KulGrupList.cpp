@@ -24,7 +24,7 @@ constexpr std::string_view MenuHeading = "Menü  Tanımları";
 
 } // namespace
 
-KulGrupList::KulGrupList(dictionary::Thread& thread, QWidget* parent)
+KulGrupList::KulGrupList(runtime::Thread& thread, QWidget* parent)
     : ListWindow(thread, "KulGrupList", dictionary::FileId::KulGrups, parent) {
     setWindowTitle(QStringLiteral("Grup Tanımları"));
     ui::Browse* groups = browse();
@@ -36,7 +36,7 @@ KulGrupList::KulGrupList(dictionary::Thread& thread, QWidget* parent)
     delete_ = addButton("Sil", "deleteButton");
     close_ = addButton("Çıkış", "closeButton");
     groups->setUpdateButtons(insert_, change_, delete_);
-    groups->setUpdateProcedure([this](dictionary::Thread& t) {
+    groups->setUpdateProcedure([this](runtime::Thread& t) {
         KulFGrups form(t, this);
         form.setHistory(formHistory());
         return form.run();
@@ -61,10 +61,10 @@ KulGrupList::KulGrupList(dictionary::Thread& thread, QWidget* parent)
     rightDelete_ = addDetailButton(rights_, "Sil", "rightDeleteButton");
     addAll_ = addDetailButton(rights_, "Otomatik Ekle", "addAllButton");
     rights_->setUpdateButtons(rightInsert_, rightChange_, rightDelete_);
-    rights_->setUpdateProcedure([this](dictionary::Thread& t) {
+    rights_->setUpdateProcedure([this](runtime::Thread& t) {
         double group = 0;
         if (!highlightedGroup(group)) {
-            return dictionary::response::Cancelled;
+            return runtime::response::Cancelled;
         }
         KulFDGrups form(t, group, this);
         form.setHistory(&rightsHistory_);
@@ -99,11 +99,11 @@ KulGrupList::KulGrupList(dictionary::Thread& thread, QWidget* parent)
 
 bool KulGrupList::setUp() {
     if (!masterUserOnly(thread())) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     if (!openFile(dictionary::FileId::KulMenuList) || !openFile(dictionary::FileId::KulUsers)) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     if (!ListWindow::setUp()) {

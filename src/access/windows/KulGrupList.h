@@ -12,7 +12,7 @@ namespace korvelan::access {
 class KulGrupList : public ui::ListWindow {
     Q_OBJECT
 public:
-    explicit KulGrupList(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit KulGrupList(runtime::Thread& thread, QWidget* parent = nullptr);
 
     ui::Browse* rightsList() const { return rights_; }
     ui::Browse* usersList() const { return users_; }

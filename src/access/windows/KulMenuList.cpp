@@ -11,7 +11,7 @@
 
 namespace korvelan::access {
 
-KulMenuList::KulMenuList(dictionary::Thread& thread, QWidget* parent)
+KulMenuList::KulMenuList(runtime::Thread& thread, QWidget* parent)
     : ListWindow(thread, "KulMenuList", dictionary::FileId::KulMenuList, parent) {
     namespace men = dictionary::men;
     setWindowTitle(QStringLiteral("Menü Listesi"));
@@ -31,7 +31,7 @@ KulMenuList::KulMenuList(dictionary::Thread& thread, QWidget* parent)
     });
     list->setSelectButton(select_);
     list->setUpdateButtons(insert_, change_, delete_);
-    list->setUpdateProcedure([this](dictionary::Thread& t) {
+    list->setUpdateProcedure([this](runtime::Thread& t) {
         KulFMenuList form(t, this);
         form.setHistory(formHistory());
         return form.run();
@@ -42,7 +42,7 @@ KulMenuList::KulMenuList(dictionary::Thread& thread, QWidget* parent)
 
 bool KulMenuList::setUp() {
     if (!masterUserOnly(thread())) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     return ListWindow::setUp();

@@ -11,7 +11,7 @@ namespace korvelan::access {
 class KulMenuList : public ui::ListWindow {
     Q_OBJECT
 public:
-    explicit KulMenuList(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit KulMenuList(runtime::Thread& thread, QWidget* parent = nullptr);
 
     QPushButton* selectButton() const { return select_; }
     QPushButton* insertButton() const { return insert_; }

@@ -25,7 +25,7 @@ constexpr std::string_view MenuHeading = "Menü  Tanımları";
 
 } // namespace
 
-KulUserList::KulUserList(dictionary::Thread& thread, QWidget* parent)
+KulUserList::KulUserList(runtime::Thread& thread, QWidget* parent)
     : ListWindow(thread, "KulUserList", dictionary::FileId::KulUsers, parent) {
     setWindowTitle(QStringLiteral("Kullanıcı Tanımları"));
     ui::Browse* users = browse();
@@ -41,7 +41,7 @@ KulUserList::KulUserList(dictionary::Thread& thread, QWidget* parent)
     delete_ = addButton("Sil", "deleteButton");
     close_ = addButton("Çıkış", "closeButton");
     users->setUpdateButtons(insert_, change_, delete_);
-    users->setUpdateProcedure([this](dictionary::Thread& t) {
+    users->setUpdateProcedure([this](runtime::Thread& t) {
         KulFUser form(t, this);
         form.setHistory(formHistory());
         return form.run();
@@ -67,10 +67,10 @@ KulUserList::KulUserList(dictionary::Thread& thread, QWidget* parent)
     rightDelete_ = addDetailButton(rights_, "Sil", "rightDeleteButton");
     addAll_ = addDetailButton(rights_, "Otomatik Ekle", "addAllButton");
     rights_->setUpdateButtons(rightInsert_, rightChange_, rightDelete_);
-    rights_->setUpdateProcedure([this](dictionary::Thread& t) {
+    rights_->setUpdateProcedure([this](runtime::Thread& t) {
         std::string user;
         if (!highlightedUser(user)) {
-            return dictionary::response::Cancelled;
+            return runtime::response::Cancelled;
         }
         KulFDUsers form(t, user, this);
         form.setHistory(&rightsHistory_);
@@ -91,17 +91,17 @@ KulUserList::KulUserList(dictionary::Thread& thread, QWidget* parent)
     groupChange_ = addDetailButton(groups_, "Değiştir", "groupChangeButton");
     groupDelete_ = addDetailButton(groups_, "Sil", "groupDeleteButton");
     groups_->setUpdateButtons(groupInsert_, groupChange_, groupDelete_);
-    groups_->setUpdateProcedure([this](dictionary::Thread& t) { return updateMembership(t); });
+    groups_->setUpdateProcedure([this](runtime::Thread& t) { return updateMembership(t); });
     resize(880, 620);
 }
 
 bool KulUserList::setUp() {
     if (!masterUserOnly(thread())) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     if (!openFile(dictionary::FileId::KulMenuList)) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     if (!ListWindow::setUp()) {
@@ -129,10 +129,10 @@ void KulUserList::addAllMenus() {
     rights_->refresh();
 }
 
-int KulUserList::updateMembership(dictionary::Thread& t) {
+int KulUserList::updateMembership(runtime::Thread& t) {
     std::string user;
     if (!highlightedUser(user)) {
-        return dictionary::response::Cancelled;
+        return runtime::response::Cancelled;
     }
     // The membership that a delete removes, taken before the form deletes it.
     const int request = t.request;
@@ -143,8 +143,8 @@ int KulUserList::updateMembership(dictionary::Thread& t) {
     KulFGUsers form(t, user, this);
     form.setHistory(&groupsHistory_);
     const int response = form.run();
-    if (response == dictionary::response::Completed) {
-        if (request == dictionary::request::Delete) {
+    if (response == runtime::response::Completed) {
+        if (request == runtime::request::Delete) {
             reportRows(t, UnlinkFailed, unlinkGroup(t, member, group));
         }
         // A link or an unlink changed the rights rows.

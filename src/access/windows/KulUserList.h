@@ -14,7 +14,7 @@ namespace korvelan::access {
 class KulUserList : public ui::ListWindow {
     Q_OBJECT
 public:
-    explicit KulUserList(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit KulUserList(runtime::Thread& thread, QWidget* parent = nullptr);
 
     ui::Browse* rightsList() const { return rights_; }
     ui::Browse* groupsList() const { return groups_; }
@@ -39,7 +39,7 @@ private:
     void addAllMenus();
     // The membership form for the highlighted user; after a membership is removed, the
     // rows its group gave the user go too.
-    int updateMembership(dictionary::Thread& thread);
+    int updateMembership(runtime::Thread& thread);
 
     ui::Browse* rights_;
     ui::Browse* groups_;

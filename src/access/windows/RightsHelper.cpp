@@ -26,7 +26,7 @@ bool allowAction(QAction* action, bool allowed) {
 }
 
 void applyListRights(ui::Browse& browse, const UserRights& rights, QAbstractButton* changeButton,
-                     std::function<int(dictionary::Thread&)> update, bool offersView) {
+                     std::function<int(runtime::Thread&)> update, bool offersView) {
     const ChangeButton change = changeButtonFor(rights, offersView);
     if (change == ChangeButton::View) {
         if (changeButton != nullptr) {
@@ -34,9 +34,9 @@ void applyListRights(ui::Browse& browse, const UserRights& rights, QAbstractButt
                 QString::fromUtf8(IzleCaption.data(), static_cast<int>(IzleCaption.size())));
         }
         // The list asks for a change; the record opens for viewing instead.
-        browse.setUpdateProcedure([update = std::move(update)](dictionary::Thread& thread) {
-            if (thread.request == dictionary::request::Change) {
-                thread.request = dictionary::request::View;
+        browse.setUpdateProcedure([update = std::move(update)](runtime::Thread& thread) {
+            if (thread.request == runtime::request::Change) {
+                thread.request = runtime::request::View;
             }
             return update(thread);
         });
@@ -46,7 +46,7 @@ void applyListRights(ui::Browse& browse, const UserRights& rights, QAbstractButt
     browse.setActionsAllowed(rights.insert, change != ChangeButton::Hidden, rights.remove);
 }
 
-RightsHelper::RightsHelper(dictionary::Thread& thread) : rights_(thread.process()) {}
+RightsHelper::RightsHelper(runtime::Thread& thread) : rights_(thread.process()) {}
 
 bool RightsHelper::showControl(QAbstractButton* button, double menuNumber) {
     return allowControl(button, rights(menuNumber).show);
@@ -57,7 +57,7 @@ bool RightsHelper::showAction(QAction* action, double menuNumber) {
 }
 
 void RightsHelper::applyToList(ui::Browse& browse, double menuNumber, QAbstractButton* changeButton,
-                               std::function<int(dictionary::Thread&)> update, bool offersView) {
+                               std::function<int(runtime::Thread&)> update, bool offersView) {
     applyListRights(browse, rights(menuNumber), changeButton, std::move(update), offersView);
 }
 

@@ -12,9 +12,9 @@
 class QAbstractButton;
 class QAction;
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 namespace korvelan::ui {
 class Browse;
 }
@@ -32,19 +32,19 @@ bool allowAction(QAction* action, bool allowed);
 // way of changing a record (the button, Enter, double-click, the popup menu) then opens it
 // for viewing only: update is called with the request view, never change.
 void applyListRights(ui::Browse& browse, const UserRights& rights, QAbstractButton* changeButton,
-                     std::function<int(dictionary::Thread&)> update, bool offersView = false);
+                     std::function<int(runtime::Thread&)> update, bool offersView = false);
 
 // The rights check of a window on its Thread, with the steps above by menu number.
 class RightsHelper {
 public:
-    explicit RightsHelper(dictionary::Thread& thread);
+    explicit RightsHelper(runtime::Thread& thread);
 
     UserRights rights(double menuNumber) { return rights_.check(menuNumber); }
     // A control bound to a menu number: shown by its show right.
     bool showControl(QAbstractButton* button, double menuNumber);
     bool showAction(QAction* action, double menuNumber);
     void applyToList(ui::Browse& browse, double menuNumber, QAbstractButton* changeButton,
-                     std::function<int(dictionary::Thread&)> update, bool offersView = false);
+                     std::function<int(runtime::Thread&)> update, bool offersView = false);
 
 private:
     Rights rights_;

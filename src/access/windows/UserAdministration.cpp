@@ -7,7 +7,7 @@
 
 namespace korvelan::access {
 
-bool masterUserOnly(dictionary::Thread& thread) {
+bool masterUserOnly(runtime::Thread& thread) {
     if (mayAdministerUsers(thread.process())) {
         return true;
     }
@@ -15,7 +15,7 @@ bool masterUserOnly(dictionary::Thread& thread) {
     return false;
 }
 
-bool reportRows(dictionary::Thread& thread, std::string_view failed, const RowsWritten& written) {
+bool reportRows(runtime::Thread& thread, std::string_view failed, const RowsWritten& written) {
     if (written.ok()) {
         return true;
     }

@@ -6,16 +6,16 @@
 
 #include <string_view>
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::access {
 
 // True when the logged-in user may administer users; otherwise says so in a warning box.
-bool masterUserOnly(dictionary::Thread& thread);
+bool masterUserOnly(runtime::Thread& thread);
 
 // Shows the failure of a set in a warning box; true when the set was written.
-bool reportRows(dictionary::Thread& thread, std::string_view failed, const RowsWritten& written);
+bool reportRows(runtime::Thread& thread, std::string_view failed, const RowsWritten& written);
 
 } // namespace korvelan::access

@@ -33,7 +33,7 @@ QLineEdit* passwordEntry(QWidget* parent, const char* name) {
 
 } // namespace
 
-UserLoginWindow::UserLoginWindow(dictionary::Thread& thread, QWidget* parent)
+UserLoginWindow::UserLoginWindow(runtime::Thread& thread, QWidget* parent)
     : QDialog(parent), login_(thread) {
     setObjectName(qs(UserLoginName));
     setWindowTitle(qs(LoginTitle));
@@ -186,7 +186,7 @@ void UserLoginWindow::reject() {
     QDialog::reject();
 }
 
-int runUserLogin(dictionary::Thread& thread, QWidget* parent) {
+int runUserLogin(runtime::Thread& thread, QWidget* parent) {
     UserLoginWindow window(thread, parent);
     return window.run();
 }

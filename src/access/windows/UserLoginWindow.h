@@ -18,7 +18,7 @@ namespace korvelan::access {
 class UserLoginWindow : public QDialog {
     Q_OBJECT
 public:
-    UserLoginWindow(dictionary::Thread& thread, QWidget* parent = nullptr);
+    UserLoginWindow(runtime::Thread& thread, QWidget* parent = nullptr);
     ~UserLoginWindow() override;
 
     // Set-up, the window until the login is over, clean-up. 1 logged in, 0 not.
@@ -53,6 +53,6 @@ private:
 };
 
 // Runs the login on the thread, modal; 1 when the user logged in, 0 otherwise.
-int runUserLogin(dictionary::Thread& thread, QWidget* parent = nullptr);
+int runUserLogin(runtime::Thread& thread, QWidget* parent = nullptr);
 
 } // namespace korvelan::access

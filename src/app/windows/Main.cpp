@@ -68,7 +68,7 @@ private:
 
 } // namespace
 
-MainFrame::MainFrame(dictionary::Thread& thread, const QImage& wallpaper, QWidget* parent)
+MainFrame::MainFrame(runtime::Thread& thread, const QImage& wallpaper, QWidget* parent)
     : QMainWindow(parent), thread_(thread), wallpaper_(wallpaper) {
     setObjectName(qs(MainName));
     setWindowTitle(qs(frameCaption(thread_.process().dataFolder())));
@@ -140,7 +140,7 @@ QAction* MainFrame::action(int id) const {
 }
 
 void MainFrame::applyMenuRights() {
-    Process& process = thread_.process();
+    runtime::Process& process = thread_.process();
     access::Rights rights(process);
     const std::set<int> hidden = hiddenMenuEntries(
         process.GloMasterUser, [&](double number) { return rights.check(number).show; });
@@ -192,13 +192,13 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-int Main(dictionary::Thread& thread, const std::vector<std::string>& arguments,
+int Main(runtime::Thread& thread, const std::vector<std::string>& arguments,
          const MainOptions& options) {
     // 1. The procedure's name, and a clean request and response.
-    dictionary::ProcedureScope scope(thread, std::string(MainName));
+    runtime::ProcedureScope scope(thread, std::string(MainName));
     thread.request = 0;
     thread.response = 0;
-    Process& process = thread.process();
+    runtime::Process& process = thread.process();
     // 2. The Turkish collation and case pairs are those of the text layer, and the standard
     // button texts those of the message boxes: both are in force from the start.
 
@@ -211,7 +211,7 @@ int Main(dictionary::Thread& thread, const std::vector<std::string>& arguments,
     // with 0; a failure to start ends it with 1.
     thread.response = 0;
     if (!access::prepareUserFile(thread, [&] { return access::runFirstMasterUser(thread); })) {
-        return thread.response == dictionary::response::Cancelled ? 0 : 1;
+        return thread.response == runtime::response::Cancelled ? 0 : 1;
     }
     // 6, 7. The login, which closes the user file when it is over; not logging in is the
     // user's way out.
@@ -221,7 +221,7 @@ int Main(dictionary::Thread& thread, const std::vector<std::string>& arguments,
     // 8. The data version.
     thread.response = 0;
     if (!settings::VersiyonKontrol(thread)) {
-        return thread.response == dictionary::response::Cancelled ? 0 : 1;
+        return thread.response == runtime::response::Cancelled ? 0 : 1;
     }
     // 9. The printer.
     settings::loadChosenPrinter(process);

@@ -20,9 +20,9 @@ class QMdiArea;
 class QMenu;
 class QTimer;
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::app {
 
@@ -32,10 +32,10 @@ public:
     // The window of step 11: caption, wallpaper (none for a null image), the whole menu of
     // the table with the entries hidden in its definition hidden, status zones 2 and 3,
     // and the clock of zones 4 and 5.
-    MainFrame(dictionary::Thread& thread, const QImage& wallpaper, QWidget* parent = nullptr);
+    MainFrame(runtime::Thread& thread, const QImage& wallpaper, QWidget* parent = nullptr);
     ~MainFrame() override;
 
-    dictionary::Thread& thread() const { return thread_; }
+    runtime::Thread& thread() const { return thread_; }
     QMdiArea* area() const { return area_; }
     // The action of a menu table entry (a menu's own action for a menu); nullptr for none.
     QAction* action(int id) const;
@@ -64,7 +64,7 @@ private:
     void buildMenu();
     void buildStatusBar();
 
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     QImage wallpaper_;
     QMdiArea* area_;
     std::map<int, QAction*> actions_;
@@ -83,7 +83,7 @@ struct MainOptions {
 // then its clean-up. arguments are the command line (the program first). 0 when the frame
 // ran and closed; 1 when start-up ended the program (the first master user not set, the
 // login failed or was left, the data version check refused, a start-up file unusable).
-int Main(dictionary::Thread& thread, const std::vector<std::string>& arguments,
+int Main(runtime::Thread& thread, const std::vector<std::string>& arguments,
          const MainOptions& options = {});
 
 } // namespace korvelan::app

@@ -36,7 +36,7 @@ constexpr std::string_view PrinterChoice = "YaziciAyarlari";
 
 // The factory of a window procedure that takes only its Thread.
 template <class P> ui::ProcedureFactory window() {
-    return [](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+    return [](runtime::Thread& thread) -> std::unique_ptr<ui::Procedure> {
         return std::make_unique<P>(thread);
     };
 }
@@ -49,7 +49,7 @@ engine::BulkLookups bulkLookups() {
 
 // The factory of a bulk window, given the register's look-up lists.
 template <class P> ui::ProcedureFactory bulkWindow() {
-    return [](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+    return [](runtime::Thread& thread) -> std::unique_ptr<ui::Procedure> {
         return std::make_unique<P>(thread, bulkLookups());
     };
 }
@@ -76,7 +76,7 @@ const NamedProcedure Procedures[] = {
      [](std::string_view) { return bulkWindow<engine::TopluSilKorvelanFiltreEkraniWindow>(); }},
     {"TahakkukOTahakkukAktar",
      [](std::string_view) -> ui::ProcedureFactory {
-         return [](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+         return [](runtime::Thread& thread) -> std::unique_ptr<ui::Procedure> {
              return std::make_unique<engine::TahakkukOTahakkukAktarWindow>(
                  thread, ui::selectFrom<registry::KorvelanListesi>);
          };
@@ -90,14 +90,14 @@ const NamedProcedure Procedures[] = {
     {"TnmDepRaporlar",
      [](std::string_view family) -> ui::ProcedureFactory {
          return [family = std::string(family)](
-                    dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+                    runtime::Thread& thread) -> std::unique_ptr<ui::Procedure> {
              reports::TnmDepRaporlar::RunWindow run;
              if (family == "1") {
-                 run = [](dictionary::Thread& t, QWidget* parent) {
+                 run = [](runtime::Thread& t, QWidget* parent) {
                      ui::call<reports::TnmKvlRaporFiltre>(t, parent);
                  };
              } else if (family == "10") {
-                 run = [](dictionary::Thread& t, QWidget* parent) {
+                 run = [](runtime::Thread& t, QWidget* parent) {
                      reports::runTnmKvlFiltreEkrani(t, parent);
                  };
              }
@@ -106,7 +106,7 @@ const NamedProcedure Procedures[] = {
      }},
     {"KorvelanFiltreEkrani",
      [](std::string_view) -> ui::ProcedureFactory {
-         return [](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+         return [](runtime::Thread& thread) -> std::unique_ptr<ui::Procedure> {
              return std::make_unique<reports::KorvelanFiltreEkrani>(
                  thread, ui::selectFrom<registry::KorvelanListesi>);
          };
@@ -125,11 +125,11 @@ ui::ProcedureFactory menuProcedure(std::string_view name, std::string_view argum
 }
 
 bool startMenuProcedure(MainFrame& frame, std::string_view name, std::string_view argument) {
-    Process& process = frame.thread().process();
+    runtime::Process& process = frame.thread().process();
     if (name == PrinterChoice) {
         // The choice reads no record file; its Thread is there for as long as the choice
         // runs, as every menu procedure's is.
-        dictionary::Thread thread(process);
+        runtime::Thread thread(process);
         settings::YaziciAyarlari(process, &frame);
         return true;
     }

@@ -16,12 +16,12 @@ int ProgramGirisi(const std::vector<std::string>& arguments, const StartHooks& h
     const std::filesystem::path settingsFile = hooks.settingsFile.empty()
                                                    ? std::filesystem::path(ini::DefaultFileName)
                                                    : hooks.settingsFile;
-    Process process(ui, std::make_unique<ini::Settings>(settingsFile));
+    runtime::Process process(ui, std::make_unique<ini::Settings>(settingsFile));
     if (hooks.processReady) {
         hooks.processReady(process);
     }
     // Thread 1's file objects are built before the frame exists and torn down after it.
-    dictionary::Thread thread(process);
+    runtime::Thread thread(process);
     return Main(thread, arguments, hooks.main);
 }
 

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-namespace korvelan::app {
-
+namespace korvelan::runtime {
 class Process;
+} // namespace korvelan::runtime
+
+namespace korvelan::app {
 
 struct StartHooks {
     // The settings file; "korvelan.INI" in the working folder when empty.
     std::filesystem::path settingsFile;
     // Called once the process-wide services exist, before thread 1 is built.
-    std::function<void(Process&)> processReady;
+    std::function<void(runtime::Process&)> processReady;
     MainOptions main;
 };
 

@@ -55,13 +55,13 @@ QString dateText(std::int32_t day) {
 } // namespace
 
 AmortismanHesabiWindow::AmortismanHesabiWindow(
-    dictionary::Thread& thread, std::string code,
-    std::function<void(dictionary::Thread&, const std::string&, QWidget*)> show, QWidget* parent)
+    runtime::Thread& thread, std::string code,
+    std::function<void(runtime::Thread&, const std::string&, QWidget*)> show, QWidget* parent)
     : Procedure(thread, std::string(AmortismanHesabiName), parent), code_(std::move(code)),
       showAccruals_(std::move(show)) {
     setWindowTitle(qt(AmortismanHesabiCaption));
     if (!showAccruals_) {
-        showAccruals_ = [](dictionary::Thread& t, const std::string& c, QWidget* p) {
+        showAccruals_ = [](runtime::Thread& t, const std::string& c, QWidget* p) {
             runVKorvelan(t, c, p);
         };
     }
@@ -121,8 +121,8 @@ AmortismanHesabiWindow::AmortismanHesabiWindow(
     connect(show_, &QPushButton::clicked, this, &AmortismanHesabiWindow::showAccruals);
     connect(delete_, &QPushButton::clicked, this, &AmortismanHesabiWindow::remove);
     connect(close_, &QPushButton::clicked, this, [this] {
-        finish(request() == dictionary::request::Select ? dictionary::response::Cancelled
-                                                        : dictionary::response::Completed);
+        finish(request() == runtime::request::Select ? runtime::response::Cancelled
+                                                     : runtime::response::Completed);
     });
 }
 
@@ -137,7 +137,7 @@ bool AmortismanHesabiWindow::setUp() {
             return false;
         }
     }
-    dictionary::Thread& t = thread();
+    runtime::Thread& t = thread();
     store::RecordFile& company = t.file(FileId::Yasal);
     std::string workingYear;
     if (company.set() == store::err::Ok && company.next() == store::err::Ok) {
@@ -150,9 +150,10 @@ bool AmortismanHesabiWindow::setUp() {
         coefficients.clear();
     }
     if (!readAsset(t, code_)) {
-        t.ui().message("Uyarı Ekranı", std::string(text::trimRight(code_)) + std::string(NotFoundSuffix),
-                       app::Icon::Information, "&Tamam");
-        setResponse(dictionary::response::Cancelled);
+        t.ui().message("Uyarı Ekranı",
+                       std::string(text::trimRight(code_)) + std::string(NotFoundSuffix),
+                       runtime::Icon::Information, "&Tamam");
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     yearText_ = proposedYear(t);
@@ -165,7 +166,7 @@ bool AmortismanHesabiWindow::setUp() {
 }
 
 void AmortismanHesabiWindow::display() {
-    dictionary::Thread& t = thread();
+    runtime::Thread& t = thread();
     const char* asset = t.file(FileId::Korvelan).buffer();
     const char* coefficients = t.file(FileId::Degerleme).buffer();
     code_label_->setText(qt(code_));
@@ -227,8 +228,8 @@ void AmortismanHesabiWindow::remove() {
     display();
 }
 
-int runAmortismanHesabi(dictionary::Thread& thread, const std::string& code,
-                        std::function<void(dictionary::Thread&, const std::string&, QWidget*)> show,
+int runAmortismanHesabi(runtime::Thread& thread, const std::string& code,
+                        std::function<void(runtime::Thread&, const std::string&, QWidget*)> show,
                         QWidget* parent) {
     return ui::call<AmortismanHesabiWindow>(thread, parent, code, std::move(show));
 }

@@ -22,9 +22,10 @@ class AmortismanHesabiWindow : public ui::Procedure {
     Q_OBJECT
 public:
     // show opens the accrual view of the asset ("Göster"); by default the accrual view.
-    AmortismanHesabiWindow(dictionary::Thread& thread, std::string code,
-                           std::function<void(dictionary::Thread&, const std::string&, QWidget*)> show = {},
-                           QWidget* parent = nullptr);
+    AmortismanHesabiWindow(
+        runtime::Thread& thread, std::string code,
+        std::function<void(runtime::Thread&, const std::string&, QWidget*)> show = {},
+        QWidget* parent = nullptr);
 
     // The controls, by what they hold.
     QLineEdit* yearEntry() const { return year_; }
@@ -50,7 +51,7 @@ private:
     void setBusy(bool busy);
 
     std::string code_;
-    std::function<void(dictionary::Thread&, const std::string&, QWidget*)> showAccruals_;
+    std::function<void(runtime::Thread&, const std::string&, QWidget*)> showAccruals_;
     std::string yearText_;
     QLabel* code_label_;
     QLabel* name_;
@@ -74,8 +75,9 @@ private:
 };
 
 // Opens the window for the asset `code`, modal on the caller's Thread.
-int runAmortismanHesabi(dictionary::Thread& thread, const std::string& code,
-                        std::function<void(dictionary::Thread&, const std::string&, QWidget*)> show = {},
-                        QWidget* parent = nullptr);
+int runAmortismanHesabi(
+    runtime::Thread& thread, const std::string& code,
+    std::function<void(runtime::Thread&, const std::string&, QWidget*)> show = {},
+    QWidget* parent = nullptr);
 
 } // namespace korvelan::engine

@@ -35,8 +35,8 @@ constexpr std::string_view DatePicture = "@d6";
 
 } // namespace
 
-CodeEntry::CodeEntry(dictionary::Thread& thread, QWidget* window, const char* name,
-                     std::uint32_t size, ui::LookupTarget target, ui::SelectListIn list)
+CodeEntry::CodeEntry(runtime::Thread& thread, QWidget* window, const char* name, std::uint32_t size,
+                     ui::LookupTarget target, ui::SelectListIn list)
     : QObject(window), thread_(thread),
       window_(window), field_{"CODE", store::FieldType::String, 0, size}, target_(target),
       list_(std::move(list)), value_(size, ' ') {
@@ -74,7 +74,7 @@ void CodeEntry::lookUp(bool atOnce) {
     if (!list_) {
         outcome = ui::LookupOutcome::Found; // nothing to choose from: the code stands
     } else {
-        const ui::SelectList list = [this](dictionary::Thread& t) { return list_(t, window_); };
+        const ui::SelectList list = [this](runtime::Thread& t) { return list_(t, window_); };
         outcome = atOnce ? ui::chooseFromList(thread_, value_.data(), field_, target_, list)
                          : ui::lookUp(thread_, value_.data(), field_, target_, false, list);
     }
@@ -95,7 +95,7 @@ DateEntry::DateEntry(QWidget* window, const char* name, std::string_view prompt)
     entry_->setMaxLength(10);
 }
 
-bool DateEntry::take(dictionary::Thread& thread, std::int32_t& day) const {
+bool DateEntry::take(runtime::Thread& thread, std::int32_t& day) const {
     const std::string typed(text::trimRight(entry_->text().trimmed().toStdString()));
     day = 0;
     if (typed.empty()) {
@@ -112,8 +112,9 @@ bool DateEntry::take(dictionary::Thread& thread, std::int32_t& day) const {
         values.field = prompt_;
         values.message = typed;
         thread.ui().message(std::string(ui::NotADateMessage.title),
-                            dictionary::fill(ui::NotADateMessage.text, values), app::Icon::Warning,
-                            ui::standardButtons({ui::StandardButton::Ok}), 1);
+                            dictionary::fill(ui::NotADateMessage.text, values),
+                            runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}),
+                            1);
         entry_->setFocus();
         return false;
     }
@@ -148,8 +149,8 @@ void addRangeRow(QGridLayout* grid, int row, std::string_view prompt, QWidget* f
     }
 }
 
-QGridLayout* assetCodeRange(dictionary::Thread& thread, QWidget* window,
-                            const BulkLookups& lookups, CodeEntry*& from, CodeEntry*& to) {
+QGridLayout* assetCodeRange(runtime::Thread& thread, QWidget* window, const BulkLookups& lookups,
+                            CodeEntry*& from, CodeEntry*& to) {
     const ui::LookupTarget assets{dictionary::FileId::Korvelan, dictionary::kvl::keykod,
                                   &dictionary::kvl::KORVELANKODU};
     const std::uint32_t size = dictionary::kvl::KORVELANKODU.size;

@@ -21,9 +21,9 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::engine {
 
@@ -41,7 +41,7 @@ struct BulkLookups {
 class CodeEntry : public QObject {
     Q_OBJECT
 public:
-    CodeEntry(dictionary::Thread& thread, QWidget* window, const char* name, std::uint32_t size,
+    CodeEntry(runtime::Thread& thread, QWidget* window, const char* name, std::uint32_t size,
               ui::LookupTarget target, ui::SelectListIn list);
 
     QLineEdit* entry() const { return entry_; }
@@ -55,7 +55,7 @@ public:
 private:
     void lookUp(bool atOnce);
 
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     QWidget* window_;
     QLineEdit* entry_;
     QPushButton* button_;
@@ -74,7 +74,7 @@ public:
     DateEntry(QWidget* window, const char* name, std::string_view prompt);
     QLineEdit* entry() const { return entry_; }
     // The day number, 0 when blank; false when the text is no date (said, focus on it).
-    bool take(dictionary::Thread& thread, std::int32_t& day) const;
+    bool take(runtime::Thread& thread, std::int32_t& day) const;
 
 private:
     QLineEdit* entry_;
@@ -91,8 +91,8 @@ void addRangeRow(QGridLayout* grid, int row, std::string_view prompt, QWidget* f
 void addRangeHeader(QGridLayout* grid);
 // The two asset code entries of a window whose only range is "Korvelan Kodu" (DKODBAS,
 // DKODSON), and their grid with its header.
-QGridLayout* assetCodeRange(dictionary::Thread& thread, QWidget* window,
-                            const BulkLookups& lookups, CodeEntry*& from, CodeEntry*& to);
+QGridLayout* assetCodeRange(runtime::Thread& thread, QWidget* window, const BulkLookups& lookups,
+                            CodeEntry*& from, CodeEntry*& to);
 
 // The month list 1..12.
 QComboBox* monthList(QWidget* window, const char* name);

@@ -39,7 +39,7 @@ QString qt(std::string_view text) {
 
 } // namespace
 
-SermayeAktFiltreWindow::SermayeAktFiltreWindow(dictionary::Thread& thread, BulkLookups lookups,
+SermayeAktFiltreWindow::SermayeAktFiltreWindow(runtime::Thread& thread, BulkLookups lookups,
                                                QWidget* parent)
     : Procedure(thread, std::string(SermayeAktFiltreName), parent), lookups_(std::move(lookups)) {
     setWindowTitle(QStringLiteral("Sermayeye Aktarım Ekranı"));
@@ -69,8 +69,7 @@ SermayeAktFiltreWindow::SermayeAktFiltreWindow(dictionary::Thread& thread, BulkL
     addButtonRow(layout, {transfer_, cancel_, close_});
     connect(transfer_, &QPushButton::clicked, this, &SermayeAktFiltreWindow::transfer);
     connect(cancel_, &QPushButton::clicked, this, &SermayeAktFiltreWindow::cancelTransfer);
-    connect(close_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Completed); });
+    connect(close_, &QPushButton::clicked, this, [this] { finish(runtime::response::Completed); });
     connect(amount_, &QLineEdit::editingFinished, this, [this] {
         TransferParams ignored;
         take(ignored);
@@ -104,7 +103,8 @@ bool SermayeAktFiltreWindow::take(TransferParams& params) {
         values.message = typed;
         thread().ui().message(std::string(ui::NotANumberMessage.title),
                               dictionary::fill(ui::NotANumberMessage.text, values),
-                              app::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}), 1);
+                              runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}),
+                              1);
         amount_->setFocus();
         return false;
     }

@@ -17,7 +17,7 @@ namespace korvelan::engine {
 class SermayeAktFiltreWindow : public ui::Procedure {
     Q_OBJECT
 public:
-    explicit SermayeAktFiltreWindow(dictionary::Thread& thread, BulkLookups lookups = {},
+    explicit SermayeAktFiltreWindow(runtime::Thread& thread, BulkLookups lookups = {},
                                     QWidget* parent = nullptr);
 
     CodeEntry* codeFrom() const { return codeFrom_; }  // DKODBAS

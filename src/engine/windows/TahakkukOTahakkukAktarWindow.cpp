@@ -28,7 +28,7 @@ QString qt(std::string_view text) {
 
 } // namespace
 
-TahakkukOTahakkukAktarWindow::TahakkukOTahakkukAktarWindow(dictionary::Thread& thread,
+TahakkukOTahakkukAktarWindow::TahakkukOTahakkukAktarWindow(runtime::Thread& thread,
                                                            ui::SelectListIn assets, QWidget* parent)
     : Procedure(thread, std::string(TahakkukOTahakkukAktarName), parent) {
     setWindowTitle(qt(TahakkukOTahakkukAktarCaption));
@@ -66,8 +66,7 @@ TahakkukOTahakkukAktarWindow::TahakkukOTahakkukAktarWindow(dictionary::Thread& t
     }
     layout->addLayout(buttons);
     connect(copy_, &QPushButton::clicked, this, &TahakkukOTahakkukAktarWindow::copy);
-    connect(close_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Cancelled); });
+    connect(close_, &QPushButton::clicked, this, [this] { finish(runtime::response::Cancelled); });
 }
 
 bool TahakkukOTahakkukAktarWindow::setUp() {
@@ -97,7 +96,7 @@ void TahakkukOTahakkukAktarWindow::copy() {
                     [&] { result = tahakkukOTahakkukAktar(thread(), from, to, workingYear_); });
     line_->setText(qt(result.line));
     if (result.outcome == CopyOutcome::Copied) {
-        finish(dictionary::response::Completed);
+        finish(runtime::response::Completed);
     }
 }
 

@@ -18,7 +18,7 @@ class TahakkukOTahakkukAktarWindow : public ui::Procedure {
     Q_OBJECT
 public:
     // assets: the asset list in select mode (KorvelanListesi).
-    explicit TahakkukOTahakkukAktarWindow(dictionary::Thread& thread, ui::SelectListIn assets = {},
+    explicit TahakkukOTahakkukAktarWindow(runtime::Thread& thread, ui::SelectListIn assets = {},
                                           QWidget* parent = nullptr);
 
     CodeEntry* from() const { return from_; }

@@ -27,7 +27,7 @@ QString qt(std::string_view text) {
 
 } // namespace
 
-TopluEnflasyonFiltreEkraniWindow::TopluEnflasyonFiltreEkraniWindow(dictionary::Thread& thread,
+TopluEnflasyonFiltreEkraniWindow::TopluEnflasyonFiltreEkraniWindow(runtime::Thread& thread,
                                                                    BulkLookups lookups,
                                                                    QWidget* parent)
     : Procedure(thread, std::string(TopluEnflasyonFiltreEkraniName), parent),
@@ -51,8 +51,7 @@ TopluEnflasyonFiltreEkraniWindow::TopluEnflasyonFiltreEkraniWindow(dictionary::T
     addButtonRow(layout, {calculate_, clear_, close_});
     connect(calculate_, &QPushButton::clicked, this, &TopluEnflasyonFiltreEkraniWindow::calculate);
     connect(clear_, &QPushButton::clicked, this, &TopluEnflasyonFiltreEkraniWindow::clear);
-    connect(close_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Completed); });
+    connect(close_, &QPushButton::clicked, this, [this] { finish(runtime::response::Completed); });
 }
 
 bool TopluEnflasyonFiltreEkraniWindow::setUp() {
@@ -89,7 +88,7 @@ void TopluEnflasyonFiltreEkraniWindow::calculate() {
         year_->setFocus();
         break;
     case FrontOutcome::Calculated:
-        finish(dictionary::response::Completed);
+        finish(runtime::response::Completed);
         break;
     case FrontOutcome::Failed:
         break;

@@ -17,7 +17,7 @@ namespace korvelan::engine {
 class TopluEnflasyonFiltreEkraniWindow : public ui::Procedure {
     Q_OBJECT
 public:
-    explicit TopluEnflasyonFiltreEkraniWindow(dictionary::Thread& thread, BulkLookups lookups = {},
+    explicit TopluEnflasyonFiltreEkraniWindow(runtime::Thread& thread, BulkLookups lookups = {},
                                               QWidget* parent = nullptr);
 
     CodeEntry* codeFrom() const { return codeFrom_; } // DKODBAS

@@ -38,7 +38,7 @@ constexpr const char* CodeNames[] = {"BAMC", "SAMC", "BGRP", "SGRP", "DKODBAS", 
 
 } // namespace
 
-TopluKorvelanFiltreEkraniWindow::TopluKorvelanFiltreEkraniWindow(dictionary::Thread& thread,
+TopluKorvelanFiltreEkraniWindow::TopluKorvelanFiltreEkraniWindow(runtime::Thread& thread,
                                                                  BulkLookups lookups,
                                                                  QWidget* parent)
     : Procedure(thread, std::string(TopluKorvelanName), parent), lookups_(std::move(lookups)),
@@ -108,8 +108,7 @@ TopluKorvelanFiltreEkraniWindow::TopluKorvelanFiltreEkraniWindow(dictionary::Thr
 
     connect(calculate_, &QPushButton::clicked, this, [this] { run(false); });
     connect(currency_, &QPushButton::clicked, this, [this] { run(true); });
-    connect(close_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Completed); });
+    connect(close_, &QPushButton::clicked, this, [this] { finish(runtime::response::Completed); });
 }
 
 CodeEntry* TopluKorvelanFiltreEkraniWindow::code(std::string_view name) const {

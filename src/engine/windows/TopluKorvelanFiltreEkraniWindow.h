@@ -22,7 +22,7 @@ namespace korvelan::engine {
 class TopluKorvelanFiltreEkraniWindow : public ui::Procedure {
     Q_OBJECT
 public:
-    explicit TopluKorvelanFiltreEkraniWindow(dictionary::Thread& thread, BulkLookups lookups = {},
+    explicit TopluKorvelanFiltreEkraniWindow(runtime::Thread& thread, BulkLookups lookups = {},
                                              QWidget* parent = nullptr);
 
     // The controls, by the variables they hold.

@@ -30,7 +30,7 @@ QString qt(std::string_view text) {
 
 } // namespace
 
-TopluSilKorvelanFiltreEkraniWindow::TopluSilKorvelanFiltreEkraniWindow(dictionary::Thread& thread,
+TopluSilKorvelanFiltreEkraniWindow::TopluSilKorvelanFiltreEkraniWindow(runtime::Thread& thread,
                                                                        BulkLookups lookups,
                                                                        QWidget* parent)
     : Procedure(thread, std::string(TopluSilKorvelanName), parent), lookups_(std::move(lookups)) {
@@ -75,8 +75,7 @@ TopluSilKorvelanFiltreEkraniWindow::TopluSilKorvelanFiltreEkraniWindow(dictionar
     }
     layout->addLayout(buttons);
     connect(delete_, &QPushButton::clicked, this, &TopluSilKorvelanFiltreEkraniWindow::remove);
-    connect(close_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Completed); });
+    connect(close_, &QPushButton::clicked, this, [this] { finish(runtime::response::Completed); });
 }
 
 CodeEntry* TopluSilKorvelanFiltreEkraniWindow::code(std::string_view name) const {

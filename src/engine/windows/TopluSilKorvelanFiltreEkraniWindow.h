@@ -18,8 +18,7 @@ namespace korvelan::engine {
 class TopluSilKorvelanFiltreEkraniWindow : public ui::Procedure {
     Q_OBJECT
 public:
-    explicit TopluSilKorvelanFiltreEkraniWindow(dictionary::Thread& thread,
-                                                BulkLookups lookups = {},
+    explicit TopluSilKorvelanFiltreEkraniWindow(runtime::Thread& thread, BulkLookups lookups = {},
                                                 QWidget* parent = nullptr);
 
     CodeEntry* code(std::string_view name) const; // BAMC, SAMC, BGRP, SGRP, DKODBAS, DKODSON

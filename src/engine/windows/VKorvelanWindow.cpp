@@ -78,7 +78,7 @@ public:
     }
 };
 
-VKorvelanWindow::VKorvelanWindow(dictionary::Thread& thread, std::string code, QWidget* parent)
+VKorvelanWindow::VKorvelanWindow(runtime::Thread& thread, std::string code, QWidget* parent)
     : Procedure(thread, "VKorvelan", parent), code_(std::move(code)) {
     setWindowTitle(QStringLiteral("Amortisman Değerleri"));
     auto* layout = new QVBoxLayout(this);
@@ -222,7 +222,7 @@ VKorvelanWindow::VKorvelanWindow(dictionary::Thread& thread, std::string code, Q
     connect(difference_, &QPushButton::clicked, this,
             [this] { showView(AccrualViewKind::Difference); });
     connect(save_, &QPushButton::clicked, this, &VKorvelanWindow::save);
-    connect(close_, &QPushButton::clicked, this, [this] { finish(dictionary::response::Cancelled); });
+    connect(close_, &QPushButton::clicked, this, [this] { finish(runtime::response::Cancelled); });
     connect(yearBox_, &QSpinBox::editingFinished, this, [this] {
         if (!filling_) {
             typeYear(yearBox_->value());
@@ -254,7 +254,7 @@ bool VKorvelanWindow::setUp() {
             return false;
         }
     }
-    dictionary::Thread& t = thread();
+    runtime::Thread& t = thread();
     store::RecordFile& assets = t.file(FileId::Korvelan);
     assets.clear();
     dictionary::setText(assets.buffer(), kvl::KORVELANKODU, code_);
@@ -262,7 +262,7 @@ bool VKorvelanWindow::setUp() {
     accruals.clear();
     dictionary::setText(accruals.buffer(), tah::KORVELANKODU, code_);
     if (assets.get(kvl::keykod) != store::err::Ok || accruals.get(tah::keykod) != store::err::Ok) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false; // nothing to show, and nothing said
     }
     accrual_.assign(accruals.buffer(), accruals.buffer() + accruals.length());
@@ -406,13 +406,14 @@ void VKorvelanWindow::showView(AccrualViewKind view) {
 }
 
 void VKorvelanWindow::save() {
-    dictionary::Thread& t = thread();
-    if (t.ui().message("Onay Ekranı", SaveQuestion, app::Icon::Warning, "&Evet|&Hayır", 2) != 1) {
-        finish(dictionary::response::Cancelled);
+    runtime::Thread& t = thread();
+    if (t.ui().message("Onay Ekranı", SaveQuestion, runtime::Icon::Warning, "&Evet|&Hayır", 2) !=
+        1) {
+        finish(runtime::response::Cancelled);
         return;
     }
     if (view_ == AccrualViewKind::Difference) {
-        finish(dictionary::response::Cancelled);
+        finish(runtime::response::Cancelled);
         return;
     }
     takeBack();
@@ -435,14 +436,14 @@ void VKorvelanWindow::save() {
         previousStored_ = code == store::err::Ok;
     }
     if (code != store::err::Ok) {
-        t.ui().message({}, std::to_string(code) + " " + store::errorText(code), app::Icon::None,
+        t.ui().message({}, std::to_string(code) + " " + store::errorText(code), runtime::Icon::None,
                        "&Tamam");
         return; // the window stays: nothing was saved
     }
-    finish(dictionary::response::Completed);
+    finish(runtime::response::Completed);
 }
 
-int runVKorvelan(dictionary::Thread& thread, const std::string& code, QWidget* parent) {
+int runVKorvelan(runtime::Thread& thread, const std::string& code, QWidget* parent) {
     return ui::call<VKorvelanWindow>(thread, parent, code);
 }
 

@@ -22,7 +22,7 @@ class YearBox;
 class VKorvelanWindow : public ui::Procedure {
     Q_OBJECT
 public:
-    VKorvelanWindow(dictionary::Thread& thread, std::string code, QWidget* parent = nullptr);
+    VKorvelanWindow(runtime::Thread& thread, std::string code, QWidget* parent = nullptr);
 
     // The entry of row r (as accrualRows()) and column c (0..4); the singles' entries.
     QLineEdit* cell(std::size_t r, int c) const { return cells_[r][static_cast<std::size_t>(c)]; }
@@ -84,6 +84,6 @@ private:
 };
 
 // The accrual view of the asset `code`, modal on the caller's Thread.
-int runVKorvelan(dictionary::Thread& thread, const std::string& code, QWidget* parent = nullptr);
+int runVKorvelan(runtime::Thread& thread, const std::string& code, QWidget* parent = nullptr);
 
 } // namespace korvelan::engine

@@ -40,7 +40,7 @@ QLabel* line(QWidget* parent, const char* objectName) {
 
 } // namespace
 
-ExcelImportWindow::ExcelImportWindow(dictionary::Thread& thread, std::string name,
+ExcelImportWindow::ExcelImportWindow(runtime::Thread& thread, std::string name,
                                      std::string_view workbook, std::string_view stage,
                                      Import import, QWidget* parent)
     : Procedure(thread, std::move(name), parent), workbook_(workbook), stage_(qs(stage)),
@@ -59,8 +59,7 @@ ExcelImportWindow::ExcelImportWindow(dictionary::Thread& thread, std::string nam
     buttons->addWidget(exit_);
     layout->addLayout(buttons);
     connect(read_, &QPushButton::clicked, this, &ExcelImportWindow::readWorkbook);
-    connect(exit_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Completed); });
+    connect(exit_, &QPushButton::clicked, this, [this] { finish(runtime::response::Completed); });
 }
 
 void ExcelImportWindow::readWorkbook() {
@@ -85,7 +84,7 @@ void ExcelImportWindow::readWorkbook() {
     running_ = false;
     last_ = result;
     line2_->setText(QString::fromStdString(result.shown));
-    finish(dictionary::response::Completed);
+    finish(runtime::response::Completed);
 }
 
 bool ExcelImportWindow::mayClose() {
@@ -93,11 +92,11 @@ bool ExcelImportWindow::mayClose() {
     return !running_;
 }
 
-ExcelTahOku::ExcelTahOku(dictionary::Thread& thread, QWidget* parent)
+ExcelTahOku::ExcelTahOku(runtime::Thread& thread, QWidget* parent)
     : ExcelImportWindow(thread, "ExcelTahOku", TahakkukWorkbook, TahakkukStage,
                         &readTahakkukWorkbook, parent) {}
 
-ExcelKvlAlimTarihOku::ExcelKvlAlimTarihOku(dictionary::Thread& thread, QWidget* parent)
+ExcelKvlAlimTarihOku::ExcelKvlAlimTarihOku(runtime::Thread& thread, QWidget* parent)
     : ExcelImportWindow(thread, "ExcelKvlAlimTarihOku", OMaliyetWorkbook, OMaliyetStage,
                         &readOMaliyetWorkbook, parent) {}
 

@@ -33,8 +33,8 @@ public:
     const ImportResult& lastImport() const { return last_; }
 
 protected:
-    using Import = ImportResult (*)(dictionary::Thread&, const std::string&, app::Ui&);
-    ExcelImportWindow(dictionary::Thread& thread, std::string name, std::string_view workbook,
+    using Import = ImportResult (*)(runtime::Thread&, const std::string&, runtime::Ui&);
+    ExcelImportWindow(runtime::Thread& thread, std::string name, std::string_view workbook,
                       std::string_view stage, Import import, QWidget* parent);
 
     bool mayClose() override;
@@ -58,14 +58,14 @@ private:
 class ExcelTahOku : public ExcelImportWindow {
     Q_OBJECT
 public:
-    explicit ExcelTahOku(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit ExcelTahOku(runtime::Thread& thread, QWidget* parent = nullptr);
 };
 
 // Takes new assets with their purchase data over from "OMaliyet.xls".
 class ExcelKvlAlimTarihOku : public ExcelImportWindow {
     Q_OBJECT
 public:
-    explicit ExcelKvlAlimTarihOku(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit ExcelKvlAlimTarihOku(runtime::Thread& thread, QWidget* parent = nullptr);
 };
 
 } // namespace korvelan::exchange

@@ -62,7 +62,7 @@ ui::LookupTarget targetOf(const store::FieldDef* f) {
 
 } // namespace
 
-TransferHeaderPanel::TransferHeaderPanel(dictionary::Thread& thread, Header& header,
+TransferHeaderPanel::TransferHeaderPanel(runtime::Thread& thread, Header& header,
                                          std::string_view title, std::string_view specialCodeLabel,
                                          bool editable, std::optional<std::string_view> version,
                                          std::string_view checksTitle, QWidget* parent)
@@ -213,7 +213,8 @@ bool TransferHeaderPanel::takeOne(const Bound& b, bool tell) {
         values.message = typed;
         thread_.ui().message(std::string(ui::NotADateMessage.title),
                              dictionary::fill(ui::NotADateMessage.text, values),
-                             app::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}), 1);
+                             runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}),
+                             1);
         b.entry->setFocus();
     }
     return false;
@@ -233,7 +234,7 @@ bool TransferHeaderPanel::take() {
 
 void TransferHeaderPanel::lookUp(const Bound& b, bool fromButton) {
     takeOne(b, false);
-    const ui::SelectList list = [this, field = b.field](dictionary::Thread& t) {
+    const ui::SelectList list = [this, field = b.field](runtime::Thread& t) {
         if (isPurpose(field)) {
             return ui::selectFrom<registry::AmacListesi>(t, window());
         }

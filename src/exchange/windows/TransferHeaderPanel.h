@@ -17,9 +17,9 @@ class QCheckBox;
 class QGridLayout;
 class QLineEdit;
 
-namespace korvelan::dictionary {
+namespace korvelan::runtime {
 class Thread;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::exchange {
 
@@ -30,7 +30,7 @@ public:
     // editable only shows (the header as read from a file). version: the text of a first
     // row "Version" (none: no such row); checksTitle: the title of a box around the three
     // kinds (none: no box).
-    TransferHeaderPanel(dictionary::Thread& thread, Header& header, std::string_view title,
+    TransferHeaderPanel(runtime::Thread& thread, Header& header, std::string_view title,
                         std::string_view specialCodeLabel, bool editable,
                         std::optional<std::string_view> version = {},
                         std::string_view checksTitle = {}, QWidget* parent = nullptr);
@@ -60,7 +60,7 @@ private:
     bool takeOne(const Bound& b, bool tell);
     void lookUp(const Bound& b, bool fromButton);
 
-    dictionary::Thread& thread_;
+    runtime::Thread& thread_;
     Header& header_;
     bool editable_;
     std::vector<Bound> bound_;

@@ -64,7 +64,7 @@ void runBusy(QWidget* window, bool& running, const std::function<void()>& work) 
 
 // --- Ayrıştır ----------------------------------------------------------------------------
 
-AyristirWindow::AyristirWindow(dictionary::Thread& thread, QWidget* parent)
+AyristirWindow::AyristirWindow(runtime::Thread& thread, QWidget* parent)
     : Procedure(thread, std::string(AyristirName), parent), header_(freshHeader()),
       panel_(new TransferHeaderPanel(thread, header_, {}, "Korvelan Ozel Kod", true, {},
                                      "Ayrıştırılacak Bilgiler", this)),
@@ -92,14 +92,13 @@ AyristirWindow::AyristirWindow(dictionary::Thread& thread, QWidget* parent)
     layout->addLayout(file);
     layout->addLayout(buttonRow(export_, exit_));
     connect(export_, &QPushButton::clicked, this, &AyristirWindow::exportFile);
-    connect(exit_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Cancelled); });
+    connect(exit_, &QPushButton::clicked, this, [this] { finish(runtime::response::Cancelled); });
 }
 
 bool AyristirWindow::setUp() {
     // The look-ups of the purpose, group and asset codes read these.
     if (!openFile(FileId::Amac) || !openFile(FileId::Grub) || !openFile(FileId::Korvelan)) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     header_ = AyristirHeader(thread());
@@ -118,7 +117,7 @@ void AyristirWindow::exportFile() {
             [&] { result = Ayristir(thread(), header_, name, deleteExported, thread().ui()); });
     last_ = result;
     if (result.complete()) {
-        finish(dictionary::response::Completed);
+        finish(runtime::response::Completed);
         return;
     }
     // Refused or failed: the window stays with its values for another try.
@@ -134,12 +133,13 @@ bool AyristirWindow::mayClose() {
 
 // --- Birleştir ---------------------------------------------------------------------------
 
-BirlestirWindow::BirlestirWindow(dictionary::Thread& thread, QWidget* parent)
+BirlestirWindow::BirlestirWindow(runtime::Thread& thread, QWidget* parent)
     : Procedure(thread, std::string(BirlestirName), parent), birlestir_(thread, thread.ui()),
       shown_(freshHeader()), fileName_(new QLineEdit(this)),
       lookupFile_(new QPushButton(QStringLiteral("..."), this)),
       selection_(new TransferHeaderPanel(thread, birlestir_.selection, "Birleştirilen Bilgiler",
-                                         "Korvelan Özel Kod", true, app::GloVersiyon, {}, this)),
+                                         "Korvelan Özel Kod", true, runtime::GloVersiyon, {},
+                                         this)),
       exported_(new TransferHeaderPanel(thread, shown_, "Ayrıştırılan Bilgiler",
                                         "Korvelan Özel Kod", false, "", {}, this)),
       replace_(new QCheckBox(QStringLiteral(" Korvelan Bilgilerini Yenile"), this)),
@@ -172,13 +172,12 @@ BirlestirWindow::BirlestirWindow(dictionary::Thread& thread, QWidget* parent)
     connect(lookupFile_, &QPushButton::clicked, this, &BirlestirWindow::chooseFile);
     connect(fileName_, &QLineEdit::returnPressed, this, [this] { pick(fileName_->text()); });
     connect(merge_, &QPushButton::clicked, this, &BirlestirWindow::mergeFile);
-    connect(exit_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Cancelled); });
+    connect(exit_, &QPushButton::clicked, this, [this] { finish(runtime::response::Cancelled); });
 }
 
 bool BirlestirWindow::setUp() {
     if (!openFile(FileId::Amac) || !openFile(FileId::Grub) || !openFile(FileId::Korvelan)) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     showHeader();
@@ -231,7 +230,7 @@ void BirlestirWindow::mergeFile() {
     runBusy(this, running_, [&] { result = birlestir_.merge(); });
     last_ = result;
     if (result.complete()) {
-        finish(dictionary::response::Completed);
+        finish(runtime::response::Completed);
         return;
     }
     // A merge that stopped or failed to write has closed its file; a refused one keeps it.

@@ -24,7 +24,7 @@ class TransferHeaderPanel;
 class AyristirWindow : public ui::Procedure {
     Q_OBJECT
 public:
-    explicit AyristirWindow(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit AyristirWindow(runtime::Thread& thread, QWidget* parent = nullptr);
 
     TransferHeaderPanel* selection() const { return panel_; }
     QLineEdit* fileName() const { return fileName_; }
@@ -57,7 +57,7 @@ using TransferFileChooser = std::function<QString(QWidget* parent)>;
 class BirlestirWindow : public ui::Procedure {
     Q_OBJECT
 public:
-    explicit BirlestirWindow(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit BirlestirWindow(runtime::Thread& thread, QWidget* parent = nullptr);
 
     QLineEdit* fileName() const { return fileName_; }
     QPushButton* lookupFileButton() const { return lookupFile_; }

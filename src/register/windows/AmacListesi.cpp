@@ -9,7 +9,7 @@
 
 namespace korvelan::registry {
 
-AmacListesi::AmacListesi(dictionary::Thread& thread, QWidget* parent)
+AmacListesi::AmacListesi(runtime::Thread& thread, QWidget* parent)
     : ListWindow(thread, "AmacListesi", dictionary::FileId::Amac, parent) {
     setWindowTitle(QStringLiteral("Amaç Listesi"));
     using dictionary::ama::AMACADI;
@@ -26,7 +26,7 @@ AmacListesi::AmacListesi(dictionary::Thread& thread, QWidget* parent)
     close_ = addButton("Çıkış", "closeButton");
     list->setSelectButton(select_);
     list->setUpdateButtons(insert_, change_, delete_);
-    list->setUpdateProcedure([this](dictionary::Thread& t) {
+    list->setUpdateProcedure([this](runtime::Thread& t) {
         FAmac form(t, this);
         form.setHistory(formHistory());
         return form.run();

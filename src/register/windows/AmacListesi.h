@@ -11,7 +11,7 @@ namespace korvelan::registry {
 class AmacListesi : public ui::ListWindow {
     Q_OBJECT
 public:
-    explicit AmacListesi(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit AmacListesi(runtime::Thread& thread, QWidget* parent = nullptr);
 
     QPushButton* selectButton() const { return select_; }
     QPushButton* insertButton() const { return insert_; }

@@ -6,7 +6,7 @@
 
 namespace korvelan::registry {
 
-LabelOutcome runBarkodYaz(dictionary::Thread& thread, const std::string& code, QWidget* window) {
+LabelOutcome runBarkodYaz(runtime::Thread& thread, const std::string& code, QWidget* window) {
     LabelOutcome outcome = LabelOutcome::NotFound;
     ui::runOnWorker(window, [&] { outcome = BarkodYaz(thread, code, thread.ui()); });
     return outcome;

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace korvelan::registry {
 
-LabelOutcome runBarkodYaz(dictionary::Thread& thread, const std::string& code,
+LabelOutcome runBarkodYaz(runtime::Thread& thread, const std::string& code,
                           QWidget* window = nullptr);
 
 } // namespace korvelan::registry

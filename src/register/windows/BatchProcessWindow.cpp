@@ -23,8 +23,8 @@ QString qs(std::string_view s) {
 
 } // namespace
 
-BatchProcessWindow::BatchProcessWindow(dictionary::Thread& thread, std::string name,
-                                       Process process, QWidget* parent)
+BatchProcessWindow::BatchProcessWindow(runtime::Thread& thread, std::string name, Process process,
+                                       QWidget* parent)
     : Procedure(thread, std::move(name), parent), process_(process),
       view_(new ui::ProgressWindow(this)), repaintTimer_(new QTimer(this)) {
     setWindowTitle(qs(ui::ProgressTitle));
@@ -66,7 +66,7 @@ void BatchProcessWindow::start() {
     working_ = false;
     repaintTimer_->stop();
     repaint();
-    finish(dictionary::response::Completed);
+    finish(runtime::response::Completed);
 }
 
 bool BatchProcessWindow::mayClose() {
@@ -80,12 +80,11 @@ bool BatchProcessWindow::mayClose() {
 }
 
 int BatchProcessWindow::closeResponse() const {
-    return started_ && !working_ ? dictionary::response::Completed
-                                 : dictionary::response::Cancelled;
+    return started_ && !working_ ? runtime::response::Completed : runtime::response::Cancelled;
 }
 
-int BatchProcessWindow::message(const std::string& caption, const std::string& text, app::Icon icon,
-                                const std::string& buttons, int defaultButton) {
+int BatchProcessWindow::message(const std::string& caption, const std::string& text,
+                                runtime::Icon icon, const std::string& buttons, int defaultButton) {
     return thread().process().ui().message(caption, text, icon, buttons, defaultButton);
 }
 

@@ -20,12 +20,12 @@ class ProgressWindow;
 
 namespace korvelan::registry {
 
-class BatchProcessWindow : public ui::Procedure, public app::Ui {
+class BatchProcessWindow : public ui::Procedure, public runtime::Ui {
     Q_OBJECT
 public:
-    using Process = BatchOutcome (*)(dictionary::Thread&, app::Ui&);
+    using Process = BatchOutcome (*)(runtime::Thread&, runtime::Ui&);
 
-    BatchProcessWindow(dictionary::Thread& thread, std::string name, Process process,
+    BatchProcessWindow(runtime::Thread& thread, std::string name, Process process,
                        QWidget* parent = nullptr);
     ~BatchProcessWindow() override;
 
@@ -36,7 +36,7 @@ public:
 
     // What the process reports goes to this window; its questions and messages go to the
     // program's own Ui, which shows them on the GUI thread.
-    int message(const std::string& caption, const std::string& text, app::Icon icon,
+    int message(const std::string& caption, const std::string& text, runtime::Icon icon,
                 const std::string& buttons, int defaultButton = 1) override;
     void progressOpen(const std::string& caption) override;
     void progressText(const std::string& text) override;

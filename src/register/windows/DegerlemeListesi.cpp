@@ -12,7 +12,7 @@
 
 namespace korvelan::registry {
 
-DegerlemeListesi::DegerlemeListesi(dictionary::Thread& thread, QWidget* parent)
+DegerlemeListesi::DegerlemeListesi(runtime::Thread& thread, QWidget* parent)
     : ListWindow(thread, "DegerlemeListesi", dictionary::FileId::Degerleme, parent) {
     setWindowTitle(QString::fromUtf8(DegerlemeListesiCaption));
     namespace deg = dictionary::deg;
@@ -44,7 +44,7 @@ DegerlemeListesi::DegerlemeListesi(dictionary::Thread& thread, QWidget* parent)
     delete_ = addButton("&Sil", "deleteButton");
     close_ = addButton("Çıkış", "closeButton");
     list->setUpdateButtons(insert_, change_, delete_);
-    list->setUpdateProcedure([this](dictionary::Thread& t) {
+    list->setUpdateProcedure([this](runtime::Thread& t) {
         FDegerleme form(t, this);
         form.setHistory(formHistory());
         return form.run();
@@ -53,8 +53,8 @@ DegerlemeListesi::DegerlemeListesi(dictionary::Thread& thread, QWidget* parent)
     resize(900, 420);
 }
 
-ui::Procedure* startDegerlemeListesi(app::Process& process, QMdiArea* area) {
-    return ui::startOnNewThread(process, area, [](dictionary::Thread& thread) {
+ui::Procedure* startDegerlemeListesi(runtime::Process& process, QMdiArea* area) {
+    return ui::startOnNewThread(process, area, [](runtime::Thread& thread) {
         return std::make_unique<DegerlemeListesi>(thread);
     });
 }

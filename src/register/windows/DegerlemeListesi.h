@@ -8,9 +8,9 @@
 class QMdiArea;
 class QPushButton;
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Process;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::registry {
 
@@ -20,7 +20,7 @@ inline constexpr const char* DegerlemeListesiCaption =
 class DegerlemeListesi : public ui::ListWindow {
     Q_OBJECT
 public:
-    explicit DegerlemeListesi(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit DegerlemeListesi(runtime::Thread& thread, QWidget* parent = nullptr);
 
     // The list export; it has no action of its own until the export to a workbook exists.
     QPushButton* excelButton() const { return excel_; }
@@ -38,6 +38,6 @@ private:
 };
 
 // Starts DegerlemeListesi from the frame's menu on a new Thread, as a child window of area.
-ui::Procedure* startDegerlemeListesi(app::Process& process, QMdiArea* area);
+ui::Procedure* startDegerlemeListesi(runtime::Process& process, QMdiArea* area);
 
 } // namespace korvelan::registry

@@ -6,7 +6,7 @@
 
 namespace korvelan::registry {
 
-FAmac::FAmac(dictionary::Thread& thread, QWidget* parent)
+FAmac::FAmac(runtime::Thread& thread, QWidget* parent)
     : Form(thread, "FAmac", dictionary::FileId::Amac, parent) {
     namespace ama = dictionary::ama;
     setWindowTitle(QStringLiteral("Update the Amac File"));

@@ -8,7 +8,7 @@ namespace korvelan::registry {
 class FAmac : public ui::Form {
     Q_OBJECT
 public:
-    explicit FAmac(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit FAmac(runtime::Thread& thread, QWidget* parent = nullptr);
 
     QLineEdit* codeEntry() const { return entry("codeEntry"); }
     QLineEdit* nameEntry() const { return entry("nameEntry"); }

@@ -7,7 +7,7 @@
 
 namespace korvelan::registry {
 
-FDegerleme::FDegerleme(dictionary::Thread& thread, QWidget* parent)
+FDegerleme::FDegerleme(runtime::Thread& thread, QWidget* parent)
     : Form(thread, "FDegerleme", dictionary::FileId::Degerleme, parent) {
     namespace deg = dictionary::deg;
     setWindowTitle(QStringLiteral("Update the Degerleme File"));

@@ -23,7 +23,7 @@ inline constexpr std::array<std::string_view, 12> DegerlemeMonths{
 class FDegerleme : public ui::Form {
     Q_OBJECT
 public:
-    explicit FDegerleme(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit FDegerleme(runtime::Thread& thread, QWidget* parent = nullptr);
 
     QLineEdit* yearEntry() const { return entry("yearEntry"); }
     QLineEdit* rateEntry() const { return entry("rateEntry"); }

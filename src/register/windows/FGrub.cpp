@@ -16,7 +16,7 @@ const ui::FieldLookup purposeLookup{
 
 } // namespace
 
-FGrub::FGrub(dictionary::Thread& thread, QWidget* parent)
+FGrub::FGrub(runtime::Thread& thread, QWidget* parent)
     : Form(thread, "FGrub", dictionary::FileId::Grub, parent) {
     namespace grb = dictionary::grb;
     setWindowTitle(QStringLiteral("Update the Grub File"));

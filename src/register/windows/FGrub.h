@@ -11,7 +11,7 @@ namespace korvelan::registry {
 class FGrub : public ui::Form {
     Q_OBJECT
 public:
-    explicit FGrub(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit FGrub(runtime::Thread& thread, QWidget* parent = nullptr);
 
     QLineEdit* codeEntry() const { return entry("codeEntry"); }
     QLineEdit* nameEntry() const { return entry("nameEntry"); }

@@ -161,7 +161,7 @@ QLabel* promptOf(QWidget* control) {
 
 } // namespace
 
-FKorvelan::FKorvelan(dictionary::Thread& thread, QWidget* parent)
+FKorvelan::FKorvelan(runtime::Thread& thread, QWidget* parent)
     : Form(thread, "FKorvelan", FileId::Korvelan, parent) {
     setWindowTitle(QStringLiteral("Update the Korvelan File"));
     setCaptions("YeniGir", "Değiştir");
@@ -193,7 +193,7 @@ FKorvelan::FKorvelan(dictionary::Thread& thread, QWidget* parent)
     };
 
     std::vector<std::string> yearTexts;
-    for (int year = 1; year <= RateTableYears; ++year) {
+    for (int year = 1; year <= runtime::RateTableYears; ++year) {
         yearTexts.push_back(std::to_string(year) + ".");
     }
     const std::vector<std::string_view> yearLabels(yearTexts.begin(), yearTexts.end());
@@ -375,7 +375,7 @@ FKorvelan::FKorvelan(dictionary::Thread& thread, QWidget* parent)
                           .field = &kvl::AMORTISMANAYIRMAORANI,
                           .picture = "@n6.2b",
                           .recalled = false,
-                          .count = RateTableYears,
+                          .count = runtime::RateTableYears,
                           .elementLabels = yearLabels}}},
              {.page = Rates,
               .fields = {{.kind = ui::ControlKind::Check,
@@ -490,7 +490,7 @@ bool FKorvelan::setUp() {
     showNewRates(false, false);
     applyType(false);
     const int req = request();
-    if (req == dictionary::request::Insert) {
+    if (req == runtime::request::Insert) {
         // Derived from the purchase date; its month stays open to correction.
         control("firstYearEntry")->setEnabled(false);
         if (dictionary::getDate(asset, kvl::ALIMTARIH) != 0 &&
@@ -501,7 +501,7 @@ bool FKorvelan::setUp() {
     } else {
         rate_ = dictionary::getReal(asset, kvl::AMORTISMANAYIRMAORANI, 1);
     }
-    if (req == dictionary::request::Change) {
+    if (req == runtime::request::Change) {
         control("codeEntry")->setEnabled(false);
         store::RecordFile& accruals = thread().file(FileId::Tahakkuk);
         accruals.clear();
@@ -513,7 +513,7 @@ bool FKorvelan::setUp() {
         }
         applyLocks(found ? accruals.buffer() : nullptr);
     }
-    const bool editable = req == dictionary::request::Insert || req == dictionary::request::Change;
+    const bool editable = req == runtime::request::Insert || req == runtime::request::Change;
     fromRate_->setEnabled(editable);
     fromLife_->setEnabled(editable);
     display();
@@ -529,10 +529,10 @@ void FKorvelan::applyType(bool fromUser) {
     if (auto* box = qobject_cast<QGroupBox*>(partYear->parentWidget())) {
         box->setVisible(vehicle);
     }
-    if (!vehicle && (fromUser || request() == dictionary::request::Insert)) {
+    if (!vehicle && (fromUser || request() == runtime::request::Insert)) {
         dictionary::setText(asset, kvl::KISTHESAPSEKLI, "");
     }
-    if (request() != dictionary::request::View) {
+    if (request() != runtime::request::View) {
         control("building5024Check")->setEnabled(type == "B");
     }
 }
@@ -558,7 +558,7 @@ void FKorvelan::applyLocks(const char* accrualRecord) {
             showNewRates(false, true);
         }
     }
-    for (int year = 1; year <= RateTableYears; ++year) {
+    for (int year = 1; year <= runtime::RateTableYears; ++year) {
         if (locks.years[static_cast<std::size_t>(year - 1)]) {
             yearRateEntry(year)->setEnabled(false);
         }
@@ -583,7 +583,7 @@ bool FKorvelan::fieldAccepted(QWidget* changed) {
     char* asset = thread().file(FileId::Korvelan).buffer();
     gather();
     if (name == "purchaseDateEntry") {
-        if (request() == dictionary::request::Insert &&
+        if (request() == runtime::request::Insert &&
             deriveFirstFiscalYear(asset, company_.data())) {
             const bool old = firstFiscalYearOf(asset) < LifeTablesFrom;
             showNewRates(old, old);
@@ -609,13 +609,13 @@ bool FKorvelan::fieldAccepted(QWidget* changed) {
 bool FKorvelan::validate() {
     // A new asset's first fiscal year comes from its purchase date.
     const char* asset = thread().file(FileId::Korvelan).buffer();
-    if (request() == dictionary::request::Insert &&
-        dictionary::getDate(asset, kvl::ALIMTARIH) == 0) {
+    if (request() == runtime::request::Insert && dictionary::getDate(asset, kvl::ALIMTARIH) == 0) {
         dictionary::MessageValues values;
         values.field = "Alım Tarihi";
         thread().ui().message(std::string(ui::RequiredMessage.title),
                               dictionary::fill(ui::RequiredMessage.text, values),
-                              app::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}), 1);
+                              runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}),
+                              1);
         control("purchaseDateEntry")->setFocus();
         return false;
     }
@@ -628,12 +628,12 @@ void FKorvelan::buildFromRate() {
     if (dictionary::getByte(asset, kvl::AMORTIMANORANELLEGIR) != 0) {
         return;
     }
-    if (!rateFitsTable(asset, rate_)) {
+    if (!runtime::rateFitsTable(asset, rate_)) {
         ui::warn(thread().ui(), std::string(RateRefused));
         control("rateEntry")->setFocus();
         return;
     }
-    ratesFromRate(asset, rate_);
+    runtime::ratesFromRate(asset, rate_);
     display();
 }
 
@@ -643,12 +643,12 @@ void FKorvelan::buildFromLife() {
     if (dictionary::getByte(asset, kvl::AMORTIMANORANELLEGIR) != 0) {
         return;
     }
-    if (!lifeFitsTable(dictionary::getReal(asset, kvl::AMORTISMANERITMEYILI))) {
+    if (!runtime::lifeFitsTable(dictionary::getReal(asset, kvl::AMORTISMANERITMEYILI))) {
         ui::warn(thread().ui(), std::string(LifeRefused));
         control("lifeEntry")->setFocus();
         return;
     }
-    ratesFromLife(asset);
+    runtime::ratesFromLife(asset);
     rate_ = dictionary::getReal(asset, kvl::AMORTISMANAYIRMAORANI, 1);
     display();
 }

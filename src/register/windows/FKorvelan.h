@@ -23,7 +23,7 @@ inline constexpr int SpecialTab = 2;
 class FKorvelan : public ui::Form {
     Q_OBJECT
 public:
-    explicit FKorvelan(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit FKorvelan(runtime::Thread& thread, QWidget* parent = nullptr);
 
     // A copy-insert: the new asset starts from this asset record instead of a blank one.
     void startAsCopyOf(std::vector<char> asset) { copyOf_ = std::move(asset); }

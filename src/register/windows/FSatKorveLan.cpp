@@ -5,7 +5,7 @@
 
 namespace korvelan::registry {
 
-FSatKorveLan::FSatKorveLan(dictionary::Thread& thread, QWidget* parent)
+FSatKorveLan::FSatKorveLan(runtime::Thread& thread, QWidget* parent)
     : Form(thread, "FSatKorveLan", dictionary::FileId::SatKvl, parent) {
     namespace sde = dictionary::sde;
     setWindowTitle(QStringLiteral("Update the SatKvl File"));

@@ -9,7 +9,7 @@ namespace korvelan::registry {
 class FSatKorveLan : public ui::Form {
     Q_OBJECT
 public:
-    explicit FSatKorveLan(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit FSatKorveLan(runtime::Thread& thread, QWidget* parent = nullptr);
 };
 
 } // namespace korvelan::registry

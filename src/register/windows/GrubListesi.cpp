@@ -9,7 +9,7 @@
 
 namespace korvelan::registry {
 
-GrubListesi::GrubListesi(dictionary::Thread& thread, QWidget* parent)
+GrubListesi::GrubListesi(runtime::Thread& thread, QWidget* parent)
     : ListWindow(thread, "GrubListesi", dictionary::FileId::Grub, parent) {
     setWindowTitle(QStringLiteral("Grub Listesi"));
     using dictionary::grb::AMACKODU;
@@ -28,7 +28,7 @@ GrubListesi::GrubListesi(dictionary::Thread& thread, QWidget* parent)
     close_ = addButton("Çıkış", "closeButton");
     list->setSelectButton(select_);
     list->setUpdateButtons(insert_, change_, delete_);
-    list->setUpdateProcedure([this](dictionary::Thread& t) {
+    list->setUpdateProcedure([this](runtime::Thread& t) {
         FGrub form(t, this);
         form.setHistory(formHistory());
         return form.run();

@@ -11,7 +11,7 @@ namespace korvelan::registry {
 class GrubListesi : public ui::ListWindow {
     Q_OBJECT
 public:
-    explicit GrubListesi(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit GrubListesi(runtime::Thread& thread, QWidget* parent = nullptr);
 
     QPushButton* selectButton() const { return select_; }
     QPushButton* insertButton() const { return insert_; }

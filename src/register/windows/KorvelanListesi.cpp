@@ -51,7 +51,7 @@ ui::CellColours rowColours(const char* asset, int column) {
 
 } // namespace
 
-KorvelanListesi::KorvelanListesi(dictionary::Thread& thread, QWidget* parent)
+KorvelanListesi::KorvelanListesi(runtime::Thread& thread, QWidget* parent)
     : ListWindow(thread, "KorvelanListesi", FileId::Korvelan, parent) {
     setWindowTitle(QStringLiteral("Korvelan Listesi"));
     ui::Browse* list = browse();
@@ -99,7 +99,7 @@ KorvelanListesi::KorvelanListesi(dictionary::Thread& thread, QWidget* parent)
     close_ = addButton("&Kapat", "closeButton");
     list->setSelectButton(select_);
     list->setUpdateButtons(insert_, change_, delete_);
-    list->setUpdateProcedure([this](dictionary::Thread& t) { return update(t); });
+    list->setUpdateProcedure([this](runtime::Thread& t) { return update(t); });
     list->addPopupButton(copy_);
     setCloseButton(close_);
 
@@ -119,13 +119,13 @@ KorvelanListesi::KorvelanListesi(dictionary::Thread& thread, QWidget* parent)
 bool KorvelanListesi::setUp() {
     // The accrual file is read by the delete guard; the group file is the assets' parent.
     if (!openFile(FileId::Tahakkuk) || !openFile(FileId::Grub)) {
-        setResponse(dictionary::response::Cancelled);
+        setResponse(runtime::response::Cancelled);
         return false;
     }
     if (!ListWindow::setUp()) {
         return false;
     }
-    copy_->setVisible(request() != dictionary::request::View);
+    copy_->setVisible(request() != runtime::request::View);
     updateCopyButton();
     return true;
 }
@@ -134,9 +134,8 @@ void KorvelanListesi::applyRights() {
     access::RightsHelper rights(thread());
     const access::UserRights assets = rights.rights(RegisterRight);
     rights.applyToList(
-        *browse(), RegisterRight, change_, [this](dictionary::Thread& t) { return update(t); },
-        true);
-    access::allowControl(copy_, assets.insert && request() != dictionary::request::View);
+        *browse(), RegisterRight, change_, [this](runtime::Thread& t) { return update(t); }, true);
+    access::allowControl(copy_, assets.insert && request() != runtime::request::View);
     updateCopyButton();
     rights.showControl(excel_, ExcelRight);
     rights.showControl(depreciation_, DepreciationRight);
@@ -146,39 +145,39 @@ void KorvelanListesi::applyRights() {
     rights.showControl(label_, LabelRight);
 }
 
-int KorvelanListesi::update(dictionary::Thread& t) {
-    if (t.request == dictionary::request::Delete) {
+int KorvelanListesi::update(runtime::Thread& t) {
+    if (t.request == runtime::request::Delete) {
         return remove(t);
     }
     FKorvelan form(t, this);
     form.setHistory(formHistory());
-    if (t.request == dictionary::request::Insert && copying_) {
+    if (t.request == runtime::request::Insert && copying_) {
         form.startAsCopyOf(copied_);
     }
     copying_ = false;
     return form.run();
 }
 
-int KorvelanListesi::remove(dictionary::Thread& t) {
+int KorvelanListesi::remove(runtime::Thread& t) {
     const std::string code =
         dictionary::getText(t.file(FileId::Korvelan).buffer(), kvl::KORVELANKODU);
     if (!ui::confirm(t.ui(), std::string(DeleteQuestion))) {
-        return dictionary::response::Cancelled;
+        return runtime::response::Cancelled;
     }
     switch (firstYearAccruals(t, code)) {
     case FirstYearAccruals::Calculated:
         ui::warn(t.ui(), std::string(AccrualsCalculated));
-        return dictionary::response::Cancelled;
+        return runtime::response::Cancelled;
     case FirstYearAccruals::Unreadable:
         ui::warn(t.ui(), std::string(AccrualsUnreadable));
-        return dictionary::response::Cancelled;
+        return runtime::response::Cancelled;
     case FirstYearAccruals::None:
         break;
     }
-    t.request = dictionary::request::Delete;
+    t.request = runtime::request::Delete;
     FKorvelan form(t, this);
     const int response = form.run();
-    if (response == dictionary::response::Completed && !removeAccrualRecords(t, code)) {
+    if (response == runtime::response::Completed && !removeAccrualRecords(t, code)) {
         ui::warn(t.ui(), std::string(AccrualsNotRemoved));
     }
     return response;

@@ -20,7 +20,7 @@ namespace korvelan::registry {
 class KorvelanListesi : public ui::ListWindow {
     Q_OBJECT
 public:
-    explicit KorvelanListesi(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit KorvelanListesi(runtime::Thread& thread, QWidget* parent = nullptr);
 
     QLineEdit* codeEntry() const { return entries_.code; }
     QLineEdit* groupEntry() const { return entries_.group; }
@@ -45,8 +45,8 @@ protected:
 private:
     // FKorvelan by the request the list set; a delete passes the list's own guard first and
     // takes the asset's accrual records with it once the asset is gone.
-    int update(dictionary::Thread& thread);
-    int remove(dictionary::Thread& thread);
+    int update(runtime::Thread& thread);
+    int remove(runtime::Thread& thread);
     void showAll(bool all);
     void copy();
     void exportList();

@@ -24,7 +24,7 @@ namespace sde = dictionary::sde;
 namespace tah = dictionary::tah;
 
 // A line of the asset shown above the entries, from the asset record in the Thread's buffer.
-ui::FormField assetLine(dictionary::Thread& thread, std::string_view name, std::string_view label,
+ui::FormField assetLine(runtime::Thread& thread, std::string_view name, std::string_view label,
                         const store::FieldDef& field, std::string picture) {
     ui::FormField f{.kind = ui::ControlKind::Custom, .name = name, .label = label};
     f.custom.make = [name](QWidget* parent) {
@@ -53,9 +53,10 @@ ui::FormField assetLine(dictionary::Thread& thread, std::string_view name, std::
 
 } // namespace
 
-KorvelanSatisiWindow::KorvelanSatisiWindow(dictionary::Thread& thread, std::string code,
+KorvelanSatisiWindow::KorvelanSatisiWindow(runtime::Thread& thread, std::string code,
                                            QWidget* parent)
-    : Form(thread, std::string(KorvelanSatisiName), FileId::SatKvl, parent), code_(std::move(code)) {
+    : Form(thread, std::string(KorvelanSatisiName), FileId::SatKvl, parent),
+      code_(std::move(code)) {
     setWindowTitle(QString::fromStdString(std::string(ExitCaption)));
     setCaptions(std::string(ExitCaption), std::string(ExitCaption));
     alsoOpen(FileId::Korvelan);
@@ -113,14 +114,15 @@ KorvelanSatisiWindow::KorvelanSatisiWindow(dictionary::Thread& thread, std::stri
 }
 
 bool KorvelanSatisiWindow::setUp() {
-    dictionary::Thread& t = thread();
+    runtime::Thread& t = thread();
     store::RecordFile& company = t.file(FileId::Yasal);
     // Files are opened by the form's set-up; the asset and the company are read first.
     if (!Form::setUp()) {
         return false;
     }
     if (company.set() == store::err::Ok && company.next() == store::err::Ok) {
-        firstMonth_ = periodMonth(dictionary::getText(company.buffer(), dictionary::yas::DONEMBASIAY));
+        firstMonth_ = runtime::periodMonth(
+            dictionary::getText(company.buffer(), dictionary::yas::DONEMBASIAY));
     }
     store::RecordFile& assets = t.file(FileId::Korvelan);
     assets.clear();
@@ -144,7 +146,7 @@ void KorvelanSatisiWindow::prime() {
 }
 
 void KorvelanSatisiWindow::warn(const std::string& caption, const std::string& text) {
-    thread().ui().message(caption, text, app::Icon::Information, "&Tamam");
+    thread().ui().message(caption, text, runtime::Icon::Information, "&Tamam");
 }
 
 void KorvelanSatisiWindow::value() {
@@ -190,12 +192,12 @@ bool KorvelanSatisiWindow::validate() {
              std::string(ExitNotWritten) + written.file + "  " + store::errorText(written.error));
         return false;
     }
-    finish(dictionary::response::Completed);
+    finish(runtime::response::Completed);
     return false;
 }
 
-int runKorvelanSatisi(dictionary::Thread& thread, const std::string& code, QWidget* parent) {
-    thread.request = dictionary::request::Insert;
+int runKorvelanSatisi(runtime::Thread& thread, const std::string& code, QWidget* parent) {
+    thread.request = runtime::request::Insert;
     return ui::call<KorvelanSatisiWindow>(thread, parent, code);
 }
 

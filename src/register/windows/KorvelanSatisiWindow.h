@@ -13,7 +13,7 @@ namespace korvelan::registry {
 class KorvelanSatisiWindow : public ui::Form {
     Q_OBJECT
 public:
-    KorvelanSatisiWindow(dictionary::Thread& thread, std::string code, QWidget* parent = nullptr);
+    KorvelanSatisiWindow(runtime::Thread& thread, std::string code, QWidget* parent = nullptr);
 
 protected:
     bool setUp() override;
@@ -33,7 +33,6 @@ private:
 };
 
 // The exit window for the asset `code`; its response is completed when an exit was recorded.
-int runKorvelanSatisi(dictionary::Thread& thread, const std::string& code,
-                      QWidget* parent = nullptr);
+int runKorvelanSatisi(runtime::Thread& thread, const std::string& code, QWidget* parent = nullptr);
 
 } // namespace korvelan::registry

@@ -26,7 +26,7 @@ namespace kvl = dictionary::kvl;
 constexpr int CodeLength = 15;
 } // namespace
 
-KorvelanTransferWindow::KorvelanTransferWindow(dictionary::Thread& thread, std::string oldCode,
+KorvelanTransferWindow::KorvelanTransferWindow(runtime::Thread& thread, std::string oldCode,
                                                QWidget* parent)
     : Procedure(thread, std::string(KorvelanTransferName), parent), oldCode_(std::move(oldCode)) {
     setWindowTitle(QString::fromStdString(std::string(TransferCaption)));
@@ -59,8 +59,7 @@ KorvelanTransferWindow::KorvelanTransferWindow(dictionary::Thread& thread, std::
     connect(newCode_, &QLineEdit::editingFinished, this, &KorvelanTransferWindow::codeAccepted);
     connect(newCode_, &QLineEdit::textEdited, this, [this] { refused_ = false; });
     connect(transfer_, &QPushButton::clicked, this, &KorvelanTransferWindow::transfer);
-    connect(cancel_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Cancelled); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { finish(runtime::response::Cancelled); });
 }
 
 bool KorvelanTransferWindow::setUp() {
@@ -73,7 +72,7 @@ bool KorvelanTransferWindow::setUp() {
 }
 
 void KorvelanTransferWindow::warn(const std::string& text) {
-    thread().ui().message("Uyarı Ekranı", text, app::Icon::Information, "&Tamam");
+    thread().ui().message("Uyarı Ekranı", text, runtime::Icon::Information, "&Tamam");
 }
 
 void KorvelanTransferWindow::codeAccepted() {
@@ -94,7 +93,7 @@ void KorvelanTransferWindow::transfer() {
     const TransferResult r = KorvelanTransfer(thread(), oldCode_, newCode_->text().toStdString());
     switch (r.outcome) {
     case TransferOutcome::Done:
-        finish(dictionary::response::Completed);
+        finish(runtime::response::Completed);
         return;
     case TransferOutcome::BlankCode:
         warn(std::string(CodeRequired));
@@ -110,8 +109,8 @@ void KorvelanTransferWindow::transfer() {
     newCode_->setFocus();
 }
 
-int runKorvelanTransfer(dictionary::Thread& thread, const std::string& oldCode, QWidget* parent) {
-    thread.request = dictionary::request::Change;
+int runKorvelanTransfer(runtime::Thread& thread, const std::string& oldCode, QWidget* parent) {
+    thread.request = runtime::request::Change;
     return ui::call<KorvelanTransferWindow>(thread, parent, oldCode);
 }
 

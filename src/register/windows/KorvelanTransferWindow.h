@@ -15,8 +15,7 @@ namespace korvelan::registry {
 class KorvelanTransferWindow : public ui::Procedure {
     Q_OBJECT
 public:
-    KorvelanTransferWindow(dictionary::Thread& thread, std::string oldCode,
-                           QWidget* parent = nullptr);
+    KorvelanTransferWindow(runtime::Thread& thread, std::string oldCode, QWidget* parent = nullptr);
 
 protected:
     bool setUp() override;
@@ -40,7 +39,7 @@ private:
 
 // Gives the asset oldCode a new code through the window; the thread's response says whether
 // it was done (completed) or not (cancelled).
-int runKorvelanTransfer(dictionary::Thread& thread, const std::string& oldCode,
+int runKorvelanTransfer(runtime::Thread& thread, const std::string& oldCode,
                         QWidget* parent = nullptr);
 
 } // namespace korvelan::registry

@@ -48,7 +48,7 @@ std::string typed(const QLineEdit* entry) {
 
 } // namespace
 
-KvlDuzFiltreEkrani::KvlDuzFiltreEkrani(dictionary::Thread& thread, QWidget* parent)
+KvlDuzFiltreEkrani::KvlDuzFiltreEkrani(runtime::Thread& thread, QWidget* parent)
     : Procedure(thread, std::string(KvlDuzFiltreEkraniName), parent) {
     setWindowTitle(qs(KvlDuzFiltreEkraniCaption));
     auto* layout = new QVBoxLayout(this);
@@ -135,8 +135,7 @@ KvlDuzFiltreEkrani::KvlDuzFiltreEkrani(dictionary::Thread& thread, QWidget* pare
 
     connect(edit_, &QPushButton::clicked, this, &KvlDuzFiltreEkrani::edit);
     connect(groupEdit_, &QPushButton::clicked, this, &KvlDuzFiltreEkrani::groupEdit);
-    connect(exit_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Completed); });
+    connect(exit_, &QPushButton::clicked, this, [this] { finish(runtime::response::Completed); });
 }
 
 QLineEdit* KvlDuzFiltreEkrani::addEntry(const char* name, int maxLength) {
@@ -241,7 +240,7 @@ bool KvlDuzFiltreEkrani::lookUp(QLineEdit* entry, const Lookup& lookup, bool fro
     if (!fromButton && code.empty()) {
         return true;
     }
-    dictionary::Thread& t = thread();
+    runtime::Thread& t = thread();
     store::RecordFile& file = t.file(lookup.file);
     if (!t.access(lookup.file).useFile()) {
         return false;
@@ -251,14 +250,14 @@ bool KvlDuzFiltreEkrani::lookUp(QLineEdit* entry, const Lookup& lookup, bool fro
         dictionary::setText(file.buffer(), *lookup.field, code);
     };
     putCode();
-    if (!fromButton && t.access(lookup.file).tryFetch(lookup.key) == dictionary::outcome::Done) {
+    if (!fromButton && t.access(lookup.file).tryFetch(lookup.key) == runtime::outcome::Done) {
         return true;
     }
     putCode();
-    t.request = dictionary::request::Select;
+    t.request = runtime::request::Select;
     const int response = lookup.list(t, this);
     t.request = 0;
-    if (response != dictionary::response::Completed) {
+    if (response != runtime::response::Completed) {
         return false;
     }
     entry->setText(qs(dictionary::getText(file.buffer(), *lookup.field)));
@@ -281,8 +280,8 @@ bool KvlDuzFiltreEkrani::readNumber(QLineEdit* e, const char* prompt, std::strin
     values.field = prompt;
     values.message = text;
     thread().ui().message(std::string(ui::NotANumberMessage.title),
-                          dictionary::fill(ui::NotANumberMessage.text, values), app::Icon::Warning,
-                          ui::standardButtons({ui::StandardButton::Ok}), 1);
+                          dictionary::fill(ui::NotANumberMessage.text, values),
+                          runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}), 1);
     e->setFocus();
     return false;
 }
@@ -302,8 +301,8 @@ bool KvlDuzFiltreEkrani::readDate(QLineEdit* e, const char* prompt, std::int32_t
     values.field = prompt;
     values.message = text;
     thread().ui().message(std::string(ui::NotADateMessage.title),
-                          dictionary::fill(ui::NotADateMessage.text, values), app::Icon::Warning,
-                          ui::standardButtons({ui::StandardButton::Ok}), 1);
+                          dictionary::fill(ui::NotADateMessage.text, values),
+                          runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}), 1);
     e->setFocus();
     return false;
 }
@@ -376,7 +375,7 @@ void KvlDuzFiltreEkrani::runAndClose(const std::function<BatchEditResult()>& run
         entry("GRUP")->setFocus();
         return;
     }
-    finish(dictionary::response::Completed);
+    finish(runtime::response::Completed);
 }
 
 bool KvlDuzFiltreEkrani::mayClose() {

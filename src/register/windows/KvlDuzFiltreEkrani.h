@@ -24,7 +24,7 @@ namespace korvelan::registry {
 class KvlDuzFiltreEkrani : public ui::Procedure {
     Q_OBJECT
 public:
-    explicit KvlDuzFiltreEkrani(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit KvlDuzFiltreEkrani(runtime::Thread& thread, QWidget* parent = nullptr);
 
     // The controls by the names of the window's variables ("BGRP", "SHS", "STRH", "GRUP",
     // "AMORTISMANAYIRMAORANI", ...), the look-up buttons by the variable's name followed by

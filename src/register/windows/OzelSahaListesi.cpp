@@ -36,7 +36,7 @@ const OzelSaha& ozelSaha(int number) {
     return copies.at(static_cast<std::size_t>(number - 1));
 }
 
-OzelSahaListesi::OzelSahaListesi(dictionary::Thread& thread, const OzelSaha& copy, QWidget* parent)
+OzelSahaListesi::OzelSahaListesi(runtime::Thread& thread, const OzelSaha& copy, QWidget* parent)
     : ListWindow(thread, copy.listName, copy.file, parent) {
     setWindowTitle(QString::fromUtf8(copy.listCaption));
     search_ = new QLineEdit(this);
@@ -59,7 +59,7 @@ OzelSahaListesi::OzelSahaListesi(dictionary::Thread& thread, const OzelSaha& cop
     close_ = addButton("Çıkış", "closeButton");
     list->setSelectButton(select_);
     list->setUpdateButtons(insert_, change_, delete_);
-    list->setUpdateProcedure([this, &copy](dictionary::Thread& t) {
+    list->setUpdateProcedure([this, &copy](runtime::Thread& t) {
         UpdateOzelSaha form(t, copy, this);
         form.setHistory(formHistory());
         return form.run();

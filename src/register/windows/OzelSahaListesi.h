@@ -31,7 +31,7 @@ const OzelSaha& ozelSaha(int number);
 class OzelSahaListesi : public ui::ListWindow {
     Q_OBJECT
 public:
-    OzelSahaListesi(dictionary::Thread& thread, const OzelSaha& copy, QWidget* parent = nullptr);
+    OzelSahaListesi(runtime::Thread& thread, const OzelSaha& copy, QWidget* parent = nullptr);
 
     QLineEdit* searchEntry() const { return search_; }
     QPushButton* selectButton() const { return select_; }
@@ -52,21 +52,21 @@ private:
 class OzelSaha1Listesi : public OzelSahaListesi {
     Q_OBJECT
 public:
-    explicit OzelSaha1Listesi(dictionary::Thread& thread, QWidget* parent = nullptr)
+    explicit OzelSaha1Listesi(runtime::Thread& thread, QWidget* parent = nullptr)
         : OzelSahaListesi(thread, ozelSaha(1), parent) {}
 };
 
 class OzelSaha2Listesi : public OzelSahaListesi {
     Q_OBJECT
 public:
-    explicit OzelSaha2Listesi(dictionary::Thread& thread, QWidget* parent = nullptr)
+    explicit OzelSaha2Listesi(runtime::Thread& thread, QWidget* parent = nullptr)
         : OzelSahaListesi(thread, ozelSaha(2), parent) {}
 };
 
 class OzelSaha3Listesi : public OzelSahaListesi {
     Q_OBJECT
 public:
-    explicit OzelSaha3Listesi(dictionary::Thread& thread, QWidget* parent = nullptr)
+    explicit OzelSaha3Listesi(runtime::Thread& thread, QWidget* parent = nullptr)
         : OzelSahaListesi(thread, ozelSaha(3), parent) {}
 };
 

@@ -14,13 +14,13 @@ namespace korvelan::registry {
 namespace {
 
 template <class P> ui::ProcedureFactory factory() {
-    return [](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+    return [](runtime::Thread& thread) -> std::unique_ptr<ui::Procedure> {
         return std::make_unique<P>(thread);
     };
 }
 
 // The rebuild of every asset's accumulated fund, as the process window runs a batch.
-BatchOutcome fundRebuild(dictionary::Thread& thread, app::Ui& ui) {
+BatchOutcome fundRebuild(runtime::Thread& thread, runtime::Ui& ui) {
     const engine::RebuildResult r = engine::BrkmsDegFonDuzelt(thread, ui);
     BatchOutcome outcome;
     outcome.walked = r.walked;
@@ -52,7 +52,7 @@ constexpr NamedProcess Processes[] = {
 ui::ProcedureFactory registerProcedure(std::string_view name) {
     for (const NamedProcess& p : Processes) {
         if (p.name == name) {
-            return [p](dictionary::Thread& thread) -> std::unique_ptr<ui::Procedure> {
+            return [p](runtime::Thread& thread) -> std::unique_ptr<ui::Procedure> {
                 return std::make_unique<BatchProcessWindow>(thread, std::string(p.name), p.process);
             };
         }

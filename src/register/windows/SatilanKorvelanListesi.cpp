@@ -28,7 +28,7 @@ constexpr const char* YesNo = "&Evet|&Hayır";
 constexpr int No = 2;
 } // namespace
 
-SatilanKorvelanListesi::SatilanKorvelanListesi(dictionary::Thread& thread, QWidget* parent)
+SatilanKorvelanListesi::SatilanKorvelanListesi(runtime::Thread& thread, QWidget* parent)
     : ListWindow(thread, "SatilanKorvelanListesi", FileId::SatKvl, parent) {
     setWindowTitle(QStringLiteral("Satılan Korvelan Listesi"));
     ui::Browse* list = browse();
@@ -54,7 +54,7 @@ SatilanKorvelanListesi::SatilanKorvelanListesi(dictionary::Thread& thread, QWidg
     });
     close_ = addButton("Kapat", "closeButton");
     list->setUpdateButtons(nullptr, change_, nullptr);
-    list->setUpdateProcedure([this](dictionary::Thread& t) {
+    list->setUpdateProcedure([this](runtime::Thread& t) {
         FSatKorveLan form(t, this);
         form.setHistory(formHistory());
         return form.run();
@@ -70,7 +70,7 @@ bool SatilanKorvelanListesi::setUp() {
     if (!ListWindow::setUp()) {
         return false;
     }
-    if (request() == dictionary::request::View) {
+    if (request() == runtime::request::View) {
         cancelSale_->hide();
         delete_->hide();
     }
@@ -78,17 +78,17 @@ bool SatilanKorvelanListesi::setUp() {
 }
 
 void SatilanKorvelanListesi::cancelSale() {
-    dictionary::Thread& t = thread();
+    runtime::Thread& t = thread();
     if (!browse()->loadHighlighted()) {
         return;
     }
     const std::int64_t position = t.file(FileId::SatKvl).position();
-    if (t.ui().message(ConfirmCaption, std::string(CancelQuestion), app::Icon::Warning, YesNo,
+    if (t.ui().message(ConfirmCaption, std::string(CancelQuestion), runtime::Icon::Warning, YesNo,
                        No) != 1) {
         return;
     }
     if (!cancellationAllowed(t, position)) {
-        t.ui().message("Uyarı Ekranı", std::string(CancelRefused), app::Icon::Information,
+        t.ui().message("Uyarı Ekranı", std::string(CancelRefused), runtime::Icon::Information,
                        "&Tamam");
         return;
     }
@@ -97,19 +97,19 @@ void SatilanKorvelanListesi::cancelSale() {
     }
     const ExitWrite done = cancelExit(t, position);
     if (done.outcome == ExitOutcome::Refused) {
-        t.ui().message("Uyarı Ekranı", std::string(CancelRefused), app::Icon::Information,
+        t.ui().message("Uyarı Ekranı", std::string(CancelRefused), runtime::Icon::Information,
                        "&Tamam");
     } else if (done.outcome == ExitOutcome::Failed) {
         t.ui().message("Uyarı Ekranı",
                        std::string(ExitNotWritten) + done.file + "  " +
                            store::errorText(done.error),
-                       app::Icon::Information, "&Tamam");
+                       runtime::Icon::Information, "&Tamam");
     }
     browse()->refresh();
 }
 
 void SatilanKorvelanListesi::deleteOutright() {
-    dictionary::Thread& t = thread();
+    runtime::Thread& t = thread();
     if (!browse()->loadHighlighted()) {
         return; // nothing highlighted
     }
@@ -118,14 +118,14 @@ void SatilanKorvelanListesi::deleteOutright() {
     if (code.empty()) {
         return;
     }
-    if (t.ui().message(ConfirmCaption, code + " Kodlu Korvelan Silinecektir!", app::Icon::Warning,
-                       YesNo, No) != 1) {
+    if (t.ui().message(ConfirmCaption, code + " Kodlu Korvelan Silinecektir!",
+                       runtime::Icon::Warning, YesNo, No) != 1) {
         return;
     }
     if (const int removed = exits.remove(); removed != store::err::Ok) {
         t.ui().message("Uyarı Ekranı",
                        std::string(ExitNotWritten) + "SatKvl  " + store::errorText(removed),
-                       app::Icon::Information, "&Tamam");
+                       runtime::Icon::Information, "&Tamam");
     }
     browse()->refresh();
 }

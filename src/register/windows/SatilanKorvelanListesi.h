@@ -12,7 +12,7 @@ namespace korvelan::registry {
 class SatilanKorvelanListesi : public ui::ListWindow {
     Q_OBJECT
 public:
-    explicit SatilanKorvelanListesi(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit SatilanKorvelanListesi(runtime::Thread& thread, QWidget* parent = nullptr);
 
     QPushButton* changeButton() const { return change_; }
     QPushButton* cancelSaleButton() const { return cancelSale_; }

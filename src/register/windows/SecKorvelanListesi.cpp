@@ -57,7 +57,7 @@ AssetOrderEntries addAssetOrders(ui::Browse& browse, const char* groupTab) {
     return entries;
 }
 
-SecKorvelanListesi::SecKorvelanListesi(dictionary::Thread& thread, QWidget* parent)
+SecKorvelanListesi::SecKorvelanListesi(runtime::Thread& thread, QWidget* parent)
     : ListWindow(thread, "SecKorvelanListesi", dictionary::FileId::Korvelan, parent) {
     setWindowTitle(QStringLiteral("Korvelan Listesi"));
     ui::Browse* list = browse();

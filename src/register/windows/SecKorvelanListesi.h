@@ -22,7 +22,7 @@ AssetOrderEntries addAssetOrders(ui::Browse& browse, const char* groupTab);
 class SecKorvelanListesi : public ui::ListWindow {
     Q_OBJECT
 public:
-    explicit SecKorvelanListesi(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit SecKorvelanListesi(runtime::Thread& thread, QWidget* parent = nullptr);
 
     QLineEdit* codeEntry() const { return entries_.code; }
     QLineEdit* groupEntry() const { return entries_.group; }

@@ -4,7 +4,7 @@
 
 namespace korvelan::registry {
 
-UpdateOzelSaha::UpdateOzelSaha(dictionary::Thread& thread, const OzelSaha& copy, QWidget* parent)
+UpdateOzelSaha::UpdateOzelSaha(runtime::Thread& thread, const OzelSaha& copy, QWidget* parent)
     : Form(thread, copy.formName, copy.file, parent) {
     setWindowTitle(QString::fromUtf8(copy.formCaption));
     setCaptions("Adding a OzelSaha1 Record", "Changing a OzelSaha1 Record");

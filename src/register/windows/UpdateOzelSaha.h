@@ -11,7 +11,7 @@ namespace korvelan::registry {
 class UpdateOzelSaha : public ui::Form {
     Q_OBJECT
 public:
-    UpdateOzelSaha(dictionary::Thread& thread, const OzelSaha& copy, QWidget* parent = nullptr);
+    UpdateOzelSaha(runtime::Thread& thread, const OzelSaha& copy, QWidget* parent = nullptr);
 
     QLineEdit* valueEntry() const { return entry("valueEntry"); }
 };
@@ -19,21 +19,21 @@ public:
 class UpdateOzelSaha1 : public UpdateOzelSaha {
     Q_OBJECT
 public:
-    explicit UpdateOzelSaha1(dictionary::Thread& thread, QWidget* parent = nullptr)
+    explicit UpdateOzelSaha1(runtime::Thread& thread, QWidget* parent = nullptr)
         : UpdateOzelSaha(thread, ozelSaha(1), parent) {}
 };
 
 class UpdateOzelSaha2 : public UpdateOzelSaha {
     Q_OBJECT
 public:
-    explicit UpdateOzelSaha2(dictionary::Thread& thread, QWidget* parent = nullptr)
+    explicit UpdateOzelSaha2(runtime::Thread& thread, QWidget* parent = nullptr)
         : UpdateOzelSaha(thread, ozelSaha(2), parent) {}
 };
 
 class UpdateOzelSaha3 : public UpdateOzelSaha {
     Q_OBJECT
 public:
-    explicit UpdateOzelSaha3(dictionary::Thread& thread, QWidget* parent = nullptr)
+    explicit UpdateOzelSaha3(runtime::Thread& thread, QWidget* parent = nullptr)
         : UpdateOzelSaha(thread, ozelSaha(3), parent) {}
 };
 

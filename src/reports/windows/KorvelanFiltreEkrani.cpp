@@ -37,7 +37,7 @@ void followExcelSwitch(QCheckBox* box, QPushButton* button) {
     });
 }
 
-KorvelanFiltreEkrani::KorvelanFiltreEkrani(dictionary::Thread& thread, ui::SelectListIn assets,
+KorvelanFiltreEkrani::KorvelanFiltreEkrani(runtime::Thread& thread, ui::SelectListIn assets,
                                            QWidget* parent)
     : Procedure(thread, "KorvelanFiltreEkrani", parent), assets_(std::move(assets)) {
     setWindowTitle(qt(Caption));
@@ -71,8 +71,7 @@ KorvelanFiltreEkrani::KorvelanFiltreEkrani(dictionary::Thread& thread, ui::Selec
     layout->addLayout(buttons);
     followExcelSwitch(excel_, print_);
     connect(print_, &QPushButton::clicked, this, &KorvelanFiltreEkrani::print);
-    connect(close_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Completed); });
+    connect(close_, &QPushButton::clicked, this, [this] { finish(runtime::response::Completed); });
 }
 
 bool KorvelanFiltreEkrani::setUp() {

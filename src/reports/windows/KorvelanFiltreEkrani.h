@@ -19,7 +19,7 @@ class KorvelanFiltreEkrani : public ui::Procedure {
     Q_OBJECT
 public:
     // assets: the look-up of the code fields (KorvelanListesi).
-    explicit KorvelanFiltreEkrani(dictionary::Thread& thread, ui::SelectListIn assets = {},
+    explicit KorvelanFiltreEkrani(runtime::Thread& thread, ui::SelectListIn assets = {},
                                   QWidget* parent = nullptr);
 
     static constexpr const char* Caption = "Korvelan Rapor Filtre Ekranı";

@@ -35,8 +35,8 @@ QString qs(std::string_view s) {
 }
 
 // A record image with the family in the key's first component, for a list's range.
-std::vector<char> familyImage(dictionary::Thread& thread, FileId file,
-                              const store::FieldDef& field, const std::string& family) {
+std::vector<char> familyImage(runtime::Thread& thread, FileId file, const store::FieldDef& field,
+                              const std::string& family) {
     std::vector<char> image(thread.file(file).length(), ' ');
     dictionary::setText(image.data(), field, family);
     return image;
@@ -87,7 +87,7 @@ ui::CustomControl pickedEntry(const char* name, const store::FieldDef& field,
 
 // --- DataList ---------------------------------------------------------------------------
 
-DataList::DataList(dictionary::Thread& thread, std::string family, QWidget* parent)
+DataList::DataList(runtime::Thread& thread, std::string family, QWidget* parent)
     : ListWindow(thread, "DataList", FileId::DataList, parent), family_(std::move(family)) {
     setWindowTitle(qs(Caption));
     ui::Browse* list = browse();
@@ -110,15 +110,15 @@ bool DataList::setUp() {
     return ListWindow::setUp();
 }
 
-int pickField(dictionary::Thread& thread, const std::string& family, QWidget* parent) {
-    thread.request = dictionary::request::Select;
+int pickField(runtime::Thread& thread, const std::string& family, QWidget* parent) {
+    thread.request = runtime::request::Select;
     DataList list(thread, family, parent);
     return list.run();
 }
 
 // --- TnmDetRapor ------------------------------------------------------------------------
 
-TnmDetRapor::TnmDetRapor(dictionary::Thread& thread, std::string family, std::string reportNumber,
+TnmDetRapor::TnmDetRapor(runtime::Thread& thread, std::string family, std::string reportNumber,
                          FieldPicker picker, QWidget* parent)
     : Form(thread, "TnmDetRapor", FileId::DRapor, parent), family_(std::move(family)),
       reportNumber_(std::move(reportNumber)), picker_(std::move(picker)) {
@@ -261,7 +261,7 @@ bool TnmDetRapor::eventFilter(QObject* watched, QEvent* event) {
 
 void TnmDetRapor::pickExpression() {
     gather();
-    if (picker_(thread(), family_, this) != dictionary::response::Completed)
+    if (picker_(thread(), family_, this) != runtime::response::Completed)
         return;
     const char* picked = thread().file(FileId::DataList).buffer();
     const PickedKind k = pickedKind(dictionary::getText(picked, dls::CINS),
@@ -279,7 +279,7 @@ void TnmDetRapor::pickExpression() {
 
 void TnmDetRapor::pickFilter() {
     gather();
-    if (picker_(thread(), family_, this) != dictionary::response::Completed)
+    if (picker_(thread(), family_, this) != runtime::response::Completed)
         return;
     const char* picked = thread().file(FileId::DataList).buffer();
     char* r = thread().file(FileId::DRapor).buffer();
@@ -291,8 +291,7 @@ void TnmDetRapor::pickFilter() {
 
 // --- TnmRapor ---------------------------------------------------------------------------
 
-TnmRapor::TnmRapor(dictionary::Thread& thread, std::string family, FieldPicker picker,
-                   QWidget* parent)
+TnmRapor::TnmRapor(runtime::Thread& thread, std::string family, FieldPicker picker, QWidget* parent)
     : Form(thread, "TnmRapor", FileId::Rapor, parent), family_(std::move(family)),
       picker_(std::move(picker)) {
     setWindowTitle(qs(Caption));
@@ -397,7 +396,7 @@ TnmRapor::TnmRapor(dictionary::Thread& thread, std::string family, FieldPicker p
     for (int k = 0; k < 3; ++k)
         connect(pickers_[k], &QPushButton::clicked, this, [this, k] { pickFilter(k + 1); });
     lines_->setUpdateButtons(lineInsert_, lineChange_, lineDelete_);
-    lines_->setUpdateProcedure([this](dictionary::Thread& t) {
+    lines_->setUpdateProcedure([this](runtime::Thread& t) {
         gather();
         TnmDetRapor form(t, family_, reportNumber(), picker_, this);
         const int response = form.run();
@@ -419,7 +418,7 @@ void TnmRapor::prime() {
 bool TnmRapor::setUp() {
     if (!Form::setUp())
         return false;
-    if (request() == dictionary::request::View) {
+    if (request() == runtime::request::View) {
         lines_->setMode(ui::BrowseMode::View);
         up_->setEnabled(false);
         down_->setEnabled(false);
@@ -472,7 +471,7 @@ void TnmRapor::move(bool up) {
 void TnmRapor::pickFilter(int k) {
     const store::FieldDef* fields[] = {&rap::FILTRE1, &rap::FILTRE2, &rap::FILTRE3};
     gather();
-    if (picker_(thread(), family_, this) != dictionary::response::Completed)
+    if (picker_(thread(), family_, this) != runtime::response::Completed)
         return;
     const char* picked = thread().file(FileId::DataList).buffer();
     char* r = thread().file(FileId::Rapor).buffer();
@@ -485,7 +484,7 @@ void TnmRapor::pickFilter(int k) {
 
 // --- TnmDepRaporlar ---------------------------------------------------------------------
 
-TnmDepRaporlar::TnmDepRaporlar(dictionary::Thread& thread, std::string family, RunWindow run,
+TnmDepRaporlar::TnmDepRaporlar(runtime::Thread& thread, std::string family, RunWindow run,
                                QWidget* parent)
     : ListWindow(thread, "TnmDepRaporlar", FileId::Rapor, parent), family_(std::move(family)),
       run_(std::move(run)) {
@@ -506,7 +505,7 @@ TnmDepRaporlar::TnmDepRaporlar(dictionary::Thread& thread, std::string family, R
     delete_ = addButton("&Sil", "deleteButton");
     close_ = addButton("Çı&kış", "closeButton");
     list->setUpdateButtons(insert_, change_, delete_);
-    list->setUpdateProcedure([this](dictionary::Thread& t) { return update(t); });
+    list->setUpdateProcedure([this](runtime::Thread& t) { return update(t); });
     list->addPopupButton(print_);
     list->addPopupButton(standard_);
     list->addPopupButton(copy_);
@@ -527,12 +526,12 @@ void TnmDepRaporlar::applyRights() {
     access::RightsHelper rights(thread());
     const access::UserRights r = rights.rights(RightsNumber);
     rights.applyToList(*browse(), RightsNumber, change_,
-                       [this](dictionary::Thread& t) { return update(t); });
+                       [this](runtime::Thread& t) { return update(t); });
     access::allowControl(standard_, r.insert && family_ != "10");
     access::allowControl(copy_, r.insert);
 }
 
-int TnmDepRaporlar::update(dictionary::Thread& t) {
+int TnmDepRaporlar::update(runtime::Thread& t) {
     TnmRapor form(t, family_, pickField, this);
     form.setHistory(formHistory());
     return form.run();

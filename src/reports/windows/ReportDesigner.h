@@ -22,7 +22,7 @@ namespace korvelan::reports {
 class DataList : public ui::ListWindow {
     Q_OBJECT
 public:
-    DataList(dictionary::Thread& thread, std::string family, QWidget* parent = nullptr);
+    DataList(runtime::Thread& thread, std::string family, QWidget* parent = nullptr);
     static constexpr const char* Caption = "Tanımlanabilir Saha Listesi";
     QPushButton* selectButton() const { return select_; }
     QPushButton* closeButton() const { return close_; }
@@ -38,16 +38,16 @@ private:
 
 // How the forms run the picker: the catalogue of a family in select mode, its response.
 // The chosen entry is in the thread's DataList buffer when the response is completed.
-using FieldPicker = std::function<int(dictionary::Thread&, const std::string& family,
-                                      QWidget* parent)>;
-int pickField(dictionary::Thread& thread, const std::string& family, QWidget* parent);
+using FieldPicker =
+    std::function<int(runtime::Thread&, const std::string& family, QWidget* parent)>;
+int pickField(runtime::Thread& thread, const std::string& family, QWidget* parent);
 
 // The column-line form.
 class TnmDetRapor : public ui::Form {
     Q_OBJECT
 public:
     // family and reportNumber: the header's, primed into a new line.
-    TnmDetRapor(dictionary::Thread& thread, std::string family, std::string reportNumber,
+    TnmDetRapor(runtime::Thread& thread, std::string family, std::string reportNumber,
                 FieldPicker picker = pickField, QWidget* parent = nullptr);
     static constexpr const char* Caption = "Rapor Değiştir";
 
@@ -75,7 +75,7 @@ private:
 class TnmRapor : public ui::Form {
     Q_OBJECT
 public:
-    TnmRapor(dictionary::Thread& thread, std::string family, FieldPicker picker = pickField,
+    TnmRapor(runtime::Thread& thread, std::string family, FieldPicker picker = pickField,
              QWidget* parent = nullptr);
     static constexpr const char* Caption = "Rapor Tanımı";
 
@@ -115,9 +115,9 @@ class TnmDepRaporlar : public ui::ListWindow {
 public:
     // The filter window "&Yazdır" opens for the highlighted definition (its Rapor record in
     // the thread's buffer); none: the button does nothing.
-    using RunWindow = std::function<void(dictionary::Thread&, QWidget* parent)>;
+    using RunWindow = std::function<void(runtime::Thread&, QWidget* parent)>;
 
-    TnmDepRaporlar(dictionary::Thread& thread, std::string family, RunWindow run = {},
+    TnmDepRaporlar(runtime::Thread& thread, std::string family, RunWindow run = {},
                    QWidget* parent = nullptr);
     static constexpr const char* Caption = "Korvelan Rapor Listesi";
     // The menu number whose rights the list follows.
@@ -140,7 +140,7 @@ private:
     void print();
     void standard();
     void copy();
-    int update(dictionary::Thread& t);
+    int update(runtime::Thread& t);
 
     std::string family_;
     RunWindow run_;

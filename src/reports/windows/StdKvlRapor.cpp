@@ -22,7 +22,7 @@ constexpr int NumberDigits = 2;
 
 } // namespace
 
-StdKvlRapor::StdKvlRapor(dictionary::Thread& thread, std::string family, QWidget* parent)
+StdKvlRapor::StdKvlRapor(runtime::Thread& thread, std::string family, QWidget* parent)
     : ui::Procedure(thread, "StdKvlRapor", parent), family_(std::move(family)) {
     setWindowTitle(QString::fromUtf8(Caption));
 
@@ -112,7 +112,7 @@ void StdKvlRapor::write(StandardReport report) {
         return;
     }
     if (standardDefinition(report).closesWindow)
-        finish(dictionary::response::Completed);
+        finish(runtime::response::Completed);
 }
 
 } // namespace korvelan::reports

@@ -20,7 +20,7 @@ class StdKvlRapor : public ui::Procedure {
     Q_OBJECT
 public:
     // family: the report family of the calling definition list ("1").
-    StdKvlRapor(dictionary::Thread& thread, std::string family, QWidget* parent = nullptr);
+    StdKvlRapor(runtime::Thread& thread, std::string family, QWidget* parent = nullptr);
 
     static constexpr const char* Caption = "Rapor Düzenle";
 

@@ -40,11 +40,12 @@ constexpr const char* DateNames[] = {"RTARIH", "BOTRH", "SOTRH"};
 
 } // namespace
 
-TnmKvlFiltreEkrani::TnmKvlFiltreEkrani(dictionary::Thread& thread, QWidget* parent)
-    : Procedure(thread, "TnmKvlFiltreEkrani", parent),
-      dates_{{this, DateNames[0], "Rapor Tarihi"},
-             {this, DateNames[1], "Verildiği Tarih"},
-             {this, DateNames[2], "Verildiği Tarih"}},
+TnmKvlFiltreEkrani::TnmKvlFiltreEkrani(runtime::Thread& thread, QWidget* parent)
+    : Procedure(thread, "TnmKvlFiltreEkrani", parent), dates_{{this, DateNames[0], "Rapor Tarihi"},
+                                                              {this, DateNames[1],
+                                                               "Verildiği Tarih"},
+                                                              {this, DateNames[2],
+                                                               "Verildiği Tarih"}},
       shown_(showPages) {
     setWindowTitle(qt(Caption));
     const ui::LookupTarget targets[] = {
@@ -109,8 +110,7 @@ TnmKvlFiltreEkrani::TnmKvlFiltreEkrani(dictionary::Thread& thread, QWidget* pare
 
     followExcelSwitch(excel_, print_);
     connect(print_, &QPushButton::clicked, this, &TnmKvlFiltreEkrani::print);
-    connect(close_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Completed); });
+    connect(close_, &QPushButton::clicked, this, [this] { finish(runtime::response::Completed); });
 }
 
 engine::CodeEntry* TnmKvlFiltreEkrani::code(std::string_view name) const {
@@ -175,7 +175,7 @@ void TnmKvlFiltreEkrani::print() {
         shown_(result_.pages, this);
 }
 
-int runTnmKvlFiltreEkrani(dictionary::Thread& thread, QWidget* parent) {
+int runTnmKvlFiltreEkrani(runtime::Thread& thread, QWidget* parent) {
     return ui::call<TnmKvlFiltreEkrani>(thread, parent);
 }
 

@@ -28,7 +28,7 @@ public:
     // Where the pages of a page-printer run go; the print preview unless set.
     using PagesShown = std::function<void(const PageDocument&, QWidget* parent)>;
 
-    explicit TnmKvlFiltreEkrani(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit TnmKvlFiltreEkrani(runtime::Thread& thread, QWidget* parent = nullptr);
 
     static constexpr const char* Caption = "Korvelan Rapor Filtre Ekranı";
 
@@ -67,6 +67,6 @@ private:
 
 // Opens the window modally on the caller's thread for the definition in its Rapor buffer
 // (the definition list's "&Yazdır" of family "10"); returns its response.
-int runTnmKvlFiltreEkrani(dictionary::Thread& thread, QWidget* parent = nullptr);
+int runTnmKvlFiltreEkrani(runtime::Thread& thread, QWidget* parent = nullptr);
 
 } // namespace korvelan::reports

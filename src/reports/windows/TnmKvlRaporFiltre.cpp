@@ -80,7 +80,7 @@ QCheckBox* check(QWidget* window, const char* text, const char* name) {
     return box;
 }
 
-bool fileEmpty(dictionary::Thread& thread, FileId id) {
+bool fileEmpty(runtime::Thread& thread, FileId id) {
     return thread.file(id).records() <= 0;
 }
 
@@ -91,12 +91,13 @@ char checkedLetter(QButtonGroup* group, char fallback) {
 
 } // namespace
 
-TnmKvlRaporFiltre::TnmKvlRaporFiltre(dictionary::Thread& thread, QWidget* parent)
-    : Procedure(thread, "TnmKvlRaporFiltre", parent),
-      dates_{{this, DateNames[0], "Alım Tarihi"},
-             {this, DateNames[1], "Alım Tarihi"},
-             {this, DateNames[2], "Verildiği Tarih"},
-             {this, DateNames[3], "Verildiği Tarih"}},
+TnmKvlRaporFiltre::TnmKvlRaporFiltre(runtime::Thread& thread, QWidget* parent)
+    : Procedure(thread, "TnmKvlRaporFiltre", parent), dates_{{this, DateNames[0], "Alım Tarihi"},
+                                                             {this, DateNames[1], "Alım Tarihi"},
+                                                             {this, DateNames[2],
+                                                              "Verildiği Tarih"},
+                                                             {this, DateNames[3],
+                                                              "Verildiği Tarih"}},
       shown_(showPages) {
     setWindowTitle(qt(FilterCaption));
     const ui::LookupTarget targets[] = {
@@ -195,8 +196,7 @@ TnmKvlRaporFiltre::TnmKvlRaporFiltre(dictionary::Thread& thread, QWidget* parent
     connect(dates_[0].entry(), &QLineEdit::editingFinished, this,
             [this] { dates_[1].entry()->setText(dates_[0].entry()->text()); });
     connect(print_, &QPushButton::clicked, this, &TnmKvlRaporFiltre::print);
-    connect(close_, &QPushButton::clicked, this,
-            [this] { finish(dictionary::response::Completed); });
+    connect(close_, &QPushButton::clicked, this, [this] { finish(runtime::response::Completed); });
 }
 
 QRadioButton* TnmKvlRaporFiltre::layout(char letter) const {

@@ -30,7 +30,7 @@ public:
     // Where the pages of a page-printer run go; the print preview unless set.
     using PagesShown = std::function<void(const PageDocument&, QWidget* parent)>;
 
-    explicit TnmKvlRaporFiltre(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit TnmKvlRaporFiltre(runtime::Thread& thread, QWidget* parent = nullptr);
 
     void setPagesShown(PagesShown shown) { shown_ = std::move(shown); }
     // The options of the last run, and its result.

@@ -12,7 +12,7 @@
 
 namespace korvelan::settings {
 
-void YaziciAyarlari(app::Process& process, QWidget* parent) {
+void YaziciAyarlari(runtime::Process& process, QWidget* parent) {
     QPrinter printer;
     const std::string current = process.printerName();
     printer.setPrinterName(QString::fromStdString(current));

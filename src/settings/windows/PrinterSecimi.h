@@ -4,9 +4,9 @@
 
 class QWidget;
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Process;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::settings {
 
@@ -16,6 +16,6 @@ inline constexpr const char* PrinterSecimiCaption = "Printer Seçimi";
 // Shows the printer dialog with the current printer chosen. On OK the chosen queue
 // becomes the printer of the process and of the settings file; on cancel nothing changes.
 // It has no window of its own beyond the dialog, and needs no record file.
-void YaziciAyarlari(app::Process& process, QWidget* parent = nullptr);
+void YaziciAyarlari(runtime::Process& process, QWidget* parent = nullptr);
 
 } // namespace korvelan::settings

@@ -78,7 +78,7 @@ QString fullWidth(const std::string& title) {
 
 } // namespace
 
-Yasal::Yasal(dictionary::Thread& thread, QWidget* parent)
+Yasal::Yasal(runtime::Thread& thread, QWidget* parent)
     : Form(thread, "Yasal", FileId::Yasal, parent), captionTimer_(new QTimer(this)) {
     setWindowTitle(QString::fromUtf8(YasalCaption));
     // The frame never inserts or deletes a company record through this form.
@@ -92,7 +92,7 @@ Yasal::Yasal(dictionary::Thread& thread, QWidget* parent)
             .show =
                 [&field](QWidget* control, const char* record) {
                     static_cast<QComboBox*>(control)->setCurrentIndex(
-                        registry::periodMonth(dictionary::getText(record, field)) - 1);
+                        runtime::periodMonth(dictionary::getText(record, field)) - 1);
                 },
             .take =
                 [&field](QWidget* control, char* record) {
@@ -151,15 +151,15 @@ bool Yasal::setUp() {
     hasRecord_ = readCompany();
     editingStarts();
     const int req = request();
-    if (req == dictionary::request::Change) {
+    if (req == runtime::request::Change) {
         setWindowTitle(QStringLiteral("Record Will Be Changed  [") +
                        fullWidth(dictionary::getText(thread().file(FileId::Yasal).buffer(),
                                                      yas::SIRKETUNVANI)) +
                        QStringLiteral("]"));
-    } else if (req != dictionary::request::View) {
+    } else if (req != runtime::request::View) {
         setWindowTitle(QString::fromUtf8(YasalCaption));
     }
-    if (req == dictionary::request::View) {
+    if (req == runtime::request::View) {
         apply_->setEnabled(false);
     }
     titleEntry()->setFocus();
@@ -167,11 +167,11 @@ bool Yasal::setUp() {
 }
 
 int Yasal::saveRequest() const {
-    if (request() == dictionary::request::View) {
+    if (request() == runtime::request::View) {
         return 0;
     }
     // An empty company file gets the record; otherwise the one read at set-up is rewritten.
-    return hasRecord_ ? dictionary::request::Change : dictionary::request::Insert;
+    return hasRecord_ ? runtime::request::Change : runtime::request::Insert;
 }
 
 bool Yasal::validate() {
@@ -185,7 +185,7 @@ bool Yasal::readCompany() {
     // Through the access object, so "Tamam" can tell whether another station changed the
     // record since.
     if (f.set() != store::err::Ok ||
-        thread().access(FileId::Yasal).tryNext() != dictionary::outcome::Done) {
+        thread().access(FileId::Yasal).tryNext() != runtime::outcome::Done) {
         f.clear();
         return false;
     }
@@ -202,13 +202,13 @@ void Yasal::firstMonthChosen(int index) {
 }
 
 void Yasal::applyPeriod() {
-    if (applying_ || request() == dictionary::request::View) {
+    if (applying_ || request() == runtime::request::View) {
         return;
     }
     gather();
     const char* rec = thread().file(FileId::Yasal).buffer();
-    const int first = registry::periodMonth(dictionary::getText(rec, yas::DONEMBASIAY));
-    const int last = registry::periodMonth(dictionary::getText(rec, yas::DONEMSONUAY));
+    const int first = runtime::periodMonth(dictionary::getText(rec, yas::DONEMBASIAY));
+    const int last = runtime::periodMonth(dictionary::getText(rec, yas::DONEMSONUAY));
     {
         std::lock_guard lock(shownMutex_);
         shownAsset_.clear();
@@ -264,9 +264,9 @@ bool Yasal::mayClose() {
     return Form::mayClose();
 }
 
-ui::Procedure* startYasal(app::Process& process, QMdiArea* area) {
+ui::Procedure* startYasal(runtime::Process& process, QMdiArea* area) {
     return ui::startOnNewThread(
-        process, area, [](dictionary::Thread& thread) { return std::make_unique<Yasal>(thread); });
+        process, area, [](runtime::Thread& thread) { return std::make_unique<Yasal>(thread); });
 }
 
 } // namespace korvelan::settings

@@ -16,9 +16,9 @@ class QMdiArea;
 class QPushButton;
 class QTimer;
 
-namespace korvelan::app {
+namespace korvelan::runtime {
 class Process;
-}
+} // namespace korvelan::runtime
 
 namespace korvelan::settings {
 
@@ -28,7 +28,7 @@ inline constexpr const char* YasalCaption = "Update the Yasal File";
 class Yasal : public ui::Form {
     Q_OBJECT
 public:
-    explicit Yasal(dictionary::Thread& thread, QWidget* parent = nullptr);
+    explicit Yasal(runtime::Thread& thread, QWidget* parent = nullptr);
     ~Yasal() override;
 
     QLineEdit* titleEntry() const { return entry("titleEntry"); }
@@ -68,6 +68,6 @@ private:
 };
 
 // Starts Yasal from the frame's menu on a new Thread, as a child window of area.
-ui::Procedure* startYasal(app::Process& process, QMdiArea* area);
+ui::Procedure* startYasal(runtime::Process& process, QMdiArea* area);
 
 } // namespace korvelan::settings
