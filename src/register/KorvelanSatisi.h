@@ -18,8 +18,6 @@ inline constexpr std::string_view KorvelanSatisiName = "KorvelanSatisi";
 inline constexpr std::string_view ExitCaption = "Korvelan Çıkış Ekranı";
 inline constexpr std::string_view ExitBeforePurchase = "Çıkış Tarihi Alım Tarihinden Küçük Olamaz.!";
 inline constexpr std::string_view ExitErrorCaption = "Hata Bildirim Ekranı";
-// The asset list refuses an exit of an asset with nothing left.
-inline constexpr std::string_view NothingLeftToSell = "Kalan Miktar 0 Satış Yapılamaz!";
 // The disposal list's cancellation.
 inline constexpr std::string_view CancelQuestion = "Korvelan Satışı Silinsin mi ?";
 inline constexpr std::string_view CancelRefused = "Tahakkuk Hesaplanmış, Silemezsiniz!";
