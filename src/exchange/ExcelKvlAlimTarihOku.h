@@ -15,8 +15,8 @@ inline constexpr std::string_view OMaliyetWorkbook = "OMaliyet.xls";
 inline constexpr std::string_view OMaliyetStage =
     "Özel Maliyet Excel Korvelan Bilgileri Aktarılıyor";
 inline constexpr std::uint32_t OMaliyetFirstRow = 5;
-// An Excel serial plus this is the day number of the date (serial 1 gives 31 December 1899,
-// as the workbooks of the old program were read).
+// An Excel serial plus this is the day number of the date (serial 1 gives 31 December 1899, so
+// that every serial after Excel's fictitious 29 February 1900 reads as the date Excel shows).
 inline constexpr std::int32_t SerialToDay = 36161;
 
 // Reads the workbook at path and walks its first sheet from row 5 until a row without a code:

@@ -22,7 +22,8 @@ inline constexpr std::string_view LabelPrinter = "BARKOD";
 inline constexpr std::string_view LabelProgressCaption = "Progress...";
 inline constexpr std::string_view LabelProgressCancel = "Çıkış";
 inline constexpr std::string_view NoLabelPrinter = "BARKOD Yazıcısı Tanımlanmamıştır.!";
-// Our own text: the Part's label never says when the printer took less than it was sent.
+// Our own text: the label run has no message of its own for a printer that took less than it
+// was sent.
 inline constexpr std::string_view LabelNotWritten = "Etiket BARKOD yazıcısına gönderilemedi.";
 
 // The logo the label prints: a one-bit PCX image of 344 x 106 pixels.

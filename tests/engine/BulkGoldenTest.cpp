@@ -19,7 +19,7 @@
 namespace korvelan::engine {
 namespace {
 
-// The cases whose later steps differ by what the Parts say of the two ways, not by value: a
+// The cases whose later steps differ by the rules of the two ways, not by value: a
 // range run with the previous-period option stops before any asset when the year has no
 // previous-period mark, while one asset is calculated all the same. Their steps before the
 // first such one are compared.
