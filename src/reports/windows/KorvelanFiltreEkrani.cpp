@@ -39,12 +39,12 @@ void followExcelSwitch(QCheckBox* box, QPushButton* button) {
 
 KorvelanFiltreEkrani::KorvelanFiltreEkrani(runtime::Thread& thread, ui::SelectListIn assets,
                                            QWidget* parent)
-    : Procedure(thread, "KorvelanFiltreEkrani", parent), assets_(std::move(assets)) {
+    : Procedure(thread, "KorvelanFiltreEkrani", parent), assets_(std::move(assets)),
+      date_(this, "RTARIH", "Rapor Tarihi") {
     setWindowTitle(qt(Caption));
     const ui::LookupTarget target{FileId::Korvelan, kvl::keykod, &kvl::KORVELANKODU};
     codes_[0] = new engine::CodeEntry(thread, this, "BKOD", 15, target, assets_);
     codes_[1] = new engine::CodeEntry(thread, this, "SKOD", 15, target, assets_);
-    date_ = new engine::DateEntry(this, "RTARIH", "Rapor Tarihi");
     excel_ = new QCheckBox(QStringLiteral(" Excel"), this);
     excel_->setObjectName("EXCEL");
 
@@ -55,7 +55,7 @@ KorvelanFiltreEkrani::KorvelanFiltreEkrani(runtime::Thread& thread, ui::SelectLi
                         codes_[1]->entry(), codes_[1]->button());
     layout->addLayout(ranges);
     auto* rows = new QFormLayout;
-    rows->addRow(QStringLiteral("Rapor Tarihi"), date_->entry());
+    rows->addRow(QStringLiteral("Rapor Tarihi"), date_.entry());
     rows->addRow(QString(), excel_);
     layout->addLayout(rows);
 
@@ -77,7 +77,7 @@ KorvelanFiltreEkrani::KorvelanFiltreEkrani(runtime::Thread& thread, ui::SelectLi
 bool KorvelanFiltreEkrani::setUp() {
     if (!openFile(FileId::Korvelan))
         return false;
-    date_->entry()->setText(qt(evaluator::formatPicture(static_cast<double>(systemToday()), "@d6")));
+    date_.entry()->setText(qt(evaluator::formatPicture(static_cast<double>(systemToday()), "@d6")));
     codes_[0]->entry()->setFocus();
     return true;
 }
@@ -88,7 +88,7 @@ void KorvelanFiltreEkrani::print() {
             return;
     }
     ControlListOptions o;
-    if (!date_->take(thread(), o.today))
+    if (!date_.take(thread(), o.today))
         return;
     o.codeFrom = codes_[0]->code();
     o.codeTo = codes_[1]->code();

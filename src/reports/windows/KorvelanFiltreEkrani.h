@@ -26,7 +26,7 @@ public:
 
     engine::CodeEntry* codeFrom() const { return codes_[0]; }
     engine::CodeEntry* codeTo() const { return codes_[1]; }
-    QLineEdit* dateEntry() const { return date_->entry(); }
+    QLineEdit* dateEntry() const { return date_.entry(); }
     QCheckBox* excelBox() const { return excel_; }
     QPushButton* printButton() const { return print_; }
     QPushButton* closeButton() const { return close_; }
@@ -41,7 +41,7 @@ private:
 
     ui::SelectListIn assets_;
     engine::CodeEntry* codes_[2];
-    engine::DateEntry* date_;
+    engine::DateEntry date_;
     QCheckBox* excel_;
     QPushButton* print_;
     QPushButton* close_;
