@@ -47,6 +47,16 @@ std::string lineText(const std::string& utf8) {
     return text::fromUtf8(utf8);
 }
 
+// A detail line moves each totalled value into level 2, a level-c line its level-c total into
+// level c + 1; level 5 has no level above it.
+void carry(ReportColumn& c, int level) {
+    if (!c.totalled() || level >= LevelCount)
+        return;
+    const auto from = static_cast<std::size_t>(level - 1);
+    c.deger[from + 1] += c.deger[from];
+    c.deger[from] = 0;
+}
+
 } // namespace
 
 void ReportRun::RaporSatirHazirla(std::string_view kind, std::size_t size, std::string& line,
@@ -97,14 +107,18 @@ void ReportRun::RaporSatirHazirla(std::string_view kind, std::size_t size, std::
             }
         }
 
-        // A detail line moves each totalled value into level 2, a level-c line its level-c
-        // total into level c + 1; level 5 has no level above it.
-        if (values && number && c.totalled() && level < LevelCount) {
-            const auto from = static_cast<std::size_t>(level - 1);
-            c.deger[from + 1] += c.deger[from];
-            c.deger[from] = 0;
-        }
+        if (values && number)
+            carry(c, level);
         p += width + 1;
+    }
+}
+
+void ReportRun::carryTotals(int level) {
+    if (level < 2 || level >= LevelCount)
+        return;
+    for (ReportColumn& c : columns_) {
+        if (c.printed() && (c.ntlk == 'D' || c.ntlk == 'F'))
+            carry(c, level);
     }
 }
 

@@ -104,6 +104,9 @@ public:
     // of that level goes into the next level and is cleared. line becomes exactly size
     // bytes of Windows-1254 text, blank-padded; columns not printed take no place.
     void RaporSatirHazirla(std::string_view kind, std::size_t size, std::string& line, int level);
+    // Carries the totals of level (2 to 4) into the next level as its total line would,
+    // without a line: for a level whose line is not printed.
+    void carryTotals(int level);
 
     // The family-"1" runners report the asset's accumulated revaluation fund as the fund
     // they compute: in each column expression the first "KVL:BIRIKMISDEGERLEMEFONU"

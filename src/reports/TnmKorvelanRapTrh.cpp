@@ -37,11 +37,11 @@ std::string dateText(std::int32_t day) {
     return text;
 }
 
-// A month's totals are printed whenever a value or formula column holds a total other
-// than 0, so that negative totals reach the grand total too.
+// A month prints its subtotal only when a value column's month total is above 0; otherwise
+// its totals stay and go into the next subtotal that is printed.
 bool monthHasTotals(const ReportRun& run) {
     for (const ReportColumn& c : run.columns()) {
-        if ((c.ntlk == 'D' || c.ntlk == 'F') && c.deger[1] != 0)
+        if (c.ntlk == 'D' && c.deger[1] > 0)
             return true;
     }
     return false;
@@ -105,8 +105,11 @@ AssetReportResult TnmKorvelanRapTrh(runtime::Thread& thread, const AssetReportOp
     } while (nextInRange());
 
     if (frame.taken()) {
+        // The last month's totals reach the grand total also when it prints no subtotal.
         if (monthHasTotals(frame.run()))
             sendMonthTotal(frame, current);
+        else
+            frame.run().carryTotals(MonthTotalLevel);
         frame.sendGrandTotal(GrandTotalLevel);
     }
     return frame.finish(ReportOutcome::Completed);
