@@ -85,8 +85,9 @@ private:
 
 std::vector<std::string> labelChunks(const char* asset, std::string_view logo) {
     const std::string code(text::trimRight(dictionary::getText(asset, kvl::KORVELANKODU)));
-    const std::string name = firstCharacters(
-        text::trimRight(dictionary::getText(asset, kvl::OZELSAHA3)), ProductNameCharacters);
+    // Cut first, then trimmed: a blank at the cut is not sent inside the quotes.
+    const std::string name(text::trimRight(
+        firstCharacters(dictionary::getText(asset, kvl::OZELSAHA3), ProductNameCharacters)));
     const std::string date = shortDate(dictionary::getDate(asset, kvl::ALIMTARIH));
     return {
         line("GM\"PB1\"" + std::to_string(logo.size())),

@@ -70,8 +70,13 @@ TEST(Label, DataFieldsTable) {
          "B81,181,0,1,3,6,69,B,\"A\\\\B\"\r\n", "A85,128,0,2,1,2,N,\"Yol\\\\A\xA7\"\r\n",
          "A514,43,0,3,1,2,N,\"31.12.1999\"\r\n"},
         {"İŞ-ÖĞÜ", "İş", calendar::dayNumber(2010, 1, 1),
-         "B81,181,0,1,3,6,69,B,\"\x98\x9E-\x99\xA6\x9A\"\r\n",
-         "A85,128,0,2,1,2,N,\"\x98\x9F\"\r\n", "A514,43,0,3,1,2,N,\"01.01.2010\"\r\n"},
+         "B81,181,0,1,3,6,69,B,\"\x98\x9E-\x99\xA6\x9A\"\r\n", "A85,128,0,2,1,2,N,\"\x98\x9F\"\r\n",
+         "A514,43,0,3,1,2,N,\"01.01.2010\"\r\n"},
+        // The name is cut at 27 characters first: the blanks it then ends with go too, and
+        // nothing after them comes back.
+        {"K27", "Yazı Masası Büyük Toplantı  Odası", 0, "B81,181,0,1,3,6,69,B,\"K27\"\r\n",
+         "A85,128,0,2,1,2,N,\"Yaz\x8D Masas\x8D B\x81y\x81k Toplant\x8D\"\r\n",
+         "A514,43,0,3,1,2,N,\"\"\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
