@@ -10,6 +10,7 @@
 #include "reports/StandardReports.h"
 #include "ui/UiTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +179,40 @@ TEST_F(FilterWindow, OnARawPrinterTheFontSizeIsHiddenAndPassedAsZero) {
     AssetReportOptions o;
     ASSERT_TRUE(w->gather(o));
     EXPECT_EQ(o.fontSize, 0);
+}
+
+TEST_F(FilterWindow, TheFontSizeTakesTwoDigitsOnly) {
+    testing::Shown<TnmKvlRaporFiltre> w(thread);
+    QLineEdit* size = w->fontSizeEntry();
+    struct Case {
+        const char* typed;
+        const char* shown; // what the entry holds afterwards
+        std::int16_t passed;
+    };
+    const Case cases[] = {
+        {"ab", "", 0}, {"1a2", "12", 12}, {"9", "9", 9}, {"123", "12", 12}, {"-3", "3", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        size->setFocus();
+        size->clear();
+        testing::typeText(size, QString::fromUtf8(c.typed));
+        EXPECT_EQ(size->text(), QString::fromUtf8(c.shown));
+        AssetReportOptions o;
+        ASSERT_TRUE(w->gather(o));
+        EXPECT_EQ(o.fontSize, c.passed);
+    }
+    EXPECT_TRUE(fx.ui.shown.empty());
+
+    // A text set past the entry's check is refused by name at "Yaz"; nothing runs.
+    size->setText(QStringLiteral("ab"));
+    std::vector<PageDocument> shown;
+    w->setPagesShown([&](const PageDocument& d, QWidget*) { shown.push_back(d); });
+    QTest::mouseClick(w->printButton(), Qt::LeftButton);
+    EXPECT_EQ(fx.ui.texts(), std::vector<std::string>{"Font Size: 'ab' is not a number."});
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(fx.ui.progressCaptions.empty());
+    EXPECT_EQ(QApplication::focusWidget(), size);
 }
 
 TEST_F(FilterWindow, YazRunsTheReportAndShowsItsPagesWithTheWindowStillOpen) {

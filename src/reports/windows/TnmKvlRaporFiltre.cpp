@@ -5,6 +5,7 @@
 
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
+#include "dictionary/Messages.h"
 #include "platform/text/Text.h"
 #include "register/windows/AmacListesi.h"
 #include "register/windows/GrubListesi.h"
@@ -13,6 +14,9 @@
 #include "reports/windows/PagePrinter.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
+#include "runtime/Ui.h"
+#include "ui/Form.h"
+#include "ui/MessageBox.h"
 #include "ui/Worker.h"
 
 #include <QButtonGroup>
@@ -25,7 +29,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korvelan::reports {
 
@@ -46,6 +53,8 @@ constexpr const char* CodeNames[] = {"BAMC", "SAMC", "BGRP", "SGRP", "BKOD",
                                      "SKOD", "OZ1",  "OZ2",  "OZ3"};
 constexpr const char* DateNames[] = {"BTRH", "STRH", "BOTRH", "SOTRH"};
 constexpr std::int16_t PageFontSize = 5;
+constexpr int FontSizeDigits = 2;
+constexpr std::string_view FontSizePrompt = "Font Size";
 constexpr std::string_view PrintText = "Yaz";
 constexpr std::string_view ExcelText = "Excel";
 
@@ -125,10 +134,13 @@ TnmKvlRaporFiltre::TnmKvlRaporFiltre(runtime::Thread& thread, QWidget* parent)
     year_ = engine::yearEntry(this, "YIL");
     fontSize_ = new QLineEdit(this);
     fontSize_->setObjectName("FONTSIZE");
-    fontSize_->setMaxLength(2);
+    fontSize_->setMaxLength(FontSizeDigits);
+    // A number of two digits: the entry takes nothing else.
+    fontSize_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(FontSizeDigits)), fontSize_));
     fontSize_->setMaximumWidth(year_->maximumWidth());
     top->addRow(QStringLiteral("Korvelan Yılı"), year_);
-    fontSizePrompt_ = new QLabel(QStringLiteral("Font Size"), this);
+    fontSizePrompt_ = new QLabel(qt(FontSizePrompt), this);
     top->addRow(fontSizePrompt_, fontSize_);
     layout->addLayout(top);
     layouts_ = options(this, "Rapor Basım Şekli ?", "RAPORSEKLI",
@@ -280,7 +292,24 @@ bool TnmKvlRaporFiltre::gather(AssetReportOptions& o) {
     o.family = dictionary::getText(definition, rap::RAPKOD);
     o.number = dictionary::getShort(definition, rap::RAPNO);
     o.year = static_cast<std::int16_t>(year_->text().trimmed().toInt());
-    o.fontSize = pagePrinter_ ? static_cast<std::int16_t>(fontSize_->text().trimmed().toInt()) : 0;
+    o.fontSize = 0;
+    if (pagePrinter_) {
+        // A text put into the entry past its check is refused as a number entry refuses it.
+        const std::string typed = fontSize_->text().trimmed().toStdString();
+        if (typed.size() > FontSizeDigits ||
+            !std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            dictionary::MessageValues values;
+            values.field = FontSizePrompt;
+            values.message = typed;
+            thread().ui().message(std::string(ui::NotANumberMessage.title),
+                                  dictionary::fill(ui::NotANumberMessage.text, values),
+                                  runtime::Icon::Warning,
+                                  ui::standardButtons({ui::StandardButton::Ok}), 1);
+            fontSize_->setFocus();
+            return false;
+        }
+        o.fontSize = static_cast<std::int16_t>(typed.empty() ? 0 : std::stoi(typed));
+    }
     o.layout = checkedLetter(layouts_, 'D');
     o.method = checkedLetter(methods_, 'T');
     o.exits = checkedLetter(exits_, 'E');
