@@ -119,6 +119,52 @@ TEST_F(PagePrinting, AWidePrinterTakesItsOwnPaper) {
     }
 }
 
+TEST_F(PagePrinting, ALineWiderThanThePageIsMadeSmallerToFitItsWidth) {
+    // The standard ledger's 236 characters at 7 points on A4 landscape, and a narrow report
+    // whose lines fit: the first loses no column, the second keeps its size.
+    struct Case {
+        int width;
+        double points;
+        bool fits; // the widest line fits the page's width at that size
+    } cases[] = {{236, 7, false}, {236, 12, false}, {117, 7, true}, {23, 5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        PageDocument doc;
+        doc.setup = pageSetup("PDF", c.width, c.points, false);
+        std::string line = "BAS ";
+        line += std::string(static_cast<std::size_t>(c.width) - 8, '-');
+        line += " SON";
+        doc.pages = {{"", "KISA", line, ""}};
+        const std::string pdf = fx.dir.file("genislik" + std::to_string(c.width) + "-" +
+                                            std::to_string(static_cast<int>(c.points)) + ".pdf");
+        ASSERT_TRUE(writePdf(doc, pdf));
+        const std::string text = run("pdftotext -layout '" + pdf + "' -");
+        EXPECT_NE(text.find("BAS"), std::string::npos) << text;
+        EXPECT_NE(text.find("SON"), std::string::npos) << "the last column is printed\n" << text;
+        // The size the lines are printed at, read back from the PDF's text boxes.
+        const std::string boxes = run("pdftotext -bbox '" + pdf + "' -");
+        const auto word = boxes.find(">SON<");
+        ASSERT_NE(word, std::string::npos) << boxes;
+        const std::string tag =
+            boxes.substr(boxes.rfind("<word", word), word - boxes.rfind("<word", word));
+        const auto number = [&](const std::string& name) {
+            const auto at = tag.find(name + "=\"");
+            return std::stod(tag.substr(at + name.size() + 2));
+        };
+        const double right = number("xMax");
+        const double height = number("yMax") - number("yMin");
+        const double pageWidth = c.width > 116 ? 842 : 595;
+        EXPECT_LE(right, pageWidth) << tag;
+        if (c.fits) {
+            // Printed at the size chosen: a word box about as high as the size in points.
+            EXPECT_NEAR(height, c.points * 1.17, c.points * 0.25) << tag;
+        } else {
+            // Made smaller: the widest line ends near the page's right edge.
+            EXPECT_LT(height, c.points) << tag;
+        }
+    }
+}
+
 TEST_F(PagePrinting, ThePreviewShowsEveryPage) {
     const PageDocument doc = pages(23, 100);
     int shownPages = -1;

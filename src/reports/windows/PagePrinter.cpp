@@ -1,6 +1,7 @@
 // Painting report pages: each page's lines from the top of the report area, one line
 // pitch apart, the pitch and the letters made smaller when the set-up's lines would not
-// otherwise fit the report height.
+// otherwise fit the report height, the letters smaller still when the widest line would not
+// fit its width.
 #include "reports/windows/PagePrinter.h"
 
 #include <QFile>
@@ -65,6 +66,27 @@ void paintPages(QPrinter& printer, const PageDocument& document) {
         points *= fitted / pitch;
         font.setPointSizeF(points);
         pitch = fitted;
+    }
+    // A line wider than the page would lose its last columns: the letters are made smaller
+    // until the widest line fits the page's width (the pitch that fits the height stays).
+    QString widest;
+    double widestAdvance = 0;
+    {
+        const QFontMetricsF metrics(font, &printer);
+        for (const auto& page : document.pages)
+            for (const std::string& line : page) {
+                const QString text = QString::fromStdString(line);
+                const double advance = metrics.horizontalAdvance(text);
+                if (advance > widestAdvance) {
+                    widestAdvance = advance;
+                    widest = text;
+                }
+            }
+    }
+    for (int attempt = 0; attempt < 4 && widestAdvance > area.width(); ++attempt) {
+        points *= area.width() / widestAdvance * 0.999;
+        font.setPointSizeF(points);
+        widestAdvance = QFontMetricsF(font, &printer).horizontalAdvance(widest);
     }
     painter.setFont(font);
     const double ascent = QFontMetricsF(font, &printer).ascent();
