@@ -8,6 +8,7 @@
 #include "platform/calendar/Calendar.h"
 #include "ui/UiTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <regex>
 
 namespace korvelan::engine {
@@ -277,6 +279,115 @@ TEST_F(AccrualViewWindow, APreviousPeriodEditOfAnAssetWithoutACopyAddsOne) {
     EXPECT_EQ(dictionary::getReal(copy.data(), otah::BUYILAYRILANAMORTISMAN, 1), 0);
     EXPECT_EQ(dictionary::getReal(stored(FileId::Tahakkuk).data(), tah::BUYILAYRILANAMORTISMAN, 3),
               1000.25);
+}
+
+TEST_F(AccrualViewWindow, ViewAndChangeRequestsNameTheWindowAndAViewStoresNothing) {
+    struct Case {
+        int request;
+        const char* caption;
+        bool stores;
+    };
+    const Case cases[] = {
+        {runtime::request::View, "View Record", false},
+        {runtime::request::Change, "Değiştir  (A1)", true},
+        {0, "Amortisman Değerleri", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const std::vector<char> before = stored(FileId::Tahakkuk);
+        fx.ui.shown.clear();
+        fx.ui.answer({1});
+        thread.request = c.request;
+        QString caption;
+        QString afterViewButton;
+        inWindow([&](VKorvelanWindow* w) {
+            caption = w->windowTitle();
+            QTest::mouseClick(w->previousButton(), Qt::LeftButton);
+            QTest::mouseClick(w->currentButton(), Qt::LeftButton);
+            afterViewButton = w->windowTitle();
+            edit(w->cell(ChargeRow, 2), "1500");
+            QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+        });
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(afterViewButton, QString::fromUtf8(c.caption));
+        const double charge =
+            dictionary::getReal(stored(FileId::Tahakkuk).data(), tah::BUYILAYRILANAMORTISMAN, 3);
+        if (c.stores) {
+            EXPECT_EQ(charge, 1500);
+            EXPECT_EQ(fx.ui.texts(), std::vector<std::string>{
+                                         "Tahakkuk Değerlerini Değiştiriyorsunuz. Eminmisiniz?"});
+        } else {
+            EXPECT_TRUE(stored(FileId::Tahakkuk) == before);
+            EXPECT_TRUE(fx.ui.texts().empty()) << "a view asks nothing";
+            EXPECT_EQ(thread.response, runtime::response::Cancelled);
+        }
+    }
+}
+
+TEST_F(AccrualViewWindow, InsertAndDeleteRequestsAreRefusedAndTheWindowDoesNotRun) {
+    struct Case {
+        int request;
+        const char* text;
+    };
+    const Case cases[] = {
+        {runtime::request::Insert, "This form cannot be used to insert a record"},
+        {runtime::request::Delete, "This form cannot be used to delete a record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fx.ui.shown.clear();
+        const std::vector<char> before = stored(FileId::Tahakkuk);
+        thread.request = c.request;
+        bool opened = false;
+        testing::onNextWindow<VKorvelanWindow>([&](VKorvelanWindow* w) {
+            opened = true;
+            w->close();
+        });
+        EXPECT_EQ(runVKorvelan(thread, "A1"), runtime::response::Cancelled);
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(fx.ui.shown.size(), 1u);
+        EXPECT_EQ(fx.ui.shown[0].caption, "Invalid Request");
+        EXPECT_EQ(fx.ui.shown[0].text, c.text);
+        EXPECT_TRUE(stored(FileId::Tahakkuk) == before);
+    }
+}
+
+TEST_F(AccrualViewWindow, AValueThatCannotBeReadIsRefusedByNameAndNothingIsStored) {
+    struct Case {
+        const char* name;
+        std::function<QLineEdit*(VKorvelanWindow*)> entry;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a cell", [](VKorvelanWindow* w) { return w->cell(ChargeRow, 2); },
+         "Bu Yıl Ayrılan Amortisman 2005: 'abc' is not a number."},
+        {"a single value", [](VKorvelanWindow* w) { return w->single(1); },
+         "Düzeltilmiş Birikmiş Amortisman: 'abc' is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<char> before = stored(FileId::Tahakkuk);
+        fx.ui.shown.clear();
+        bool stayed = false;
+        bool focused = false;
+        bool movedOn = true;
+        inWindow([&](VKorvelanWindow* w) {
+            edit(w->cell(ChargeRow, 1), "2500"); // a readable edit beside it
+            edit(c.entry(w), "abc");
+            QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+            stayed = w->running();
+            focused = w->focusWidget() == c.entry(w);
+            // A change of years is refused too: the block stays with the value to correct.
+            w->typeYear(2013);
+            movedOn = w->yearLabel(0)->text() != "2003";
+        });
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(focused);
+        EXPECT_FALSE(movedOn);
+        EXPECT_EQ(fx.ui.texts(), (std::vector<std::string>{c.message, c.message}));
+        EXPECT_EQ(fx.ui.shown[0].caption, "Invalid Value");
+        EXPECT_TRUE(stored(FileId::Tahakkuk) == before);
+    }
 }
 
 } // namespace

@@ -4,12 +4,16 @@
 
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
+#include "dictionary/Messages.h"
 #include "platform/calendar/Calendar.h"
 #include "platform/evaluator/Picture.h"
 #include "platform/store/RecordFile.h"
 #include "platform/text/Text.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
+#include "ui/Form.h"
+#include "ui/MessageBox.h"
+#include "ui/RecordUpdate.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +26,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace korvelan::engine {
 
@@ -61,6 +66,17 @@ QString dateText(std::int32_t day) {
 
 constexpr const char* AmountPicture = "@n-18.2";
 constexpr const char* VehiclePrompt = "Düzeltilmiş İlk Yıl Gidere Atılmayan Taşıt Amortisman";
+constexpr const char* SingleLabels[] = {"Düzeltilmiş Korvelan Değeri",
+                                        "Düzeltilmiş Birikmiş Amortisman"};
+// The change request's caption: this, two blanks and the asset's code in parentheses.
+constexpr std::string_view ChangeCaption = "Değiştir";
+
+// A typed value under its picture; none when it cannot be read.
+std::optional<double> typedValue(const QLineEdit* entry, const std::string& picture) {
+    const auto parsed = evaluator::parsePicture(picture);
+    return parsed ? evaluator::readTypedNumber(entry->text().trimmed().toStdString(), *parsed)
+                  : std::nullopt;
+}
 
 } // namespace
 
@@ -172,9 +188,8 @@ VKorvelanWindow::VKorvelanWindow(runtime::Thread& thread, std::string code, QWid
         ++gridRow;
     }
     edited_.assign(rows.size(), {});
-    const char* singleLabels[] = {"Düzeltilmiş Korvelan Değeri", "Düzeltilmiş Birikmiş Amortisman"};
     for (std::size_t s = 0; s < 2; ++s) {
-        grid->addWidget(new QLabel(QString::fromUtf8(singleLabels[s]), this), gridRow, 0, 1, 2);
+        grid->addWidget(new QLabel(QString::fromUtf8(SingleLabels[s]), this), gridRow, 0, 1, 2);
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("single_%1").arg(s));
         e->setAlignment(Qt::AlignRight);
@@ -249,6 +264,11 @@ void VKorvelanWindow::typeYear(int year) {
 }
 
 bool VKorvelanWindow::setUp() {
+    // The window shows and corrects one record: it neither inserts nor deletes one.
+    if (!ui::requestServed(thread(), request(), false, false)) {
+        setResponse(runtime::response::Cancelled);
+        return false;
+    }
     for (const FileId id : {FileId::Degerleme, FileId::Korvelan, FileId::OTahakkuk, FileId::Tahakkuk}) {
         if (!openFile(id)) {
             return false;
@@ -300,6 +320,12 @@ bool VKorvelanWindow::setUp() {
     vehiclePrompt_->setVisible(vehicle);
     vehicleEntry_->setVisible(vehicle);
     fill(firstYear_);
+    if (request() == runtime::request::View) {
+        setWindowTitle(qt(ui::ViewCaption));
+    } else if (request() == runtime::request::Change) {
+        setWindowTitle(
+            qt(std::string(ChangeCaption) + "  (" + std::string(text::trimRight(code_)) + ")"));
+    }
     return true;
 }
 
@@ -348,51 +374,73 @@ void VKorvelanWindow::display() {
     filling_ = false;
 }
 
-void VKorvelanWindow::takeBack() {
+bool VKorvelanWindow::takeBack() {
+    // Every edited value is read first: one that cannot be read is refused by its name and
+    // nothing goes back, so no record takes half of the edits.
     const auto& rows = accrualRows();
+    AccrualBlock taken = block_;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < BlockYears; ++c) {
             const auto cc = static_cast<std::size_t>(c);
             if (!edited_[r][cc]) {
                 continue;
             }
-            const auto picture = evaluator::parsePicture(rowPicture(rows[r], block_.startYear + c));
-            const auto value = picture ? evaluator::readTypedNumber(
-                                             cells_[r][cc]->text().toStdString(), *picture)
-                                       : std::nullopt;
-            if (value) {
-                block_.rows[r][cc] = *value;
-            } else {
-                edited_[r][cc] = false; // unreadable: the stored value stays
+            const int year = block_.startYear + c;
+            const auto value = typedValue(cells_[r][cc], rowPicture(rows[r], year));
+            if (!value) {
+                return refuse(cells_[r][cc],
+                              std::string(rows[r].label) + " " + std::to_string(year));
             }
+            taken.rows[r][cc] = *value;
         }
     }
     for (std::size_t s = 0; s < 2; ++s) {
         if (!editedSingles_[s]) {
             continue;
         }
-        const auto value = evaluator::readTypedNumber(singles_[s]->text().toStdString(),
-                                                      *evaluator::parsePicture("@n-18.2"));
-        if (value) {
-            block_.singles[s] = *value;
-        } else {
-            editedSingles_[s] = false;
+        const auto value = typedValue(singles_[s], AmountPicture);
+        if (!value) {
+            return refuse(singles_[s], SingleLabels[s]);
+        }
+        taken.singles[s] = *value;
+    }
+    std::optional<double> vehicle;
+    if (editedVehicle_) {
+        vehicle = typedValue(vehicleEntry_, AmountPicture);
+        if (!vehicle) {
+            return refuse(vehicleEntry_, VehiclePrompt);
         }
     }
+    block_ = taken;
     writeBack(block_, view_, recordOf(view_), firstYear_, edited_, editedSingles_);
     // The vehicle's amount is a field of the current period's record, whichever view shows.
-    if (editedVehicle_) {
-        const auto typed = evaluator::readTypedNumber(vehicleEntry_->text().toStdString(),
-                                                      *evaluator::parsePicture(AmountPicture));
-        if (typed) {
-            dictionary::setReal(accrual_.data(), tah::DUZKISTSONYILGIDEREATILAN, *typed);
-        }
-        editedVehicle_ = false;
+    if (vehicle) {
+        dictionary::setReal(accrual_.data(), tah::DUZKISTSONYILGIDEREATILAN, *vehicle);
     }
+    editedVehicle_ = false;
+    return true;
+}
+
+bool VKorvelanWindow::refuse(QLineEdit* entry, const std::string& field) {
+    const std::string typed = entry->text().trimmed().toStdString();
+    dictionary::MessageValues values;
+    values.field = field;
+    values.message = typed;
+    thread().ui().message(std::string(ui::NotANumberMessage.title),
+                          dictionary::fill(ui::NotANumberMessage.text, values),
+                          runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}), 1);
+    entry->setFocus();
+    return false;
 }
 
 void VKorvelanWindow::moveTo(int startYear) {
-    takeBack();
+    if (!takeBack()) {
+        // The block stays, with the value to correct.
+        filling_ = true;
+        yearBox_->setValue(block_.startYear);
+        filling_ = false;
+        return;
+    }
     fill(startYear);
 }
 
@@ -400,6 +448,10 @@ void VKorvelanWindow::showView(AccrualViewKind view) {
     // Edits not yet taken back are dropped, as a fresh view of the records is shown.
     view_ = view;
     fill(block_.startYear);
+    // A caller's request names the window for as long as it runs.
+    if (request() == runtime::request::View || request() == runtime::request::Change) {
+        return;
+    }
     setWindowTitle(view == AccrualViewKind::Current    ? QStringLiteral("Amortisman Değerleri")
                    : view == AccrualViewKind::Previous ? QStringLiteral("Önceki Amortisman Değerleri")
                                                        : QStringLiteral("Fark Amortisman Değerleri"));
@@ -407,6 +459,14 @@ void VKorvelanWindow::showView(AccrualViewKind view) {
 
 void VKorvelanWindow::save() {
     runtime::Thread& t = thread();
+    if (request() == runtime::request::View) {
+        finish(runtime::response::Cancelled); // a view stores nothing
+        return;
+    }
+    // A value that cannot be read is refused before anything is asked or stored.
+    if (!takeBack()) {
+        return;
+    }
     if (t.ui().message("Onay Ekranı", SaveQuestion, runtime::Icon::Warning, "&Evet|&Hayır", 2) !=
         1) {
         finish(runtime::response::Cancelled);
@@ -416,7 +476,6 @@ void VKorvelanWindow::save() {
         finish(runtime::response::Cancelled);
         return;
     }
-    takeBack();
     const bool current = view_ == AccrualViewKind::Current;
     store::RecordFile& f = t.file(current ? FileId::Tahakkuk : FileId::OTahakkuk);
     int code = store::err::Ok;

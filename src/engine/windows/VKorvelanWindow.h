@@ -50,8 +50,10 @@ private:
     void showView(AccrualViewKind view);
     void fill(int startYear);
     void display();
-    // The edited cells into the block, then the block into the record of its view.
-    void takeBack();
+    // The edited cells into the block, then the block into the record of its view; false
+    // (said, the focus on it, nothing taken) when an edited value cannot be read.
+    bool takeBack();
+    bool refuse(QLineEdit* entry, const std::string& field);
     void moveTo(int startYear);
     void save();
     char* recordOf(AccrualViewKind view);
