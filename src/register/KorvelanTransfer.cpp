@@ -99,9 +99,14 @@ int rewrite(store::RecordFile& f, const Part& part, const std::vector<std::int64
 } // namespace
 
 bool codeInUse(runtime::Thread& thread, std::string_view newCode) {
-    const std::array<Part, 2> keyed = {Parts[3], Parts[0]}; // the asset, then its accruals
+    // Every file the transfer writes is looked in: a record already under the new code,
+    // with or without its asset, would collide with the one moved there or be taken for
+    // the recoded asset's own.
     bool inUse = false;
-    for (const Part& part : keyed) {
+    for (const Part& part : Parts) {
+        if (inUse) {
+            break;
+        }
         store::RecordFile& f = thread.file(part.file);
         const bool wasOpen = f.isOpen();
         if (!wasOpen && !thread.relation(part.file).open()) {
@@ -109,7 +114,11 @@ bool codeInUse(runtime::Thread& thread, std::string_view newCode) {
         }
         f.clear();
         dictionary::setText(f.buffer(), *part.code, newCode);
-        inUse = inUse || f.get(part.key) == store::err::Ok;
+        if (!part.many) {
+            inUse = f.get(part.key) == store::err::Ok;
+        } else if (f.setKeyFrom(part.key) == store::err::Ok && f.next() == store::err::Ok) {
+            inUse = sameCode(dictionary::getText(f.buffer(), *part.code), newCode);
+        }
         f.clear();
         if (!wasOpen) {
             thread.relation(part.file).close();

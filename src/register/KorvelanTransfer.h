@@ -24,7 +24,8 @@ inline constexpr std::string_view TransferFailed =
 enum class TransferOutcome {
     Done,      // every record of the old code carries the new one
     BlankCode, // the new code is blank: nothing changed
-    InUse,     // an asset or accrual record already has the new code: nothing changed
+    InUse,     // an asset, accrual, previous-period or exit record already has the new
+               // code: nothing changed
     Failed,    // a read or write failed: every record keeps its old code
 };
 
@@ -35,9 +36,9 @@ struct TransferResult {
     int exitsMoved = 0; // exit records recoded
 };
 
-// True when the new code is already taken in the asset file or the accrual file, compared
-// as their code keys compare (without regard to case, Turkish pairs). The thread's buffers
-// of both files are left cleared.
+// True when the new code is already taken in a file the transfer writes (the asset,
+// accrual, previous-period and exit files), compared as their code keys compare (without
+// regard to case, Turkish pairs). The thread's buffers of those files are left cleared.
 bool codeInUse(runtime::Thread& thread, std::string_view newCode);
 
 // Recodes the asset oldCode to newCode on the thread's file instances: its accrual record,

@@ -104,17 +104,22 @@ TEST_F(Transfer, RefusedCodesChangeNothing) {
     addFullAsset("ab");
     addFullAsset("B1");
     add(FileId::Tahakkuk, tah::KORVELANKODU, "ORPHAN"); // an accrual record without asset
+    // Stray records the transfer would write beside: a previous-period copy and an exit
+    // without asset.
+    add(FileId::OTahakkuk, otah::KORVELANKODU, "STRAYPREV");
+    add(FileId::SatKvl, sde::KORVELANKODU, "STRAYEXIT", "2004");
     struct Case {
         const char* newCode;
         TransferOutcome outcome;
     };
     const Case cases[] = {
-        {"B1", TransferOutcome::InUse},     // another asset's code
-        {"b1", TransferOutcome::InUse},     // the same code in another case
-        {"AB", TransferOutcome::InUse},     // a case-only change of its own code
-        {"orphan", TransferOutcome::InUse}, // taken in the accrual file only
-        {"", TransferOutcome::BlankCode},
-        {"   ", TransferOutcome::BlankCode},
+        {"B1", TransferOutcome::InUse},        // another asset's code
+        {"b1", TransferOutcome::InUse},        // the same code in another case
+        {"AB", TransferOutcome::InUse},        // a case-only change of its own code
+        {"orphan", TransferOutcome::InUse},    // taken in the accrual file only
+        {"straypREV", TransferOutcome::InUse}, // in the previous-period file only
+        {"STRAYEXIT", TransferOutcome::InUse}, // in the exit file only
+        {"", TransferOutcome::BlankCode},      {"   ", TransferOutcome::BlankCode},
     };
     const Snapshot before = snapshot();
     for (const Case& c : cases) {

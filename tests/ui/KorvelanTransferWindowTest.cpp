@@ -19,6 +19,7 @@ namespace {
 
 using dictionary::FileId;
 namespace kvl = dictionary::kvl;
+namespace otah = dictionary::otah;
 namespace sde = dictionary::sde;
 
 class TransferWindow : public ::testing::Test {
@@ -98,6 +99,37 @@ TEST_F(TransferWindow, IptalChangesNothingAndABlankCodeIsRefused) {
     ASSERT_EQ(fx.ui.texts().size(), 1u);
     EXPECT_EQ(fx.ui.texts()[0], std::string(CodeRequired));
     EXPECT_TRUE(assetExists("A1"));
+}
+
+TEST_F(TransferWindow, ACodeTakenByAStrayPreviousPeriodRecordIsRefusedBeforeAnythingMoves) {
+    // A1 has its previous-period copy, and a stray one stands under P1, where the transfer
+    // would write A1's.
+    ASSERT_TRUE(thread.relation(FileId::OTahakkuk).open());
+    store::RecordFile& previous = thread.file(FileId::OTahakkuk);
+    for (const char* code : {"A1", "P1"}) {
+        previous.clear();
+        dictionary::setText(previous.buffer(), otah::KORVELANKODU, code);
+        ASSERT_EQ(previous.add(), 0);
+    }
+    thread.relation(FileId::OTahakkuk).close();
+    bool stayed = false;
+    QString afterRefusal;
+    testing::onNextWindow<KorvelanTransferWindow>([&](KorvelanTransferWindow* w) {
+        auto* entry = w->findChild<QLineEdit*>("newCode");
+        entry->setFocus();
+        testing::typeText(entry, "P1");
+        QTest::mouseClick(w->findChild<QPushButton*>("transfer"), Qt::LeftButton);
+        afterRefusal = entry->text();
+        stayed = w->running();
+        QTest::mouseClick(w->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(runKorvelanTransfer(thread, "A1"), runtime::response::Cancelled);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(afterRefusal, "");
+    EXPECT_EQ(fx.ui.texts(),
+              std::vector<std::string>{"Aynı Korvelan Kodu Zaten Kullanılmaktadır!"});
+    EXPECT_TRUE(assetExists("A1"));
+    EXPECT_FALSE(assetExists("P1"));
 }
 
 } // namespace
