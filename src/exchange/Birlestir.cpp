@@ -372,6 +372,11 @@ BirlestirResult Birlestir::merge() {
         ui_.message(WarningCaption, failureText(result.failed, failures),
                     runtime::Icon::Information, OkButton);
     }
+    // Else the window would close as if the file had been merged.
+    if (result.complete() && !result.mergedAny()) {
+        ui_.message(WarningCaption, std::string(birlestir::NothingMerged),
+                    runtime::Icon::Information, OkButton);
+    }
     return result;
 }
 

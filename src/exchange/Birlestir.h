@@ -48,6 +48,9 @@ inline constexpr std::string_view ProgressCaption = "Dosya Aktarımı";
 inline constexpr std::string_view AssetStage = "Korvelan Başlık Bilgileri Aktarılıyor.";
 inline constexpr std::string_view AccrualStage = "Korvelan Tahakkuk Bilgileri Aktarılıyor.";
 inline constexpr std::string_view ExitStage = "Satılan Korvelan Bilgileri Aktarılıyor.";
+// Ours: a merge that went through the whole file without adding or replacing a record.
+inline constexpr std::string_view NothingMerged =
+    "Hiçbir Kayıt Birleştirilmedi: Dosyanın Kayıtları Seçimin Dışında ya da Zaten Kayıtlı.";
 } // namespace birlestir
 
 struct BirlestirResult {
@@ -63,6 +66,8 @@ struct BirlestirResult {
     std::int64_t failed = 0;     // records that could not be written
 
     bool complete() const { return !refused && !stopped && failed == 0; }
+    // Whether a record was added or a stored asset replaced.
+    bool mergedAny() const { return assetsAdded + assetsReplaced + accrualsAdded + exitsAdded > 0; }
 };
 
 class Birlestir {
@@ -87,7 +92,8 @@ public:
     // Stored assets are replaced by the incoming ones only when set.
     bool replace = false;
 
-    // Merges the open file under the selection. Refusals and failures are shown on ui.
+    // Merges the open file under the selection. Refusals and failures are shown on ui, and
+    // so is a whole merge that added and replaced nothing.
     BirlestirResult merge();
 
 private:

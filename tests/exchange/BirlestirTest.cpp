@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 namespace korvelan::exchange {
@@ -119,11 +120,56 @@ TEST(Birlestir, MergingTheSameFileTwiceAddsNothingTheSecondTime) {
     Branch branch;
     Installation head;
     ASSERT_TRUE(importFile(head, branch.path).complete());
+    EXPECT_TRUE(head.fx.ui.shown.empty());
     const BirlestirResult again = importFile(head, branch.path);
     ASSERT_TRUE(again.complete());
     EXPECT_EQ(again.assetsAdded + again.accrualsAdded + again.exitsAdded, 0);
     EXPECT_EQ(again.assetsKept, 2);
     EXPECT_EQ(head.all(FileId::SatKvl).size(), 2u);
+    // Nothing added or replaced: the user is told so.
+    EXPECT_EQ(head.fx.ui.texts(), std::vector<std::string>{std::string(birlestir::NothingMerged)});
+}
+
+TEST(Birlestir, AMergeThatTakesNoRecordSaysSo) {
+    Branch branch;
+    struct Case {
+        const char* name;
+        std::function<void(Header&)> narrow;
+        bool merges;
+    };
+    const Case cases[] = {
+        {"every asset outside the code range",
+         [](Header& h) { dictionary::setText(h.data(), ayr::BKVL, "Z"); }, false},
+        {"every asset's group of a purpose outside the range",
+         [](Header& h) { dictionary::setText(h.data(), ayr::BAMAC, "02"); }, false},
+        {"no kind asked for",
+         [](Header& h) {
+             dictionary::setByte(h.data(), ayr::KORVELAN, 0);
+             dictionary::setByte(h.data(), ayr::TAHAKKUK, 0);
+             dictionary::setByte(h.data(), ayr::SATKORVELAN, 0);
+         },
+         false},
+        {"only E001, which adds itself",
+         [](Header& h) { dictionary::setText(h.data(), ayr::BKVL, "E"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation head;
+        Birlestir import(head.thread, head.fx.ui);
+        ASSERT_TRUE(import.pick(branch.path));
+        c.narrow(import.selection);
+        const BirlestirResult result = import.merge();
+        ASSERT_TRUE(result.complete());
+        EXPECT_EQ(result.mergedAny(), c.merges);
+        if (c.merges) {
+            EXPECT_TRUE(head.fx.ui.shown.empty());
+        } else {
+            EXPECT_TRUE(head.all(FileId::Korvelan).empty());
+            ASSERT_EQ(head.fx.ui.shown.size(), 1u);
+            EXPECT_EQ(head.fx.ui.shown[0].caption, "Uyarı Ekranı");
+            EXPECT_EQ(head.fx.ui.shown[0].text, std::string(birlestir::NothingMerged));
+        }
+    }
 }
 
 TEST(Birlestir, TheSelectionCanBeNarrowerThanTheExportersAndDropKinds) {
