@@ -1,6 +1,7 @@
 // The asset take-over: one row of the workbook, one asset added. A row that would give an
-// asset without a purchase date (an empty cell reads as 30 December 1899) or a life the
-// 75-year rate table cannot hold is not added; it is named in the closing count instead.
+// asset without a purchase date (an empty cell reads as 30 December 1899), a purchase date
+// or a month that cannot be read as one, or a life the 75-year rate table cannot hold is not
+// added; it is named in the closing count instead.
 #include "exchange/ExcelKvlAlimTarihOku.h"
 
 #include "dictionary/Field.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace korvelan::exchange {
 
@@ -32,13 +34,14 @@ enum Col : std::uint32_t {
     FirstMonth,
 };
 
-std::int16_t shortOf(double value) {
-    const double whole = std::trunc(value);
-    if (!std::isfinite(whole) || whole < std::numeric_limits<std::int16_t>::min() ||
-        whole > std::numeric_limits<std::int16_t>::max()) {
-        return 0;
+// A whole number the 16-bit field holds; none for a text, a fraction or one beyond its range.
+std::optional<std::int16_t> shortOf(std::optional<double> value) {
+    if (!value || !std::isfinite(*value) || *value != std::trunc(*value) ||
+        *value < std::numeric_limits<std::int16_t>::min() ||
+        *value > std::numeric_limits<std::int16_t>::max()) {
+        return std::nullopt;
     }
-    return static_cast<std::int16_t>(whole);
+    return static_cast<std::int16_t>(*value);
 }
 
 // Fills the asset buffer from a row; the reason when the row cannot become an asset.
@@ -47,7 +50,12 @@ std::string fill(char* asset, const workbook::XlsReader& sheet, std::uint32_t ro
     dictionary::setText(asset, kvl::KORVELANKODU, code);
     dictionary::setText(asset, kvl::KORVELANADI, sheet.text(row, Name));
     const double serial = sheet.number(row, Bought);
-    if (sheet.cell(row, Bought).kind == workbook::XlsCell::Kind::Empty || serial < 1) {
+    const workbook::XlsCell bought = sheet.cell(row, Bought);
+    if (bought.kind == workbook::XlsCell::Kind::Text && !sheet.numberIfAny(row, Bought)) {
+        // A date typed as text ("15.03.2021") is no date serial.
+        return "Alım tarihi " + bought.text + "; bir tarih değil.";
+    }
+    if (bought.kind == workbook::XlsCell::Kind::Empty || serial < 1) {
         return "Alım tarihi boş.";
     }
     const double day = std::floor(serial) + SerialToDay;
@@ -64,7 +72,11 @@ std::string fill(char* asset, const workbook::XlsReader& sheet, std::uint32_t ro
     }
     dictionary::setReal(asset, kvl::AMORTISMANERITMEYILI, life);
     dictionary::setText(asset, kvl::DONEMYILI, sheet.text(row, FirstYear));
-    dictionary::setShort(asset, kvl::DONEMAY, shortOf(sheet.number(row, FirstMonth)));
+    const std::optional<std::int16_t> month = shortOf(sheet.numberIfAny(row, FirstMonth));
+    if (!month) {
+        return "Dönem ayı " + sheet.text(row, FirstMonth) + "; bir ay değil.";
+    }
+    dictionary::setShort(asset, kvl::DONEMAY, *month);
     dictionary::setText(asset, kvl::AMORTISMANAYIRMASEKLI, "D");
     dictionary::setText(asset, kvl::HESAPSEKLI, "N");
     dictionary::setText(asset, kvl::KORVELANGRUBU, "O");

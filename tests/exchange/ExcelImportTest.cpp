@@ -370,6 +370,36 @@ TEST(AssetImport, SkipsRowsWithoutADateWithALifeOutsideTheTableOrAKnownCode) {
     EXPECT_EQ(reg.fx.ui.progressTexts.front(), "Özel Maliyet Excel Korvelan Bilgileri Aktarılıyor");
 }
 
+TEST(AssetImport, SkipsAndNamesADateTypedAsTextAndAMonthNoMonthFieldHolds) {
+    Register reg;
+    const ImportResult r =
+        readOMaliyetWorkbook(reg.thread, workbook("OMaliyetOkunmaz.xls"), reg.fx.ui);
+    struct Skip {
+        std::uint32_t row;
+        std::string code;
+        std::string reason;
+    };
+    const Skip expected[] = {
+        {6, "U-METIN", "Alım tarihi 15.03.2021; bir tarih değil."},
+        {7, "U-AY", "Dönem ayı 99999; bir ay değil."},
+        {8, "U-AYK", "Dönem ayı 2.5; bir ay değil."},
+        {9, "U-AYM", "Dönem ayı Mart; bir ay değil."},
+    };
+    ASSERT_EQ(r.skipped.size(), std::size(expected));
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        EXPECT_EQ(r.skipped[k].row, expected[k].row);
+        EXPECT_EQ(r.skipped[k].code, expected[k].code);
+        EXPECT_EQ(r.skipped[k].reason, expected[k].reason);
+    }
+    for (const char* code : {"U-METIN", "U-AY", "U-AYK", "U-AYM"}) {
+        EXPECT_TRUE(reg.asset(code).empty()) << code;
+    }
+    // The rows beside them are taken; an empty month stays none.
+    EXPECT_EQ(r.taken, 2);
+    EXPECT_EQ(dictionary::getShort(reg.asset("U-1").data(), kvl::DONEMAY), 3);
+    EXPECT_EQ(dictionary::getShort(reg.asset("U-2").data(), kvl::DONEMAY), 0);
+}
+
 TEST(ExcelImports, AWorkbookThatCannotBeReadIsNamedWithItsReasonAndNothingIsWritten) {
     testing::TempDir dir;
     const std::string truncated = dir.file("OMaliyet.xls");

@@ -109,6 +109,34 @@ def omaliyet():
     save(book, 'OMaliyet.xls')
 
 
+# OMaliyet rows whose cells cannot be read as their fields: a purchase date typed as text,
+# months that no month field holds; the rows beside them are taken.
+def omaliyet_unreadable():
+    book = xlwt.Workbook(encoding='utf-8')
+    sheet = book.add_sheet('OMaliyet')
+    headings(sheet, 4)
+    rows = [
+        ('U-1', 'Doğru', (38000, DATE), 1, 1, 1, 5, '2004', 3),
+        ('U-METIN', 'Metin tarihli', '15.03.2021', 1, 1, 1, 5, '2021', 3),
+        ('U-AY', 'Taşan ay', (38000, DATE), 1, 1, 1, 5, '2004', 99999),
+        ('U-AYK', 'Kesirli ay', (38000, DATE), 1, 1, 1, 5, '2004', 2.5),
+        ('U-AYM', 'Metin ay', (38000, DATE), 1, 1, 1, 5, '2004', 'Mart'),
+        ('U-2', 'Ayı boş', (38000, DATE), 1, 1, 1, 5, '2004', None),
+    ]
+    for r, row in enumerate(rows, start=4):
+        code, name, date, unit, qty, amount, life, year, month = row
+        sheet.write(r, 0, code)
+        sheet.write(r, 1, name)
+        if isinstance(date, tuple):
+            sheet.write(r, 2, date[0], date[1])
+        else:
+            sheet.write(r, 2, date)
+        for k, value in enumerate((unit, qty, amount, life, year, month)):
+            if value is not None:
+                sheet.write(r, 3 + k, value)
+    save(book, 'OMaliyetOkunmaz.xls')
+
+
 # Tahakkuk.xls marked as protected by a password: the interface-header record that follows
 # the workbook's first BOF becomes a FILEPASS record (XOR obfuscation) of the same length,
 # which is all a reader needs to see to know the cells are encrypted.
@@ -133,5 +161,6 @@ def xlsx():
 cells()
 tahakkuk()
 omaliyet()
+omaliyet_unreadable()
 protected()
 xlsx()

@@ -248,6 +248,16 @@ double XlsReader::number(std::uint32_t row, std::uint32_t column) const {
     return 0;
 }
 
+std::optional<double> XlsReader::numberIfAny(std::uint32_t row, std::uint32_t column) const {
+    const XlsCell c = cell(row, column);
+    double value = 0;
+    if (c.kind == XlsCell::Kind::Text && c.text.find_first_not_of(" \t") != std::string::npos &&
+        !parseNumber(c.text, value)) {
+        return std::nullopt;
+    }
+    return number(row, column);
+}
+
 std::string XlsReader::text(std::uint32_t row, std::uint32_t column) const {
     const XlsCell c = cell(row, column);
     switch (c.kind) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace korvelan::workbook {
@@ -62,6 +63,8 @@ public:
     // A cell's value as a number: a number or a date's serial as it is, a text that is a
     // number (blanks around it allowed, '.' as decimal point) as that number, anything else 0.
     double number(std::uint32_t row, std::uint32_t column) const;
+    // The same, none for a text that is not a number (an empty or blank cell reads 0).
+    std::optional<double> numberIfAny(std::uint32_t row, std::uint32_t column) const;
     // A cell's value as a text: a text as it is, a number (or a date's serial) in its
     // shortest decimal form that reads back as the same number ("2004", "12.5"), blank "".
     std::string text(std::uint32_t row, std::uint32_t column) const;
