@@ -6,6 +6,7 @@
 
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
+#include "platform/text/Text.h"
 #include "runtime/RateTable.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace korvelan::exchange {
 
@@ -47,8 +49,18 @@ std::optional<std::int16_t> shortOf(std::optional<double> value) {
 // Fills the asset buffer from a row; the reason when the row cannot become an asset.
 std::string fill(char* asset, const workbook::XlsReader& sheet, std::uint32_t row,
                  const std::string& code) {
+    // A text with a character the record cannot hold would be stored with "?" for it.
+    const std::string name = sheet.text(row, Name);
+    const std::string year = sheet.text(row, FirstYear);
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"Korvelan kodu", &code}, {"Korvelan adı", &name}, {"Dönem yılı", &year}};
+    for (const auto& [field, value] : texts) {
+        if (const std::string unstorable = text::firstUnstorable(*value); !unstorable.empty()) {
+            return std::string(field) + " içinde '" + unstorable + "' karakteri kaydedilemez.";
+        }
+    }
     dictionary::setText(asset, kvl::KORVELANKODU, code);
-    dictionary::setText(asset, kvl::KORVELANADI, sheet.text(row, Name));
+    dictionary::setText(asset, kvl::KORVELANADI, name);
     const double serial = sheet.number(row, Bought);
     const workbook::XlsCell bought = sheet.cell(row, Bought);
     if (bought.kind == workbook::XlsCell::Kind::Text && !sheet.numberIfAny(row, Bought)) {
@@ -71,7 +83,7 @@ std::string fill(char* asset, const workbook::XlsReader& sheet, std::uint32_t ro
         return "Eritme yılı " + dictionary::formatReal(life) + "; 1 ile 75 arasında olmalı.";
     }
     dictionary::setReal(asset, kvl::AMORTISMANERITMEYILI, life);
-    dictionary::setText(asset, kvl::DONEMYILI, sheet.text(row, FirstYear));
+    dictionary::setText(asset, kvl::DONEMYILI, year);
     const std::optional<std::int16_t> month = shortOf(sheet.numberIfAny(row, FirstMonth));
     if (!month) {
         return "Dönem ayı " + sheet.text(row, FirstMonth) + "; bir ay değil.";

@@ -23,10 +23,11 @@ inline constexpr std::int32_t SerialToDay = 36161;
 // code, name, purchase date (a serial), unit price, quantity, amount, life, first fiscal year
 // and month in columns 1 to 9. Each row becomes a new fixture ('D') of the normal method
 // ('N') in group "O" with its whole quantity remaining and the rates of equal shares from its
-// life, added to the asset file; every other field is blank. A row without a purchase date,
-// with a purchase date typed as text, a month that is not a whole number a month field
-// holds, a life outside 1 to 75 years or a code already in the file is skipped and named.
-// Progress and the closing count go to ui, whose Cancel stops the walk after the row in hand.
+// life, added to the asset file; every other field is blank. A row whose code, name or year
+// holds a character the record cannot, a row without a purchase date, with one typed as text, a
+// month that is not a whole number a month field holds, a life outside 1 to 75 years or a code
+// already in the file is skipped and named. Progress and the closing count go to ui, whose Cancel
+// stops the walk after the row in hand.
 ImportResult readOMaliyetWorkbook(runtime::Thread& thread, const std::string& path,
                                   runtime::Ui& ui);
 

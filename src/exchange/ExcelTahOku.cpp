@@ -6,6 +6,7 @@
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
 #include "platform/money/Money.h"
+#include "platform/text/Text.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 
@@ -104,6 +105,13 @@ ImportResult readTahakkukWorkbook(runtime::Thread& thread, const std::string& pa
     for (std::uint32_t row = TahakkukFirstRow;; ++row) {
         const std::string cell = codeCell(sheet, row);
         if (cell.empty()) {
+            break;
+        }
+        // A character the asset file cannot hold is in no stored code: it would be looked
+        // up as another one.
+        if (const std::string unstorable = text::firstUnstorable(cell); !unstorable.empty()) {
+            result.ended = std::to_string(row) + ". satırdaki " + cell + " kodunda '" + unstorable +
+                           "' karakteri kaydedilemez; aktarım bu satırda bitti.";
             break;
         }
         assets.clear();

@@ -134,6 +134,12 @@ TransferResult KorvelanTransfer(runtime::Thread& thread, std::string_view oldCod
         result.outcome = TransferOutcome::BlankCode;
         return result;
     }
+    // Stored, such a character would become "?" and the records another code than typed.
+    result.character = text::firstUnstorable(newCode);
+    if (!result.character.empty()) {
+        result.outcome = TransferOutcome::Unstorable;
+        return result;
+    }
     runtime::OpenedFiles files(
         thread, {FileId::Tahakkuk, FileId::OTahakkuk, FileId::SatKvl, FileId::Korvelan});
     const auto fail = [&](FileId id, int error) {

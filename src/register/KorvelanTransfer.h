@@ -22,11 +22,12 @@ inline constexpr std::string_view TransferFailed =
     "Kod transferi yapılamadı, kayıtlar eski kodlarıyla duruyor. Dosya: ";
 
 enum class TransferOutcome {
-    Done,      // every record of the old code carries the new one
-    BlankCode, // the new code is blank: nothing changed
-    InUse,     // an asset, accrual, previous-period or exit record already has the new
-               // code: nothing changed
-    Failed,    // a read or write failed: every record keeps its old code
+    Done,       // every record of the old code carries the new one
+    BlankCode,  // the new code is blank: nothing changed
+    Unstorable, // the new code holds a character the files cannot: nothing changed
+    InUse,      // an asset, accrual, previous-period or exit record already has the new
+                // code: nothing changed
+    Failed,     // a read or write failed: every record keeps its old code
 };
 
 struct TransferResult {
@@ -34,6 +35,7 @@ struct TransferResult {
     std::string file;  // the file whose statement failed (Failed)
     int error = 0;     // the driver's code of that statement
     int exitsMoved = 0; // exit records recoded
+    std::string character; // the first character the files cannot hold (Unstorable)
 };
 
 // True when the new code is already taken in a file the transfer writes (the asset,

@@ -10,6 +10,7 @@
 #include "platform/text/Text.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
+#include "ui/EntryGuard.h"
 #include "ui/MessageBox.h"
 
 #include <QAbstractButton>
@@ -467,6 +468,9 @@ void Form::buildField(const FormField& declared, QGridLayout* grid, int& cell, i
         }
         }
         b->name = messageName;
+        if (auto* entry = qobject_cast<QLineEdit*>(b->control)) {
+            setEntryFieldName(entry, messageName);
+        }
         b->rule = declared.rule;
         b->lookup = declared.lookup;
         b->recalled = declared.recalled && !declared.readOnly;
@@ -563,6 +567,16 @@ bool Form::write(Binding& b, bool tellWhy) {
         };
         const store::FieldDef& f = *b.field;
         if (isText(f)) {
+            // A character the record cannot hold is never stored as another one.
+            if (const std::string unstorable = text::firstUnstorable(typed); !unstorable.empty()) {
+                if (tellWhy) {
+                    displaying_ = true;
+                    read(b);
+                    displaying_ = false;
+                    tell(b, UnstorableMessage, unstorable);
+                }
+                return false;
+            }
             if (b.rule == EntryRule::Year && !trimmed.empty() &&
                 !(trimmed.size() == 4 && allDigits(trimmed))) {
                 return refuse(NotAYearMessage);

@@ -5,6 +5,7 @@
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
 #include "ui/Browse.h"
+#include "ui/EntryGuard.h"
 #include "ui/FocusHighlighter.h"
 #include "ui/Mnemonics.h"
 #include "ui/Placement.h"
@@ -25,6 +26,7 @@ Procedure::Procedure(runtime::Thread& thread, std::string name, QWidget* parent)
     : QDialog(parent), thread_(thread), name_(std::move(name)) {
     setObjectName(QString::fromStdString(name_));
     new FocusHighlighter(this);
+    new EntryGuard(this, thread_);
 }
 
 Procedure::~Procedure() = default;
@@ -187,6 +189,9 @@ void Procedure::closeEvent(QCloseEvent* event) {
 void Procedure::showEvent(QShowEvent* event) {
     shown_ = true;
     answerTurkishMnemonics(this);
+    if (auto* guard = findChild<EntryGuard*>(QString(), Qt::FindDirectChildrenOnly)) {
+        guard->guardEntries();
+    }
     QDialog::showEvent(event);
 }
 

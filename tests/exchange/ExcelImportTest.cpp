@@ -228,6 +228,24 @@ TEST_F(AccrualImport, SkipsAndNamesRowsOutsideTheYearsOrWithoutAccrualsAndEndsAt
     EXPECT_EQ(reg.fx.ui.progressCloses, 1);
 }
 
+TEST(AccrualImportCharacters, ACodeWithACharacterTheAssetFileCannotHoldEndsTheWalkByName) {
+    // "D-?" is what the code would be looked up as if the character became "?".
+    Register reg;
+    for (const char* code : {"D-001", "D-?", "D-003"}) {
+        reg.addAsset(code, "2004");
+        reg.addAccruals(code);
+    }
+    const std::vector<char> before = reg.accrual("D-?");
+    const ImportResult r =
+        readTahakkukWorkbook(reg.thread, workbook("TahakkukOkunmaz.xls"), reg.fx.ui);
+    EXPECT_EQ(r.taken, 1);
+    EXPECT_EQ(r.ended,
+              "5. satırdaki D-✓ kodunda '✓' karakteri kaydedilemez; aktarım bu satırda bitti.");
+    EXPECT_TRUE(reg.accrual("D-?") == before);
+    EXPECT_EQ(dictionary::getReal(reg.accrual("D-001").data(), tah::YDOSABITKIYMETDEGERI, 1), 10);
+    EXPECT_EQ(dictionary::getReal(reg.accrual("D-003").data(), tah::YDOSABITKIYMETDEGERI, 1), 0);
+}
+
 TEST_F(AccrualImport, CancelStopsAfterTheRowInHand) {
     reg.fx.ui.cancel = true;
     const ImportResult r = readTahakkukWorkbook(reg.thread, workbook("Tahakkuk.xls"), reg.fx.ui);
@@ -370,7 +388,7 @@ TEST(AssetImport, SkipsRowsWithoutADateWithALifeOutsideTheTableOrAKnownCode) {
     EXPECT_EQ(reg.fx.ui.progressTexts.front(), "Özel Maliyet Excel Korvelan Bilgileri Aktarılıyor");
 }
 
-TEST(AssetImport, SkipsAndNamesADateTypedAsTextAndAMonthNoMonthFieldHolds) {
+TEST(AssetImport, SkipsAndNamesUnreadableDatesMonthsAndCharactersTheRecordCannotHold) {
     Register reg;
     const ImportResult r =
         readOMaliyetWorkbook(reg.thread, workbook("OMaliyetOkunmaz.xls"), reg.fx.ui);
@@ -384,6 +402,8 @@ TEST(AssetImport, SkipsAndNamesADateTypedAsTextAndAMonthNoMonthFieldHolds) {
         {7, "U-AY", "Dönem ayı 99999; bir ay değil."},
         {8, "U-AYK", "Dönem ayı 2.5; bir ay değil."},
         {9, "U-AYM", "Dönem ayı Mart; bir ay değil."},
+        {11, "U-✓", "Korvelan kodu içinde '✓' karakteri kaydedilemez."},
+        {12, "U-AD", "Korvelan adı içinde '✓' karakteri kaydedilemez."},
     };
     ASSERT_EQ(r.skipped.size(), std::size(expected));
     for (std::size_t k = 0; k < std::size(expected); ++k) {
@@ -391,7 +411,7 @@ TEST(AssetImport, SkipsAndNamesADateTypedAsTextAndAMonthNoMonthFieldHolds) {
         EXPECT_EQ(r.skipped[k].code, expected[k].code);
         EXPECT_EQ(r.skipped[k].reason, expected[k].reason);
     }
-    for (const char* code : {"U-METIN", "U-AY", "U-AYK", "U-AYM"}) {
+    for (const char* code : {"U-METIN", "U-AY", "U-AYK", "U-AYM", "U-?", "U-AD"}) {
         EXPECT_TRUE(reg.asset(code).empty()) << code;
     }
     // The rows beside them are taken; an empty month stays none.

@@ -113,6 +113,27 @@ TEST(Text, CharactersOutsideCp1254BecomeQuestionMarks) {
     EXPECT_EQ(fromUtf8("\xED\xA0\x80"), "???");
 }
 
+TEST(Text, TheFirstCharacterTheCodePageCannotHoldIsNamed) {
+    struct Case {
+        std::string utf8;
+        std::string first;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Çalışma Masası ĞÜŞİÖÇ ğüşıöç € ‰ Œ", ""}, // every one has its byte
+        {"B✓", "✓"},
+        {"a€b→c✓", "→"},                         // the first of two
+        {"Ünlü 😀", "😀"},                         // four bytes in UTF-8
+        {"Α", "Α"},                              // Greek capital alpha, not the Latin A
+        {std::string("ok\xC3"), "\xEF\xBF\xBD"}, // a cut sequence
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(firstUnstorable(c.utf8), c.first) << c.utf8;
+        // Exactly the texts that come back whole from their record bytes.
+        EXPECT_EQ(c.first.empty(), toUtf8(fromUtf8(c.utf8)) == c.utf8) << c.utf8;
+    }
+}
+
 TEST(Text, UpperAndLowerUseTheTurkishPairs) {
     struct CaseCase {
         const char* text;

@@ -119,7 +119,9 @@ TEST_F(Transfer, RefusedCodesChangeNothing) {
         {"orphan", TransferOutcome::InUse},    // taken in the accrual file only
         {"straypREV", TransferOutcome::InUse}, // in the previous-period file only
         {"STRAYEXIT", TransferOutcome::InUse}, // in the exit file only
-        {"", TransferOutcome::BlankCode},      {"   ", TransferOutcome::BlankCode},
+        {"", TransferOutcome::BlankCode},      // nothing typed
+        {"   ", TransferOutcome::BlankCode},   // blanks only
+        {"B✓", TransferOutcome::Unstorable},   // would be stored as "B?"
     };
     const Snapshot before = snapshot();
     for (const Case& c : cases) {

@@ -132,5 +132,31 @@ TEST_F(TransferWindow, ACodeTakenByAStrayPreviousPeriodRecordIsRefusedBeforeAnyt
     EXPECT_FALSE(assetExists("P1"));
 }
 
+TEST_F(TransferWindow, ACodeWithACharacterTheFilesCannotHoldIsRefusedTypedOrSet) {
+    const std::string message = "Yeni Korvelan Kodu: '✓' karakteri kaydedilemez.";
+    QString afterTyping;
+    std::vector<std::string> typedMessages;
+    bool stayed = false;
+    testing::onNextWindow<KorvelanTransferWindow>([&](KorvelanTransferWindow* w) {
+        auto* entry = w->findChild<QLineEdit*>("newCode");
+        entry->setFocus();
+        testing::typeText(entry, "C✓");
+        afterTyping = entry->text();
+        typedMessages = fx.ui.texts();
+        // Set without typing: "Transfer" refuses it, nothing moves.
+        entry->setText(QStringLiteral("C✓"));
+        QTest::mouseClick(w->findChild<QPushButton*>("transfer"), Qt::LeftButton);
+        stayed = w->running();
+        QTest::mouseClick(w->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(runKorvelanTransfer(thread, "A1"), runtime::response::Cancelled);
+    EXPECT_EQ(afterTyping, "C");
+    EXPECT_EQ(typedMessages, std::vector<std::string>{message});
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(fx.ui.texts(), (std::vector<std::string>{message, message}));
+    EXPECT_TRUE(assetExists("A1"));
+    EXPECT_FALSE(assetExists("C?"));
+}
+
 } // namespace
 } // namespace korvelan::registry

@@ -9,9 +9,13 @@
 #include "register/windows/UpdateOzelSaha.h"
 #include "ui/Form.h"
 #include "ui/MessageBox.h"
+#include "ui/Procedure.h"
 #include "ui/UiTestSupport.h"
 
+#include <QFormLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -131,6 +135,84 @@ TEST_F(RecordForms, SecondPurposeWithTheSameCodeInAnotherCaseIsADuplicate) {
               "Adding this record creates a duplicate entry for the key: Ama:KeyKod");
     EXPECT_EQ(recordCount(fx.process, FileId::Amac), 1);
     EXPECT_EQ(purposeName("A1"), "Üretim");
+}
+
+// A character the record cannot hold ("✓" would be stored as "?") is refused by the field's
+// name both as it is typed and when a text holding one is accepted; nothing is saved with it.
+TEST_F(RecordForms, ACharacterTheRecordCannotHoldIsRefusedByTheFieldsName) {
+    const std::string message = "Kullanım Amaç Adı: '✓' karakteri kaydedilemez.";
+    runtime::Thread t(fx.process);
+    Shown<registry::AmacListesi> list(t);
+    QString afterTyping;
+    bool stayedOpen = false;
+    std::vector<std::string> typedMessages;
+    onNextWindow<registry::FAmac>([&](registry::FAmac* form) {
+        typeText(form->codeEntry(), "A1");
+        form->nameEntry()->setFocus();
+        typeText(form->nameEntry(), "B✓C");
+        afterTyping = form->nameEntry()->text();
+        typedMessages = fx.ui.texts();
+        // A text put there without typing is refused at OK: the form stays, nothing saved.
+        form->nameEntry()->setText(QStringLiteral("B✓"));
+        QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        stayedOpen = form->isVisible();
+        form->nameEntry()->setText(QStringLiteral("BC"));
+        QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(list->insertButton(), Qt::LeftButton);
+    EXPECT_EQ(afterTyping, "BC");
+    EXPECT_EQ(typedMessages, std::vector<std::string>{message});
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(fx.ui.shown.size(), 2U);
+    EXPECT_EQ(fx.ui.shown[0].caption, "Geçersiz Karakter");
+    EXPECT_EQ(fx.ui.shown[1].text, message);
+    EXPECT_EQ(recordCount(fx.process, FileId::Amac), 1);
+    EXPECT_EQ(purposeName("A1"), "BC");
+}
+
+// Entries of windows that are not record forms are guarded too, named by their prompts.
+TEST_F(RecordForms, EveryWindowsEntriesRefuseACharacterTheRecordCannotHold) {
+    runtime::Thread t(fx.process);
+    ui::Procedure window(t, "Deneme");
+    auto* layout = new QFormLayout(&window);
+    auto* byRow = new QLineEdit(&window);
+    layout->addRow(QStringLiteral("Korvelan Kodu :"), byRow);
+    auto* byBuddy = new QLineEdit(&window);
+    auto* prompt = new QLabel(QStringLiteral("&Açıklama"), &window);
+    prompt->setBuddy(byBuddy);
+    layout->addRow(prompt, byBuddy);
+    window.show();
+    struct Case {
+        QLineEdit* entry;
+        const char* typed;
+        const char* kept;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {byRow, "K✓1", "K1", {"Korvelan Kodu: '✓' karakteri kaydedilemez."}},
+        {byBuddy, "Çay ∞ ocağı", "Çay  ocağı", {"Açıklama: '∞' karakteri kaydedilemez."}},
+        {byBuddy, "İş ğüşıöç €", "İş ğüşıöç €", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fx.ui.shown.clear();
+        c.entry->clear();
+        typeText(c.entry, QString::fromUtf8(c.typed));
+        EXPECT_EQ(c.entry->text(), QString::fromUtf8(c.kept));
+        EXPECT_EQ(fx.ui.texts(), c.messages);
+    }
+    // A character outside the basic plane, as an input method gives it, in the middle.
+    fx.ui.shown.clear();
+    byRow->setText(QStringLiteral("AB"));
+    byRow->setFocus();
+    byRow->setCursorPosition(1);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("😀"));
+    QApplication::sendEvent(byRow, &commit);
+    EXPECT_EQ(byRow->text(), "AB");
+    EXPECT_EQ(byRow->cursorPosition(), 1);
+    EXPECT_EQ(fx.ui.texts(),
+              std::vector<std::string>{"Korvelan Kodu: '😀' karakteri kaydedilemez."});
 }
 
 TEST_F(RecordForms, SpecialFieldValueDifferingOnlyInCaseIsADuplicate) {

@@ -73,6 +73,19 @@ def tahakkuk():
     save(book, 'Tahakkuk.xls')
 
 
+# A Tahakkuk code with a character the asset file cannot hold, between two stored codes.
+def tahakkuk_unstorable():
+    book = xlwt.Workbook(encoding='utf-8')
+    sheet = book.add_sheet('Tahakkuk')
+    headings(sheet, 3)
+    for r, code in enumerate(('D-001', 'D-✓', 'D-003'), start=3):
+        sheet.write(r, 0, code)
+        sheet.write(r, 1, 'ad sütunu')
+        for k, value in enumerate((10, 2, 8, 8, 10, 2, 2)):
+            sheet.write(r, 10 + k, value)
+    save(book, 'TahakkukOkunmaz.xls')
+
+
 # The asset take-over: four heading rows, then one new asset a row from row 5. Columns:
 # code, name, purchase date, unit price, quantity, amount, life, first fiscal year, month.
 def omaliyet():
@@ -110,7 +123,8 @@ def omaliyet():
 
 
 # OMaliyet rows whose cells cannot be read as their fields: a purchase date typed as text,
-# months that no month field holds; the rows beside them are taken.
+# months that no month field holds, a code and a name with a character the record cannot
+# hold; the rows beside them are taken.
 def omaliyet_unreadable():
     book = xlwt.Workbook(encoding='utf-8')
     sheet = book.add_sheet('OMaliyet')
@@ -122,6 +136,8 @@ def omaliyet_unreadable():
         ('U-AYK', 'Kesirli ay', (38000, DATE), 1, 1, 1, 5, '2004', 2.5),
         ('U-AYM', 'Metin ay', (38000, DATE), 1, 1, 1, 5, '2004', 'Mart'),
         ('U-2', 'Ayı boş', (38000, DATE), 1, 1, 1, 5, '2004', None),
+        ('U-✓', 'İşaretli kod', (38000, DATE), 1, 1, 1, 5, '2004', 1),
+        ('U-AD', 'Masa ✓', (38000, DATE), 1, 1, 1, 5, '2004', 1),
     ]
     for r, row in enumerate(rows, start=4):
         code, name, date, unit, qty, amount, life, year, month = row
@@ -160,6 +176,7 @@ def xlsx():
 
 cells()
 tahakkuk()
+tahakkuk_unstorable()
 omaliyet()
 omaliyet_unreadable()
 protected()

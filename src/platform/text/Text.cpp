@@ -257,6 +257,23 @@ std::string fromUtf8(std::string_view utf8) {
     return out;
 }
 
+std::string firstUnstorable(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Decoded d = decodeUtf8(utf8, i);
+        unsigned char b = 0;
+        if (!d.ok) {
+            std::string out;
+            appendUtf8(out, kReplacement);
+            return out;
+        }
+        if (!unicodeToCp1254(d.cp, b)) {
+            return std::string(utf8.substr(i, d.len));
+        }
+        i += d.len;
+    }
+    return {};
+}
+
 std::string cp1254ToCp857(std::string_view cp1254) {
     std::string out(cp1254);
     for (char& ch : out) {

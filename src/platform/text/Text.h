@@ -17,6 +17,11 @@ std::string toUtf8(std::string_view cp1254);
 // UTF-8 bytes become '?' too.
 std::string fromUtf8(std::string_view utf8);
 
+// The first character of UTF-8 text that Windows-1254 cannot hold, as UTF-8 (U+FFFD for a
+// malformed byte); empty when every character has its byte. What a record stores of a text
+// is exactly what it was given only when this is empty.
+std::string firstUnstorable(std::string_view utf8);
+
 // Windows-1254 to the Turkish OEM code page 857 (raw line printers). Characters 857
 // cannot hold become '?'. Bytes below 0x80 pass unchanged, control codes included.
 std::string cp1254ToCp857(std::string_view cp1254);

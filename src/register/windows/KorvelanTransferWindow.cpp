@@ -4,10 +4,14 @@
 
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
+#include "dictionary/Messages.h"
 #include "platform/store/RecordFile.h"
+#include "platform/text/Text.h"
 #include "register/KorvelanTransfer.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
+#include "ui/EntryGuard.h"
+#include "ui/MessageBox.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,6 +28,7 @@ namespace {
 using dictionary::FileId;
 namespace kvl = dictionary::kvl;
 constexpr int CodeLength = 15;
+constexpr std::string_view NewCodePrompt = "Yeni Korvelan Kodu";
 } // namespace
 
 KorvelanTransferWindow::KorvelanTransferWindow(runtime::Thread& thread, std::string oldCode,
@@ -42,7 +47,8 @@ KorvelanTransferWindow::KorvelanTransferWindow(runtime::Thread& thread, std::str
     newCode_->setMinimumWidth(newCode_->fontMetrics().horizontalAdvance(QString(CodeLength, 'W')));
     fields->addRow(QStringLiteral("Korvelan Kodu :"), code_);
     fields->addRow(QStringLiteral("Korvelan Adı :"), name_);
-    fields->addRow(QStringLiteral("Yeni Korvelan Kodu"), newCode_);
+    fields->addRow(QString::fromUtf8(NewCodePrompt.data(), static_cast<int>(NewCodePrompt.size())),
+                   newCode_);
     layout->addLayout(fields);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -77,7 +83,8 @@ void KorvelanTransferWindow::warn(const std::string& text) {
 
 void KorvelanTransferWindow::codeAccepted() {
     const std::string typed = newCode_->text().toStdString();
-    if (typed.empty() || !codeInUse(thread(), typed)) {
+    // A code the files cannot hold is refused at "Transfer"; it is looked up as no other.
+    if (typed.empty() || !text::firstUnstorable(typed).empty() || !codeInUse(thread(), typed)) {
         return;
     }
     refused_ = true;
@@ -98,6 +105,16 @@ void KorvelanTransferWindow::transfer() {
     case TransferOutcome::BlankCode:
         warn(std::string(CodeRequired));
         break;
+    case TransferOutcome::Unstorable: {
+        dictionary::MessageValues values;
+        values.field = NewCodePrompt;
+        values.message = r.character;
+        thread().ui().message(std::string(ui::UnstorableMessage.title),
+                              dictionary::fill(ui::UnstorableMessage.text, values),
+                              runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}),
+                              1);
+        break;
+    }
     case TransferOutcome::InUse:
         warn(std::string(CodeInUse));
         newCode_->clear();
