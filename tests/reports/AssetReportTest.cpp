@@ -105,6 +105,7 @@ TEST(AssetReports, TwoReportsAtOnceOnTwoThreadsKeepTheirOwnColumnsAndTotals) {
         EXPECT_EQ(inflation.pages.pages, inflationAlone.pages.pages) << "round " << round;
     }
     // The ledger's grand total: the opening values 100 k over k = 1..300.
+    ASSERT_FALSE(ledgerAlone.pages.pages.empty());
     const auto& lastPage = ledgerAlone.pages.pages.back();
     ASSERT_GE(lastPage.size(), 2u);
     EXPECT_EQ(lastPage[lastPage.size() - 2].substr(0, 13), "GENEL TOPLAM ");
@@ -201,6 +202,110 @@ TEST_F(RunnerFixture, AnOpenUpperCodeEndsAtTwelveZInCodeOrderAndAtTenZInTheGroup
     // Ten, eleven and twelve letters; thirteen collate after the open end.
     EXPECT_EQ(linesStartingWith(TnmKorvelanRapKvl(thread, options(9)), "zzz"), 3);
     EXPECT_EQ(linesStartingWith(TnmKorvelanRapGrub(thread, options(9)), "zzz"), 1);
+}
+
+// Each range a runner's filter window takes, at both of its ends. Asset K000k is bought on
+// 1 (k+1)/2005, has the special date 15 k/2006, the group Gk and the purpose 0k; K0003 has no
+// charge in 2005 and K0004 an exit of one unit in 2005.
+class FilterEnds : public DefinitionFixture {
+protected:
+    void SetUp() override {
+        fx.process.setPrinterName("PDF");
+        for (int k = 1; k <= 5; ++k) {
+            const std::string code = "K000" + std::to_string(k);
+            const std::string n = std::to_string(k);
+            add(thread, FileId::Korvelan, [&](char* a) {
+                dictionary::setText(a, kvl::KORVELANKODU, code);
+                dictionary::setText(a, kvl::KORVELANGRUBU, "G" + n);
+                dictionary::setDate(a, kvl::ALIMTARIH, calendar::dayNumber(2005, k + 1, 1));
+                dictionary::setDate(a, kvl::OZELSAHATARIH, calendar::dayNumber(2006, k, 15));
+                dictionary::setText(a, kvl::DONEMYILI, "2005");
+                dictionary::setReal(a, kvl::MIKTAR, 2);
+                dictionary::setReal(a, kvl::KALANMIKTAR, k == 4 ? 1 : 2);
+                dictionary::setReal(a, kvl::TUTAR, 100.0 * k);
+                dictionary::setText(a, kvl::HESAPSEKLI, "N");
+            });
+            add(thread, FileId::Tahakkuk, [&](char* t) {
+                dictionary::setText(t, tah::KORVELANKODU, code);
+                dictionary::setReal(t, tah::YDOSABITKIYMETDEGERI, 100.0 * k, 1);
+                dictionary::setReal(t, tah::BUYILAYRILANAMORTISMAN, k == 3 ? 0 : 20.0 * k, 1);
+            });
+            add(thread, FileId::Grub, [&](char* g) {
+                dictionary::setText(g, dictionary::grb::GRUBKODU, "G" + n);
+                dictionary::setText(g, dictionary::grb::GRUBADI, "Grup " + n);
+                dictionary::setText(g, dictionary::grb::AMACKODU, "0" + n);
+            });
+            add(thread, FileId::Amac, [&](char* p) {
+                dictionary::setText(p, dictionary::ama::AMACKODU, "0" + n);
+                dictionary::setText(p, dictionary::ama::AMACADI, "Amaç " + n);
+            });
+        }
+        add(thread, FileId::SatKvl, [](char* e) {
+            dictionary::setText(e, dictionary::sde::KORVELANKODU, "K0004");
+            dictionary::setText(e, dictionary::sde::SATISYIL, "2005");
+            dictionary::setDate(e, dictionary::sde::SATISTARIH, calendar::dayNumber(2005, 9, 1));
+            dictionary::setReal(e, dictionary::sde::SATISMIKTAR, 1);
+        });
+        addHeader("1", 9, "LİSTE", "", "", "", 22);
+        addLine("1", 9, {1, "Kvl:KorvelanKodu", 'S', 10, "Kod", "", "@s10", 'E', 'H'});
+        addLine("1", 9, {2, "IlkDeger", 'D', 12, "Değer", "", "@n12.2", 'E', 'E'});
+    }
+
+    // The assets a run lists, by the last digit of their codes ("134").
+    std::string listed(const AssetReportOptions& o) {
+        const AssetReportResult r = runAssetReport(thread, o);
+        std::string digits;
+        for (int k = 1; k <= 5; ++k)
+            if (linesStartingWith(r, "K000" + std::to_string(k)) == 1)
+                digits += std::to_string(k);
+        return digits;
+    }
+};
+
+TEST_F(FilterEnds, AnAssetAtEitherEndOfARangeIsTakenAndOneJustOutsideIsNot) {
+    const auto day = [](int y, int m, int d) { return calendar::dayNumber(y, m, d); };
+    struct Row {
+        const char* what;
+        const char* layouts; // the runners the row is run through
+        std::function<void(AssetReportOptions&)> set;
+        const char* listed;
+    };
+    const Row rows[] = {
+        {"nothing given", "DGAT", [](auto&) {}, "12345"},
+        {"bought on the first day", "DGAT", [&](auto& o) { o.dateFrom = day(2005, 3, 1); }, "2345"},
+        {"bought the day before the first", "DGAT", [&](auto& o) { o.dateFrom = day(2005, 3, 2); },
+         "345"},
+        {"bought on the last day", "DGAT", [&](auto& o) { o.dateTo = day(2005, 5, 1); }, "1234"},
+        {"bought the day after the last", "DGAT", [&](auto& o) { o.dateTo = day(2005, 4, 30); },
+         "123"},
+        {"bought on the only day", "DGAT",
+         [&](auto& o) { o.dateFrom = o.dateTo = day(2005, 4, 1); }, "3"},
+        {"special date on the first day", "D",
+         [&](auto& o) { o.specialDateFrom = day(2006, 2, 15); }, "2345"},
+        {"special date the day before the first", "D",
+         [&](auto& o) { o.specialDateFrom = day(2006, 2, 16); }, "345"},
+        {"special date on the last day", "D", [&](auto& o) { o.specialDateTo = day(2006, 4, 15); },
+         "1234"},
+        {"special date the day after the last", "D",
+         [&](auto& o) { o.specialDateTo = day(2006, 4, 14); }, "123"},
+        {"code at the first", "DGA", [](auto& o) { o.codeFrom = "K0002"; }, "2345"},
+        {"code at the last", "DGA", [](auto& o) { o.codeTo = "K0004"; }, "1234"},
+        {"code at the only one", "DGA", [](auto& o) { o.codeFrom = o.codeTo = "K0003"; }, "3"},
+        {"group at the first", "GA", [](auto& o) { o.groupFrom = "G2"; }, "2345"},
+        {"group at the last", "GA", [](auto& o) { o.groupTo = "G4"; }, "1234"},
+        {"purpose at the first", "A", [](auto& o) { o.purposeFrom = "02"; }, "2345"},
+        {"purpose at the last", "A", [](auto& o) { o.purposeTo = "04"; }, "1234"},
+        {"leave out ended assets", "DGAT", [](auto& o) { o.leaveOutEnded = true; }, "1245"},
+        {"exits only", "DGAT", [](auto& o) { o.exits = 'H'; }, "4"},
+    };
+    for (const Row& row : rows) {
+        for (const char* layout = row.layouts; *layout != 0; ++layout) {
+            AssetReportOptions o = options(9);
+            o.layout = *layout;
+            row.set(o);
+            EXPECT_EQ(listed(o), row.listed) << row.what << ", layout " << *layout;
+        }
+    }
 }
 
 } // namespace

@@ -40,6 +40,8 @@ TEST(MasterAssetWanted, GroupRangeSpecialFieldsAndSpecialDates) {
         {"blank group below a first", "", "", 0, with([](auto& o) { o.groupFrom = "G1"; }), false},
         {"group at the first, no last", "G9", "", 0, with([](auto& o) { o.groupFrom = "G2"; }),
          true},
+        {"group exactly at the first", "G2", "", 0, with([](auto& o) { o.groupFrom = "G2"; }),
+         true},
         {"group above the last", "G3", "", 0, with([](auto& o) { o.groupTo = "G2"; }), false},
         {"group at the last", "G2", "", 0, with([](auto& o) { o.groupTo = "G2"; }), true},
         {"special field differs", "G1", "SATIŞ", 0,
@@ -54,6 +56,19 @@ TEST(MasterAssetWanted, GroupRangeSpecialFieldsAndSpecialDates) {
          with([&](auto& o) { o.specialDateFrom = d2006; }), true},
         {"special date after the last", "G1", "", d2007,
          with([&](auto& o) { o.specialDateTo = d2006; }), false},
+        {"special date on the first day", "G1", "", d2007,
+         with([&](auto& o) { o.specialDateFrom = d2007; }), true},
+        {"special date the day before the first", "G1", "", d2007 - 1,
+         with([&](auto& o) { o.specialDateFrom = d2007; }), false},
+        {"special date on the last day", "G1", "", d2007,
+         with([&](auto& o) { o.specialDateTo = d2007; }), true},
+        {"special date the day after the last", "G1", "", d2007 + 1,
+         with([&](auto& o) { o.specialDateTo = d2007; }), false},
+        {"special date on the only day", "G1", "", d2007, with([&](auto& o) {
+             o.specialDateFrom = d2007;
+             o.specialDateTo = d2007;
+         }),
+         true},
         {"the last before the first", "G1", "", d2007, with([&](auto& o) {
              o.specialDateFrom = d2007;
              o.specialDateTo = d2006;
@@ -142,6 +157,36 @@ TEST_F(MasterRun, EveryPageOpensWithTheOwnHeadingAndTheLastClosesWithTheTotal) {
     EXPECT_EQ(fx.ui.cancelLabels, std::vector<std::string>{"Cancel"});
     EXPECT_EQ(fx.ui.progressCloses, 1);
     EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+TEST_F(MasterRun, TheCodeRangeTakesTheAssetsAtBothEnds) {
+    addAssets(5);
+    struct Row {
+        const char* what;
+        const char* from;
+        const char* to;
+        std::vector<int> listed;
+    };
+    const Row rows[] = {
+        {"code at the first", "K02", "", {2, 3, 4, 5}},
+        {"code at the last", "", "K04", {1, 2, 3, 4}},
+        {"code at the only one", "K03", "K03", {3}},
+    };
+    for (const Row& row : rows) {
+        o.codeFrom = row.from;
+        o.codeTo = row.to;
+        const MasterReportResult r = TnmKvlMaster(thread, o);
+        ASSERT_EQ(r.outcome, ReportOutcome::Completed) << row.what;
+        ASSERT_EQ(r.pages.pages.size(), 1u) << row.what;
+        std::vector<std::string> details;
+        for (const std::string& line : r.pages.pages[0])
+            if (line.rfind("K0", 0) == 0)
+                details.push_back(line);
+        std::vector<std::string> wanted;
+        for (const int i : row.listed)
+            wanted.push_back(detail(i));
+        EXPECT_EQ(details, wanted) << row.what;
+    }
 }
 
 TEST_F(MasterRun, ACancelledRunEndsWithoutTheTotal) {
