@@ -457,7 +457,8 @@ TEST_F(FKorvelanTest, ListInsertCopyAndFindTheCopyByItsCode) {
         form->okButton()->click();
     });
     list->copyButton()->click();
-    QTest::qWait(50);
+    // The copy opens its form after the click is over.
+    deliverQueuedEvents();
     const Stored s = stored("K1-KOPYA");
     ASSERT_TRUE(s.found);
     EXPECT_EQ(s.real(kvl::SERMAYEAKTARILANFON), 0);

@@ -344,18 +344,13 @@ TEST_F(KorvelanListesiTest, WithoutARightsRowNoKeyClickOrPopupEntryOpensTheForm)
     addAsset(setup, {"K1"});
     runtime::Thread t(fx.process);
     Shown<KorvelanListesi> list(t);
-    bool opened = false;
-    onNextWindow<registry::FKorvelan>([&](registry::FKorvelan* form) {
-        opened = true;
-        form->close();
-    });
+    noWindow<registry::FKorvelan>();
     QTableView* table = list->browse()->table();
     QTest::keyClick(table, Qt::Key_Insert);
     QTest::keyClick(table, Qt::Key_Return);
     doubleClick(table->viewport(),
                 table->visualRect(list->browse()->model()->index(0, 0)).center());
-    QTest::qWait(30);
-    EXPECT_FALSE(opened);
+    deliverQueuedEvents();
     EXPECT_TRUE(list->browse()->popupMenu()->actions().isEmpty());
     EXPECT_TRUE(fx.ui.shown.empty());
 }

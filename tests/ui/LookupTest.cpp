@@ -67,11 +67,7 @@ TEST_F(PurposeLookup, AbsentCodeOpensThePurposeListAndCopiesTheChosenCode) {
 TEST_F(PurposeLookup, ExistingCodeIsTakenWithoutTheList) {
     runtime::Thread t(fx.process);
     registry::FGrub form(t);
-    bool listOpened = false;
-    onNextWindow<registry::AmacListesi>([&](registry::AmacListesi* list) {
-        listOpened = true;
-        list->close();
-    });
+    noWindow<registry::AmacListesi>();
     onNextWindow<registry::FGrub>([&](registry::FGrub* f) {
         typeText(f->codeEntry(), "G11");
         typeText(f->purposeEntry(), "09");
@@ -80,18 +76,13 @@ TEST_F(PurposeLookup, ExistingCodeIsTakenWithoutTheList) {
     });
     t.request = runtime::request::Insert;
     EXPECT_EQ(form.run(), runtime::response::Completed);
-    EXPECT_FALSE(listOpened);
     EXPECT_EQ(groupPurpose("G11"), "09");
 }
 
 TEST_F(PurposeLookup, BlankPurposeSavesWithoutTheList) {
     runtime::Thread t(fx.process);
     registry::FGrub form(t);
-    bool listOpened = false;
-    onNextWindow<registry::AmacListesi>([&](registry::AmacListesi* list) {
-        listOpened = true;
-        list->close();
-    });
+    noWindow<registry::AmacListesi>();
     onNextWindow<registry::FGrub>([&](registry::FGrub* f) {
         typeText(f->codeEntry(), "G12");
         typeText(f->nameEntry(), "Demirbaşlar");
@@ -100,7 +91,6 @@ TEST_F(PurposeLookup, BlankPurposeSavesWithoutTheList) {
     });
     t.request = runtime::request::Insert;
     EXPECT_EQ(form.run(), runtime::response::Completed);
-    EXPECT_FALSE(listOpened);
     bool found = false;
     EXPECT_EQ(groupPurpose("G12", &found), "");
     EXPECT_TRUE(found);

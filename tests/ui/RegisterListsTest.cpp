@@ -225,11 +225,7 @@ TEST_P(RegisterLists, ViewModeBindsNoUpdateAction) {
     addRecord(setupThread, c.file, [&](char* rec) { dictionary::setText(rec, *c.code, "A1"); });
     runtime::Thread t(fx.process);
     auto list = make(t);
-    bool formOpened = false;
-    onNextWindow<ui::Form>([&](ui::Form* form) {
-        formOpened = true;
-        form->close();
-    });
+    noWindow<ui::Form>();
     onNextWindow<ui::ListWindow>([](ui::ListWindow* window) {
         for (const char* name : {"insertButton", "changeButton", "deleteButton"}) {
             EXPECT_FALSE(window->findChild<QPushButton*>(name)->isVisible()) << name;
@@ -241,7 +237,6 @@ TEST_P(RegisterLists, ViewModeBindsNoUpdateAction) {
     });
     t.request = runtime::request::View;
     EXPECT_EQ(list->run(), runtime::response::Cancelled);
-    EXPECT_FALSE(formOpened);
     EXPECT_EQ(recordCount(fx.process, c.file), 1);
 }
 

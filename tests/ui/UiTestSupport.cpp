@@ -6,14 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
 
 namespace korvelan::testing {
 
 namespace {
 
 QApplication* instance = nullptr;
-std::set<QTimer*> pending;
+// Actions waiting for their window, by timer, with what they wait for.
+std::map<QTimer*, std::string> pending;
+// Watchers of windows a test expects not to open, with their last look.
+std::map<QTimer*, std::function<void()>> watchers;
 
 class QtEnvironment : public ::testing::Environment {
 public:
@@ -26,10 +32,19 @@ public:
 const ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
+// Runs before the result printer's end of the test (end events go to the listeners in
+// reverse order), so a failure added here shows on the test's own line.
 class PendingActions : public ::testing::EmptyTestEventListener {
 public:
     void OnTestEnd(const ::testing::TestInfo&) override {
-        for (QTimer* timer : pending) {
+        // The watchers' last look first: the actions' windows must not count against them.
+        for (auto& [timer, lastLook] : watchers) {
+            lastLook();
+            delete timer;
+        }
+        watchers.clear();
+        for (const auto& [timer, action] : pending) {
+            ADD_FAILURE() << "an action never ran: its window did not open: " << action;
             delete timer;
         }
         pending.clear();
@@ -57,12 +72,27 @@ void doubleClick(QWidget* widget, QPoint at) {
     }
 }
 
-void addPendingTimer(QTimer* timer) {
-    pending.insert(timer);
+void addPendingTimer(QTimer* timer, std::string action) {
+    pending.emplace(timer, std::move(action));
+}
+
+void addWatcher(QTimer* timer, std::function<void()> atTestEnd) {
+    watchers.emplace(timer, std::move(atTestEnd));
 }
 
 void removePendingTimer(QTimer* timer) {
     pending.erase(timer);
+}
+
+std::string describe(const char* mangledType, const std::source_location& where) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangledType, nullptr, nullptr, &status);
+    std::string type = status == 0 && demangled ? demangled : mangledType;
+    std::free(demangled);
+    std::string file = where.file_name();
+    if (const auto tests = file.rfind("tests/"); tests != std::string::npos)
+        file.erase(0, tests);
+    return type + " (" + file + ":" + std::to_string(where.line()) + ")";
 }
 
 QApplication& application() {

@@ -17,9 +17,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
+#include <typeinfo>
 
 namespace korvelan::testing {
 
@@ -42,31 +46,76 @@ inline void typeText(QWidget* control, const QString& text) {
 // release.
 void doubleClick(QWidget* widget, QPoint at);
 
-// The timers of actions still waiting for their window; those left when a test ends are
-// dropped then, so no action outlives the test whose variables it uses.
-void addPendingTimer(QTimer* timer);
+// The timers of actions still waiting for their window, each with what it waits for. An
+// action whose window has not opened when its test ends fails the test, naming the action;
+// a watcher (noWindow) is only dropped then. Either way no timer outlives the test whose
+// variables it uses.
+void addPendingTimer(QTimer* timer, std::string action);
+void addWatcher(QTimer* timer, std::function<void()> atTestEnd);
 void removePendingTimer(QTimer* timer);
 
+// "VKorvelan (tests/ui/VKorvelanTest.cpp:120)": the window type and where a test asked for it.
+std::string describe(const char* mangledType, const std::source_location& where);
+
+// The next visible top-level window of type W that no action has taken yet, marked taken.
+template <class W> W* takeNextWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* window = dynamic_cast<W*>(w);
+        if (window && window->isVisible() && !window->property("actedOn").toBool()) {
+            window->setProperty("actedOn", true);
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 // Runs action on the next visible top-level window of type W that is not yet acted on,
-// as soon as it appears (polling from the event loop the modal window runs).
-template <class W> void onNextWindow(std::function<void(W*)> action) {
+// as soon as it appears (polling from the event loop the modal window runs). The test fails
+// when it ends before the window has come.
+template <class W>
+void onNextWindow(std::function<void(W*)> action,
+                  std::source_location where = std::source_location::current()) {
     application();
     auto* timer = new QTimer;
-    addPendingTimer(timer);
+    addPendingTimer(timer, describe(typeid(W).name(), where));
     QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* window = dynamic_cast<W*>(w);
-            if (window && window->isVisible() && !window->property("actedOn").toBool()) {
-                window->setProperty("actedOn", true);
-                removePendingTimer(timer);
-                timer->stop();
-                timer->deleteLater();
-                action(window);
-                return;
-            }
+        if (W* window = takeNextWindow<W>()) {
+            removePendingTimer(timer);
+            timer->stop();
+            timer->deleteLater();
+            action(window);
         }
     });
     timer->start(5);
+}
+
+// For a test that expects no window of type W: one that opens while the test runs, or is
+// still showing when it ends, fails the test, naming where it was expected not to; it is
+// closed so that a modal loop waiting on it ends.
+template <class W> void noWindow(std::source_location where = std::source_location::current()) {
+    application();
+    auto* timer = new QTimer;
+    const std::string what = describe(typeid(W).name(), where);
+    const auto check = [what] {
+        if (W* window = takeNextWindow<W>()) {
+            ADD_FAILURE() << "a window opened that the test expects not to: " << what;
+            window->close();
+        }
+    };
+    addWatcher(timer, check);
+    QObject::connect(timer, &QTimer::timeout, timer, check);
+    timer->start(5);
+}
+
+// Lets the event loop deliver what is queued so far (posted events, zero timers): it ends
+// when a marker queued behind them arrives, so a window they open has opened, and a modal
+// one has closed again, when it returns.
+inline void deliverQueuedEvents() {
+    application();
+    bool arrived = false;
+    QTimer::singleShot(0, [&arrived] { arrived = true; });
+    while (!arrived)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 // A window shown as the child of an MDI area, on a Thread the test owns, closed at the end.
