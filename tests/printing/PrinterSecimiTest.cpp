@@ -8,6 +8,7 @@
 #include "settings/YaziciAyarlari.h"
 #include "settings/windows/PrinterSecimi.h"
 #include "support/ProcessFixture.h"
+#include "ui/UiTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,10 +66,8 @@ private:
 class PrinterChoice : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test_printing";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
+        // The program's one QApplication, which other suites of this program use as well.
+        testing::application();
         cupsd_ = new PrivateCupsd;
         if (cupsd_->running()) {
             // Threads made from now on read the variable; this one may have read it already.
@@ -79,19 +78,15 @@ protected:
     static void TearDownTestSuite() {
         delete cupsd_;
         cupsd_ = nullptr;
-        delete app_;
-        app_ = nullptr;
     }
     void SetUp() override { ASSERT_TRUE(cupsd_->running()) << cupsd_->error(); }
 
     std::filesystem::path settingsFile() const { return fx.dir.path() / "korvelan.INI"; }
 
-    static QApplication* app_;
     static PrivateCupsd* cupsd_;
     testing::ProcessFixture fx;
 };
 
-QApplication* PrinterChoice::app_ = nullptr;
 PrivateCupsd* PrinterChoice::cupsd_ = nullptr;
 
 TEST_F(PrinterChoice, TheChosenQueueKeepsItsOwnNameInTheProcessAndTheSettingsFile) {

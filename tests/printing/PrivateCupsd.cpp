@@ -6,7 +6,7 @@
 
 #include <cups/cups.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -31,6 +31,8 @@ namespace korvelan::testing {
 namespace {
 
 constexpr const char* Cupsd = "/usr/sbin/cupsd";
+// How long a starting scheduler may take to answer on its socket before the start fails.
+constexpr std::chrono::seconds StartUpLimit{30};
 
 void writeFile(const std::filesystem::path& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary);
@@ -58,7 +60,8 @@ bool answers(const std::string& socketPath) {
 }
 
 // Spawns argv with extra variables added to the environment, stdout and stderr going to
-// outputFile; returns the pid, or -1 with errno set.
+// outputFile; returns the pid, or -1 with errno set. The child is ended when the thread that
+// spawned it ends, so a test program that crashes or is killed leaves no scheduler behind.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
             const std::string& outputFile) {
     std::vector<char*> args;
@@ -76,19 +79,21 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     }
     env.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        errno = rc;
-        return -1;
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        return pid; // the child's pid, or -1 with errno
     }
-    return pid;
+    // The child: only calls that are safe between fork and exec.
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) {
+        ::_exit(127);
+    }
+    const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) {
+        ::_exit(127);
+    }
+    ::execve(args[0], args.data(), env.data());
+    ::_exit(127);
 }
 
 } // namespace
@@ -96,6 +101,12 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 PrivateCupsd::PrivateCupsd() {
     const std::filesystem::path d = dir_.path();
     socket_ = (d / "cups.sock").string();
+    if (socket_.size() >= sizeof(sockaddr_un::sun_path)) {
+        error_ = "the scheduler's socket " + socket_ + " is longer than a unix socket's " +
+                 std::to_string(sizeof(sockaddr_un::sun_path) - 1) +
+                 " bytes: run the tests with a shorter TMPDIR";
+        return;
+    }
     if (::access(Cupsd, X_OK) != 0) {
         error_ = std::string(Cupsd) + " is missing: install the packages cups, cups-client, "
                                       "cups-bsd and libcups2-dev (scripts/install-deps)";
@@ -151,11 +162,20 @@ PrivateCupsd::PrivateCupsd() {
         error_ = std::string("cannot start ") + Cupsd + ": " + std::strerror(errno);
         return;
     }
+    // A scheduler that neither answers nor ends is given up on, not waited for forever.
+    const auto giveUp = std::chrono::steady_clock::now() + StartUpLimit;
     while (!answers(socket_)) {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
             error_ = "cupsd ended at start-up:\n" + readFile(d / "log/cupsd.out") + log();
+            return;
+        }
+        if (std::chrono::steady_clock::now() > giveUp) {
+            stop();
+            error_ = "cupsd did not answer on " + socket_ + " within " +
+                     std::to_string(StartUpLimit.count()) + " s; given up:\n" +
+                     readFile(d / "log/cupsd.out") + log();
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
