@@ -186,15 +186,21 @@ TEST_F(FrameTest, ProgramHasItsOwnNameAndIcon) {
 TEST_F(FrameTest, CaptionAndStatusZones) {
     logIn("AHMET", false);
     {
+        // The test reads the clock once, before the frame does: the frame shows that day, or
+        // the next one when midnight came in between.
+        const QDate before = QDate::currentDate();
         MainFrame frame(thread, QImage());
         EXPECT_EQ(frame.windowTitle().toStdString(), "Korvelan - " + fx.process.dataFolder());
         EXPECT_EQ(frame.zone(2)->text(), "Korvelan   Versiyon [3.01.007]");
         EXPECT_EQ(frame.zone(3)->text(), "AHMET");
-        const auto today = static_cast<std::size_t>(QDate::currentDate().dayOfWeek() % 7);
-        const QString dayName = QString::fromStdString(std::string(DayNames[today])).trimmed();
-        EXPECT_TRUE(frame.zone(4)->text().startsWith(dayName + ", "))
-            << frame.zone(4)->text().toStdString();
-        EXPECT_TRUE(frame.zone(4)->text().endsWith(QString::number(QDate::currentDate().year())));
+        const QString shown = frame.zone(4)->text();
+        const auto showsDay = [&shown](const QDate& day) {
+            const auto weekday = static_cast<std::size_t>(day.dayOfWeek() % 7);
+            const QString dayName =
+                QString::fromStdString(std::string(DayNames[weekday])).trimmed();
+            return shown.startsWith(dayName + ", ") && shown.endsWith(QString::number(day.year()));
+        };
+        EXPECT_TRUE(showsDay(before) || showsDay(before.addDays(1))) << shown.toStdString();
         EXPECT_TRUE(
             QRegularExpression("^\\d\\d:\\d\\d[AP]M$").match(frame.zone(5)->text()).hasMatch())
             << frame.zone(5)->text().toStdString();

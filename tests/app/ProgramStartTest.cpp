@@ -29,8 +29,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
+#include <sstream>
 
 namespace korvelan::app {
 namespace {
@@ -445,17 +448,34 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
-// A port on the loopback address that nothing listens on now.
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
+// The TCP port a process listens on, as the system reports it: the sockets among its open
+// files, looked up in the kernel's tables of listening sockets; 0 while it has none.
+int listeningPort(qint64 pid) {
+    const std::filesystem::path proc = "/proc/" + std::to_string(pid);
+    std::set<std::string> inodes;
+    std::error_code failed;
+    for (const auto& fd : std::filesystem::directory_iterator(proc / "fd", failed)) {
+        const std::string target = std::filesystem::read_symlink(fd.path(), failed).string();
+        if (target.rfind("socket:[", 0) == 0)
+            inodes.insert(target.substr(8, target.size() - 9));
+    }
+    for (const char* table : {"net/tcp", "net/tcp6"}) {
+        std::ifstream in(proc / table);
+        std::string line;
+        std::getline(in, line); // the heading
+        while (std::getline(in, line)) {
+            // sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid
+            // timeout inode
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+                timeout >> inode;
+            const auto colon = local.rfind(':');
+            if (state == "0A" && inodes.contains(inode) && colon != std::string::npos)
+                return std::stoi(local.substr(colon + 1), nullptr, 16);
+        }
+    }
+    return 0;
 }
 
 // Waits, polling, until the condition holds; false when the program ended first or the
@@ -500,11 +520,12 @@ TEST(RealProgram, StartsOnAnEmptyDataFolderSetsThePasswordLogsInAndCloses) {
         << executable << " is not built (the CMake target korvelan)";
     testing::TempDir dir;
     const std::filesystem::path data = dir.path() / "Veri";
-    const int port = freePort();
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", QString("vnc:size=1024x768:port=%1").arg(port));
+    // Port 0: the program's screen listens on a port the system chooses, which the test then
+    // reads from the system; no port is chosen first and left free for another to take.
+    environment.insert("QT_QPA_PLATFORM", "vnc:size=1024x768:port=0");
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(QString::fromStdString(dir.path().string()));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -512,6 +533,8 @@ TEST(RealProgram, StartsOnAnEmptyDataFolderSetsThePasswordLogsInAndCloses) {
                   {QString::fromStdString("Path=" + data.string())});
     ASSERT_TRUE(program.waitForStarted());
 
+    int port = 0;
+    ASSERT_TRUE(waitFor(program, [&] { return (port = listeningPort(program.processId())) != 0; }));
     VncViewer viewer;
     ASSERT_TRUE(waitFor(program, [&] { return viewer.connectTo(port); }));
 

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <zip.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -429,6 +430,12 @@ TEST(Birlestir, AFailedExtractionStopsAndAStaleFileOfTheNameIsNeverMerged) {
 TEST(Birlestir, HostileArchivesWriteNothingOutsideThePrivateFolder) {
     Branch branch;
     const std::string transfer = readBytes(branch.path);
+    // The pick's private folder is made in a temporary folder of this test's own, so what a
+    // traversal writes beside it lands there; the absolute entry names a file there too.
+    testing::TempDir outside;
+    const fs::path absolute = outside.path() / "SUBE1";
+    const char* const tmpdir = std::getenv("TMPDIR");
+    const std::string savedTmpdir = tmpdir != nullptr ? tmpdir : "";
     struct Case {
         const char* what;
         std::string archive; // file name in the working folder
@@ -442,7 +449,7 @@ TEST(Birlestir, HostileArchivesWriteNothingOutsideThePrivateFolder) {
          "Hata Oluştu: 3\nSıkıştırılmış dosyadaki 'SUBE1' bir klasör yolu taşıyor; açılmadı."},
         {"absolute",
          "SUBE1.zip",
-         {{"/tmp/SUBE1", transfer}},
+         {{absolute.string(), transfer}},
          "Hata Oluştu: 3\nSıkıştırılmış dosyadaki 'SUBE1' bir klasör yolu taşıyor; açılmadı."},
         {"data file",
          "Korvelan.zip",
@@ -466,15 +473,21 @@ TEST(Birlestir, HostileArchivesWriteNothingOutsideThePrivateFolder) {
         const std::string settings = readBytes(head.file("korvelan.INI"));
         const fs::path before = fs::current_path();
         fs::current_path(head.fx.dir.path());
+        ::setenv("TMPDIR", outside.path().c_str(), 1);
         Birlestir import(head.thread, head.fx.ui);
         EXPECT_FALSE(import.pick(head.file(c.archive))) << c.what;
+        if (tmpdir != nullptr)
+            ::setenv("TMPDIR", savedTmpdir.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
         fs::current_path(before);
         ASSERT_FALSE(head.fx.ui.shown.empty()) << c.what;
         EXPECT_EQ(head.fx.ui.shown[0].text, c.message) << c.what;
         EXPECT_EQ(namesIn(head.fx.dir.path()), working) << c.what;
         EXPECT_EQ(namesIn(head.fx.dir.path() / "Dat"), data) << c.what;
         EXPECT_EQ(readBytes(head.file("korvelan.INI")), settings) << c.what;
-        EXPECT_FALSE(fs::exists("/tmp/SUBE1")) << c.what;
+        EXPECT_EQ(namesIn(outside.path()), std::vector<std::string>{})
+            << c.what << ": nothing beside the private folder, which is gone";
         EXPECT_TRUE(head.all(FileId::Korvelan).empty()) << c.what;
     }
 }
