@@ -17,7 +17,11 @@ namespace {
 bool privateMounts(std::string& why) {
     static const std::string failure = [] {
         if (unshare(CLONE_NEWNS) != 0) {
-            return std::string("unshare: ") + std::strerror(errno);
+            // Root writes through permissions; only a read-only mount would stop it.
+            return std::string("as root the folder is made read-only by a mount in a mount "
+                               "namespace of the test's own, and this system gives none "
+                               "(unshare: ") +
+                   std::strerror(errno) + "); run the tests as another user or with CAP_SYS_ADMIN";
         }
         if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
             return std::string("private mounts: ") + std::strerror(errno);
