@@ -9,6 +9,7 @@
 #include "engine/TopluSilKorvelanFiltreEkrani.h"
 #include "platform/calendar/Calendar.h"
 #include "runtime/Thread.h"
+#include "support/AssetSeed.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +71,8 @@ protected:
     }
 
     void addAsset(const std::string& code, const std::function<void(char*)>& more = {}) {
-        add(FileId::Korvelan, [&](char* r) {
-            dictionary::setText(r, kvl::KORVELANKODU, code);
+        runtime::Thread t(fx.process);
+        testing::addAsset(t, code, [&](char* r) {
             dictionary::setText(r, kvl::KORVELANADI, "Masa " + code);
             dictionary::setText(r, kvl::KORVELANGRUBU, "G1");
             dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "D");

@@ -6,6 +6,7 @@
 #include "dictionary/Field.h"
 #include "platform/calendar/Calendar.h"
 #include "runtime/Thread.h"
+#include "support/AssetSeed.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +47,7 @@ protected:
     }
 
     void addAsset(const std::string& code, double quantity) {
-        add(FileId::Korvelan, [&](char* r) {
-            dictionary::setText(r, kvl::KORVELANKODU, code);
+        testing::addAsset(thread, code, [&](char* r) {
             dictionary::setText(r, kvl::KORVELANADI, "Kalıp Makinesi");
             dictionary::setDate(r, kvl::ALIMTARIH, calendar::dayNumber(2001, 3, 1));
             dictionary::setText(r, kvl::DONEMYILI, "2001");

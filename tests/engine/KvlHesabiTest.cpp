@@ -3,8 +3,9 @@
 // results that must not depend on the order of the assets.
 #include "engine/KvlHesabi.h"
 #include "dictionary/Field.h"
-#include "runtime/Thread.h"
 #include "golden/GoldenCase.h"
+#include "runtime/Thread.h"
+#include "support/AssetSeed.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,22 +24,17 @@ protected:
     AccrualRun() : thread(fx.process) {}
 
     void addAsset(const std::string& code, const std::string& name) {
-        ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
-        auto& f = thread.file(FileId::Korvelan);
-        f.clear();
-        char* r = f.buffer();
-        dictionary::setText(r, kvl::KORVELANKODU, code);
-        dictionary::setText(r, kvl::KORVELANADI, name);
-        dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "D");
-        dictionary::setText(r, kvl::HESAPSEKLI, "N");
-        dictionary::setText(r, kvl::DONEMYILI, "2006");
-        dictionary::setShort(r, kvl::DONEMAY, 1);
-        dictionary::setReal(r, kvl::MIKTAR, 1);
-        dictionary::setReal(r, kvl::KALANMIKTAR, 1);
-        dictionary::setReal(r, kvl::TUTAR, 1000);
-        dictionary::setReal(r, kvl::AMORTISMANAYIRMAORANI, 20, 1);
-        ASSERT_EQ(f.add(), 0);
-        thread.relation(FileId::Korvelan).close();
+        testing::addAsset(thread, code, [&](char* r) {
+            dictionary::setText(r, kvl::KORVELANADI, name);
+            dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "D");
+            dictionary::setText(r, kvl::HESAPSEKLI, "N");
+            dictionary::setText(r, kvl::DONEMYILI, "2006");
+            dictionary::setShort(r, kvl::DONEMAY, 1);
+            dictionary::setReal(r, kvl::MIKTAR, 1);
+            dictionary::setReal(r, kvl::KALANMIKTAR, 1);
+            dictionary::setReal(r, kvl::TUTAR, 1000);
+            dictionary::setReal(r, kvl::AMORTISMANAYIRMAORANI, 20, 1);
+        });
     }
 
     double accrual(const std::string& code, const store::FieldDef& field, int i) {

@@ -8,6 +8,7 @@
 
 #include "dictionary/Field.h"
 #include "platform/calendar/Calendar.h"
+#include "support/AssetSeed.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +38,10 @@ struct Accrual {
 class Register {
 public:
     void addAsset(const std::string& code, const std::string& firstYear) {
-        thread.relation(FileId::Korvelan).open();
-        store::RecordFile& f = thread.file(FileId::Korvelan);
-        f.clear();
-        dictionary::setText(f.buffer(), kvl::KORVELANKODU, code);
-        dictionary::setText(f.buffer(), kvl::KORVELANADI, "Ad " + code);
-        dictionary::setText(f.buffer(), kvl::DONEMYILI, firstYear);
-        EXPECT_EQ(f.add(), 0) << code;
-        thread.relation(FileId::Korvelan).close();
+        testing::addAsset(thread, code, [&](char* r) {
+            dictionary::setText(r, kvl::KORVELANADI, "Ad " + code);
+            dictionary::setText(r, kvl::DONEMYILI, firstYear);
+        });
     }
 
     void addAccruals(const std::string& code, const std::vector<Accrual>& values = {}) {

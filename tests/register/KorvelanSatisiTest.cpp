@@ -6,6 +6,7 @@
 
 #include "dictionary/Field.h"
 #include "platform/calendar/Calendar.h"
+#include "support/AssetSeed.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -126,14 +127,10 @@ protected:
     }
 
     void addAsset(const std::string& code, double remaining, const std::string& firstYear) {
-        ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
-        store::RecordFile& f = thread.file(FileId::Korvelan);
-        f.clear();
-        dictionary::setText(f.buffer(), kvl::KORVELANKODU, code);
-        dictionary::setText(f.buffer(), kvl::DONEMYILI, firstYear);
-        dictionary::setReal(f.buffer(), kvl::KALANMIKTAR, remaining);
-        ASSERT_EQ(f.add(), 0);
-        thread.relation(FileId::Korvelan).close();
+        testing::addAsset(thread, code, [&](char* r) {
+            dictionary::setText(r, kvl::DONEMYILI, firstYear);
+            dictionary::setReal(r, kvl::KALANMIKTAR, remaining);
+        });
     }
 
     // An accrual record with something calculated in each of the years given (1 = first).

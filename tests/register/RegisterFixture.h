@@ -6,6 +6,7 @@
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
 #include "platform/calendar/Calendar.h"
+#include "support/AssetSeed.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,8 @@ public:
     // fill sets.
     void addAsset(const std::string& code, std::int32_t bought, const std::string& firstYear,
                   const std::function<void(char*)>& fill = {}) {
-        add(dictionary::FileId::Korvelan, [&](char* r) {
+        testing::addAsset(thread, code, [&](char* r) {
             namespace kvl = dictionary::kvl;
-            dictionary::setText(r, kvl::KORVELANKODU, code);
             dictionary::setText(r, kvl::KORVELANGRUBU, "G1");
             dictionary::setText(r, kvl::KORVELANADI, "Varlık " + code);
             dictionary::setDate(r, kvl::ALIMTARIH, bought);

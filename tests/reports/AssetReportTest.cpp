@@ -6,13 +6,14 @@
 
 #include "dictionary/Field.h"
 #include "dictionary/Layouts.h"
+#include "platform/calendar/Calendar.h"
+#include "platform/ini/Settings.h"
 #include "reports/DefinitionFixture.h"
 #include "reports/StandardReports.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
-#include "platform/calendar/Calendar.h"
-#include "platform/ini/Settings.h"
+#include "support/AssetSeed.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -214,8 +215,7 @@ protected:
         for (int k = 1; k <= 5; ++k) {
             const std::string code = "K000" + std::to_string(k);
             const std::string n = std::to_string(k);
-            add(thread, FileId::Korvelan, [&](char* a) {
-                dictionary::setText(a, kvl::KORVELANKODU, code);
+            testing::addAsset(thread, code, [&](char* a) {
                 dictionary::setText(a, kvl::KORVELANGRUBU, "G" + n);
                 dictionary::setDate(a, kvl::ALIMTARIH, calendar::dayNumber(2005, k + 1, 1));
                 dictionary::setDate(a, kvl::OZELSAHATARIH, calendar::dayNumber(2006, k, 15));

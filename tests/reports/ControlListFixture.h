@@ -5,6 +5,7 @@
 #include "dictionary/Layouts.h"
 #include "platform/calendar/Calendar.h"
 #include "runtime/Thread.h"
+#include "support/AssetSeed.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,7 @@ protected:
     // An asset of 2 desks bought on 15 March 2005 for 1,234.50 each, 1 left, rate 20.
     void addAsset(const std::string& code, const std::function<void(char*)>& more = {}) {
         namespace kvl = dictionary::kvl;
-        add(dictionary::FileId::Korvelan, [&](char* r) {
-            dictionary::setText(r, kvl::KORVELANKODU, code);
+        testing::addAsset(thread, code, [&](char* r) {
             dictionary::setText(r, kvl::KORVELANADI, "Çalışma Masası");
             dictionary::setText(r, kvl::KORVELANGRUBU, "G1");
             dictionary::setDate(r, kvl::ALIMTARIH, calendar::dayNumber(2005, 3, 15));

@@ -5,6 +5,7 @@
 
 #include "platform/calendar/Calendar.h"
 #include "reports/DefinitionFixture.h"
+#include "support/AssetSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -110,11 +111,8 @@ protected:
     // Assets K01.. with amounts 1, 2, ...
     void addAssets(int count) {
         for (int i = 1; i <= count; ++i) {
-            add(FileId::Korvelan, [i](char* r) {
-                dictionary::setText(r, kvl::KORVELANKODU,
-                                    (i < 10 ? "K0" : "K") + std::to_string(i));
-                dictionary::setReal(r, kvl::TUTAR, i);
-            });
+            testing::addAsset(thread, (i < 10 ? "K0" : "K") + std::to_string(i),
+                              [i](char* r) { dictionary::setReal(r, kvl::TUTAR, i); });
         }
     }
     static std::string detail(int i) {

@@ -4,6 +4,7 @@
 #include "runtime/AccessObject.h"
 #include "dictionary/Field.h"
 #include "runtime/Thread.h"
+#include "support/AssetSeed.h"
 #include "support/ProcessFixture.h"
 #include "support/ReadOnlyFolder.h"
 
@@ -31,11 +32,9 @@ protected:
         ASSERT_EQ(f.add(), 0);
     }
     void addAsset(const char* code, const char* group) {
-        store::RecordFile& f = thread.file(dictionary::FileId::Korvelan);
-        f.clear();
-        dictionary::setText(f.buffer(), dictionary::kvl::KORVELANKODU, code);
-        dictionary::setText(f.buffer(), dictionary::kvl::KORVELANGRUBU, group);
-        ASSERT_EQ(f.add(), 0);
+        testing::addAsset(thread, code, [&](char* r) {
+            dictionary::setText(r, dictionary::kvl::KORVELANGRUBU, group);
+        });
     }
     std::int64_t count(dictionary::FileId id) { return thread.file(id).records(); }
 };

@@ -5,6 +5,7 @@
 
 #include "dictionary/Field.h"
 #include "golden/GoldenCase.h"
+#include "support/AssetSeed.h"
 #include "ui/UiTestSupport.h"
 
 #include <QCheckBox>
@@ -78,8 +79,7 @@ protected:
     }
 
     void addAsset(const std::string& transferYear = {}) {
-        testing::addRecord(thread, FileId::Korvelan, [&](char* r) {
-            dictionary::setText(r, kvl::KORVELANKODU, "A1");
+        testing::addAsset(thread, "A1", [&](char* r) {
             dictionary::setText(r, kvl::KORVELANADI, "Kompresör");
             dictionary::setText(r, kvl::DONEMYILI, "2003");
             dictionary::setText(r, kvl::SERMAYEAKTARIMTARIHI, transferYear);

@@ -8,6 +8,7 @@
 #include "register/AssetRules.h"
 #include "register/windows/GrubListesi.h"
 #include "register/windows/KorvelanListesi.h"
+#include "support/AssetSeed.h"
 #include "ui/UiTestSupport.h"
 
 #include <QCheckBox>
@@ -84,8 +85,7 @@ protected:
     }
 
     void addAsset(const std::string& code, const std::function<void(char*)>& more = {}) {
-        addRecord(setup, FileId::Korvelan, [&](char* r) {
-            dictionary::setText(r, kvl::KORVELANKODU, code);
+        testing::addAsset(setup, code, [&](char* r) {
             dictionary::setText(r, kvl::KORVELANGRUBU, "100");
             dictionary::setText(r, kvl::KORVELANADI, "Masa");
             dictionary::setDate(r, kvl::ALIMTARIH, calendar::dayNumber(2010, 5, 3));

@@ -10,6 +10,7 @@
 #include "register/windows/KorvelanSatisiWindow.h"
 #include "register/windows/KorvelanTransferWindow.h"
 #include "register/windows/SecKorvelanListesi.h"
+#include "support/AssetSeed.h"
 #include "support/XlsxReader.h"
 #include "ui/UiTestSupport.h"
 
@@ -51,8 +52,7 @@ struct AssetRow {
 };
 
 void addAsset(runtime::Thread& t, const AssetRow& a) {
-    addRecord(t, FileId::Korvelan, [&](char* r) {
-        dictionary::setText(r, kvl::KORVELANKODU, a.code);
+    testing::addAsset(t, a.code, [&](char* r) {
         dictionary::setText(r, kvl::KORVELANGRUBU, a.group);
         dictionary::setText(r, kvl::KORVELANADI, "Korvelan " + a.code);
         dictionary::setDate(r, kvl::ALIMTARIH, calendar::dayNumber(a.year, a.month, a.day));

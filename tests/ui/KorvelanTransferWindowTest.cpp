@@ -5,6 +5,7 @@
 
 #include "dictionary/Field.h"
 #include "register/KorvelanTransfer.h"
+#include "support/AssetSeed.h"
 #include "ui/UiTestSupport.h"
 
 #include <QLabel>
@@ -44,13 +45,8 @@ protected:
     void TearDown() override { thread.relation(FileId::Korvelan).close(); }
 
     void addAsset(const std::string& code, const std::string& name) {
-        ASSERT_TRUE(thread.relation(FileId::Korvelan).open());
-        store::RecordFile& f = thread.file(FileId::Korvelan);
-        f.clear();
-        dictionary::setText(f.buffer(), kvl::KORVELANKODU, code);
-        dictionary::setText(f.buffer(), kvl::KORVELANADI, name);
-        ASSERT_EQ(f.add(), 0);
-        thread.relation(FileId::Korvelan).close();
+        testing::addAsset(thread, code,
+                          [&](char* r) { dictionary::setText(r, kvl::KORVELANADI, name); });
     }
 
     bool assetExists(const std::string& code) {

@@ -7,6 +7,7 @@
 #include "register/windows/KorvelanListesi.h"
 #include "register/windows/SatilanKorvelanListesi.h"
 #include "runtime/EXCLASSA.h"
+#include "support/AssetSeed.h"
 #include "support/RightsData.h"
 #include "support/XlsxReader.h"
 #include "ui/UiTestSupport.h"
@@ -64,8 +65,7 @@ protected:
 
 TEST_F(ListExport, TheAssetListUnderItsGroupHeadingsWithItsDatesAndNumbersFormatted) {
     const auto addAsset = [&](const char* code, std::int32_t bought, double left) {
-        addRecord(thread, FileId::Korvelan, [&](char* r) {
-            dictionary::setText(r, kvl::KORVELANKODU, code);
+        testing::addAsset(thread, code, [&](char* r) {
             dictionary::setText(r, kvl::KORVELANADI, "Çalışma Masası");
             dictionary::setText(r, kvl::DONEMYILI, "2004");
             dictionary::setDate(r, kvl::ALIMTARIH, bought);

@@ -5,6 +5,7 @@
 #include "settings/windows/Yasal.h"
 
 #include "platform/calendar/Calendar.h"
+#include "support/AssetSeed.h"
 #include "ui/UiTestSupport.h"
 
 #include <QAbstractItemView>
@@ -62,8 +63,7 @@ protected:
     }
 
     void addAsset(const std::string& code, const std::string& name, std::int32_t bought) {
-        addRecord(setup, FileId::Korvelan, [&](char* rec) {
-            dictionary::setText(rec, kvl::KORVELANKODU, code);
+        testing::addAsset(setup, code, [&](char* rec) {
             dictionary::setText(rec, kvl::KORVELANADI, name);
             dictionary::setDate(rec, kvl::ALIMTARIH, bought);
             dictionary::setText(rec, kvl::DONEMYILI, "2012");
