@@ -338,13 +338,8 @@ TEST_F(AccrualViewWindow, InsertAndDeleteRequestsAreRefusedAndTheWindowDoesNotRu
         fx.ui.shown.clear();
         const std::vector<char> before = stored(FileId::Tahakkuk);
         thread.request = c.request;
-        bool opened = false;
-        testing::onNextWindow<VKorvelanWindow>([&](VKorvelanWindow* w) {
-            opened = true;
-            w->close();
-        });
+        testing::noWindow<VKorvelanWindow>();
         EXPECT_EQ(runVKorvelan(thread, "A1"), runtime::response::Cancelled);
-        EXPECT_FALSE(opened);
         ASSERT_EQ(fx.ui.shown.size(), 1u);
         EXPECT_EQ(fx.ui.shown[0].caption, "Invalid Request");
         EXPECT_EQ(fx.ui.shown[0].text, c.text);
