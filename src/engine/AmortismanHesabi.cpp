@@ -129,7 +129,10 @@ bool joined(runtime::Thread& thread, runtime::FileTransactions& together, FileId
 
 bool committed(runtime::Thread& thread, runtime::FileTransactions& together) {
     if (together.commit() >= 0) {
-        plain(thread, std::to_string(together.error()) + " " + store::errorText(together.error()));
+        plain(thread,
+              std::to_string(together.error()) + " " + store::errorText(together.error()) +
+                  (together.undone() ? std::string()
+                                     : "\n" + std::string(runtime::texts::ChangeCompletedLater)));
         return false;
     }
     return true;
@@ -296,7 +299,7 @@ DeleteOutcome deleteYear(runtime::Thread& thread, std::string& year) {
                             fund - dictionary::getReal(asset, kvl::SERMAYEAKTARILANFON));
         // The cleared year and the fund rebuilt without it are stored together: an asset
         // whose fund still counts a year that is gone would carry it into the next run.
-        runtime::FileTransactions together;
+        runtime::FileTransactions together(thread);
         if (!joined(thread, together, FileId::Tahakkuk) || !put(thread, FileId::Tahakkuk) ||
             !joined(thread, together, FileId::Korvelan) || !put(thread, FileId::Korvelan) ||
             !committed(thread, together)) {

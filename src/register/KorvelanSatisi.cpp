@@ -12,6 +12,7 @@
 #include "runtime/Accruals.h"
 #include "runtime/FileTransactions.h"
 #include "runtime/FiscalYear.h"
+#include "runtime/Journal.h"
 #include "runtime/Thread.h"
 
 #include <cstdlib>
@@ -34,6 +35,13 @@ double cents(double value) {
 
 ExitWrite failed(FileId id, int error) {
     return {ExitOutcome::Failed, std::string(dictionary::layout(id).label), error};
+}
+
+// A failed commit: what it left is undone, or completed from the journal later.
+ExitWrite failedCommit(const runtime::FileTransactions& transactions, int at) {
+    ExitWrite result = failed(at == 0 ? FileId::SatKvl : FileId::Korvelan, transactions.error());
+    result.unfinished = !transactions.undone();
+    return result;
 }
 
 // Reads the asset of `code` into the asset file's buffer; false when it is not stored.
@@ -137,6 +145,7 @@ void setExitValues(char* exitRecord, const ExitValues& v) {
 }
 
 ExitWrite recordExit(runtime::Thread& thread, std::string_view code, const char* exitRecord) {
+    runtime::finishLeftChanges(thread.process(), thread.ui());
     runtime::OpenedFiles files(thread, {FileId::Korvelan, FileId::SatKvl});
     if (!files.ok()) {
         return failed(files.failed(), thread.file(files.failed()).error());
@@ -151,14 +160,13 @@ ExitWrite recordExit(runtime::Thread& thread, std::string_view code, const char*
                         dictionary::getText(assets.buffer(), kvl::KORVELANKODU));
     const double quantity = dictionary::getReal(exits.buffer(), sde::SATISMIKTAR);
 
-    runtime::FileTransactions transactions;
+    runtime::FileTransactions transactions(thread);
     if (const int code1 = transactions.join(exits); code1 != store::err::Ok) {
         return failed(FileId::SatKvl, code1);
     }
     if (const int added = exits.add(); added != store::err::Ok) {
         return failed(FileId::SatKvl, added);
     }
-    const std::int64_t position = exits.position();
     if (const int began = transactions.join(assets); began != store::err::Ok) {
         return failed(FileId::Korvelan, began);
     }
@@ -166,10 +174,7 @@ ExitWrite recordExit(runtime::Thread& thread, std::string_view code, const char*
         return failed(FileId::Korvelan, put);
     }
     if (const int at = transactions.commit(); at >= 0) {
-        if (at == 1 && exits.getByPosition(position) == store::err::Ok) {
-            exits.remove(); // the exit record went in without its quantity: take it out
-        }
-        return failed(at == 0 ? FileId::SatKvl : FileId::Korvelan, transactions.error());
+        return failedCommit(transactions, at);
     }
     return {};
 }
@@ -202,6 +207,7 @@ bool cancellationAllowed(runtime::Thread& thread, std::int64_t exitPosition) {
 }
 
 ExitWrite cancelExit(runtime::Thread& thread, std::int64_t exitPosition) {
+    runtime::finishLeftChanges(thread.process(), thread.ui());
     runtime::OpenedFiles files(thread, {FileId::Korvelan, FileId::SatKvl, FileId::Tahakkuk});
     if (!files.ok()) {
         return failed(files.failed(), thread.file(files.failed()).error());
@@ -219,12 +225,11 @@ ExitWrite cancelExit(runtime::Thread& thread, std::int64_t exitPosition) {
     if (const int got = exits.getByPosition(exitPosition); got != store::err::Ok) {
         return failed(FileId::SatKvl, got);
     }
-    const std::vector<char> exitImage(exits.buffer(), exits.buffer() + exits.length());
     const std::string code = dictionary::getText(exits.buffer(), sde::KORVELANKODU);
     const double quantity = dictionary::getReal(exits.buffer(), sde::SATISMIKTAR);
     const bool assetStored = readAsset(thread, code);
 
-    runtime::FileTransactions transactions;
+    runtime::FileTransactions transactions(thread);
     if (const int began = transactions.join(exits); began != store::err::Ok) {
         return failed(FileId::SatKvl, began);
     }
@@ -243,14 +248,14 @@ ExitWrite cancelExit(runtime::Thread& thread, std::int64_t exitPosition) {
         }
     }
     if (const int at = transactions.commit(); at >= 0) {
-        if (at == 1) {
-            // The exit record went while its quantity stayed away: put the record back.
-            std::copy(exitImage.begin(), exitImage.end(), exits.buffer());
-            exits.add();
-        }
-        return failed(at == 0 ? FileId::SatKvl : FileId::Korvelan, transactions.error());
+        return failedCommit(transactions, at);
     }
     return {};
+}
+
+std::string ExitWrite::failureText() const {
+    return std::string(unfinished ? ExitUnfinished : ExitNotWritten) + file + "  " +
+           store::errorText(error);
 }
 
 } // namespace korvelan::registry

@@ -23,6 +23,9 @@ inline constexpr std::string_view CancelQuestion = "Korvelan Satışı Silinsin 
 inline constexpr std::string_view CancelRefused = "Tahakkuk Hesaplanmış, Silemezsiniz!";
 // Our own text: a write that failed names the file and the driver's text.
 inline constexpr std::string_view ExitNotWritten = "Çıkış kaydedilemedi, hiçbir kayıt değişmedi. Dosya: ";
+// A failed commit whose undo did not go through either: the journal completes the change.
+inline constexpr std::string_view ExitUnfinished =
+    "Çıkış şimdi tamamlanamadı; veri klasörünün bir sonraki açılışında tamamlanacak. Dosya: ";
 
 // The computed values of an exit record, in the order the exit window shows them.
 struct ExitValues {
@@ -51,13 +54,19 @@ void setExitValues(char* exitRecord, const ExitValues& values);
 enum class ExitOutcome {
     Done,
     Refused, // the cancellation found accruals calculated for the exit's year
-    Failed,  // a write failed: nothing changed
+    Failed,  // a write failed: nothing changed, unless unfinished
 };
 
 struct ExitWrite {
     ExitOutcome outcome = ExitOutcome::Done;
     std::string file; // the file whose statement failed
     int error = 0;
+    // Failed, and what was committed could not be undone: the journal keeps the change,
+    // which is completed when the data folder is next opened.
+    bool unfinished = false;
+
+    // The text of a failure: the file and the driver's text after ours.
+    std::string failureText() const;
 };
 
 // Adds the exit record (an image of the exit file's layout, its code set here) and lowers the

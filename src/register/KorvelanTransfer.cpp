@@ -1,8 +1,8 @@
 // The recoding of an asset. Each file's records of the old code are found first and their
-// positions kept, then rewritten inside that file's transaction; the transactions commit
-// with the asset last, so a stop before its commit leaves the asset under the old code and
-// findable. A commit that fails after others went through is undone by rewriting exactly
-// the records that moved, so no record is left under a code its asset does not have.
+// positions kept, then rewritten inside that file's transaction; the transactions are
+// journaled and commit with the asset last, so the recoding is whole or absent whenever the
+// process stops, and a commit that fails after others went through is undone from the
+// journal, so no record is left under a code its asset does not have.
 #include "register/KorvelanTransfer.h"
 
 #include "dictionary/Field.h"
@@ -10,6 +10,7 @@
 #include "platform/store/RecordFile.h"
 #include "platform/text/Text.h"
 #include "runtime/FileTransactions.h"
+#include "runtime/Journal.h"
 #include "runtime/Thread.h"
 
 #include <array>
@@ -130,6 +131,7 @@ bool codeInUse(runtime::Thread& thread, std::string_view newCode) {
 TransferResult KorvelanTransfer(runtime::Thread& thread, std::string_view oldCode,
                                 std::string_view newCode) {
     TransferResult result;
+    runtime::finishLeftChanges(thread.process(), thread.ui());
     if (text::trimRight(newCode).empty()) {
         result.outcome = TransferOutcome::BlankCode;
         return result;
@@ -165,7 +167,7 @@ TransferResult KorvelanTransfer(runtime::Thread& thread, std::string_view oldCod
     }
 
     // Every file's writes first, uncommitted; any refusal rolls them all back.
-    runtime::FileTransactions transactions;
+    runtime::FileTransactions transactions(thread);
     std::vector<std::size_t> joined; // the parts whose files are in the transactions
     for (std::size_t i = 0; i < Parts.size(); ++i) {
         if (moved[i].empty()) {
@@ -182,12 +184,9 @@ TransferResult KorvelanTransfer(runtime::Thread& thread, std::string_view oldCod
         joined.push_back(i);
     }
     if (const int at = transactions.commit(); at >= 0) {
-        // The files committed before the one that failed go back to the old code.
-        for (int j = 0; j < at; ++j) {
-            const std::size_t i = joined[static_cast<std::size_t>(j)];
-            rewrite(thread.file(Parts[i].file), Parts[i], moved[i], oldCode);
-        }
-        return fail(Parts[joined[static_cast<std::size_t>(at)]].file, transactions.error());
+        fail(Parts[joined[static_cast<std::size_t>(at)]].file, transactions.error());
+        result.unfinished = !transactions.undone();
+        return result;
     }
     result.exitsMoved = static_cast<int>(moved[2].size());
     for (const Part& part : Parts) {

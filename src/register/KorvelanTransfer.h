@@ -20,6 +20,10 @@ inline constexpr std::string_view CodeInUse = "Aynı Korvelan Kodu Zaten Kullan�
 inline constexpr std::string_view CodeRequired = "Yeni Korvelan Kodu boş bırakılamaz.";
 inline constexpr std::string_view TransferFailed =
     "Kod transferi yapılamadı, kayıtlar eski kodlarıyla duruyor. Dosya: ";
+// A failed commit whose undo did not go through either: the journal completes the recoding.
+inline constexpr std::string_view TransferUnfinished =
+    "Kod transferi şimdi tamamlanamadı; veri klasörünün bir sonraki açılışında tamamlanacak. "
+    "Dosya: ";
 
 enum class TransferOutcome {
     Done,       // every record of the old code carries the new one
@@ -36,6 +40,9 @@ struct TransferResult {
     int error = 0;     // the driver's code of that statement
     int exitsMoved = 0; // exit records recoded
     std::string character; // the first character the files cannot hold (Unstorable)
+    // Failed, and what was committed could not be undone: the journal keeps the recoding,
+    // which is completed when the data folder is next opened.
+    bool unfinished = false;
 };
 
 // True when the new code is already taken in a file the transfer writes (the asset,

@@ -6,6 +6,7 @@
 #include "dictionary/Layouts.h"
 #include "platform/text/Text.h"
 #include "runtime/FileTransactions.h"
+#include "runtime/Journal.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 
@@ -73,6 +74,7 @@ std::int16_t printedWidth(runtime::Thread& thread, std::string_view family, std:
 }
 
 DesignOutcome copyTo99(runtime::Thread& thread, std::string_view family, std::int16_t number) {
+    runtime::finishLeftChanges(thread.process(), thread.ui());
     store::RecordFile& headers = thread.file(FileId::Rapor);
     store::RecordFile& lines = thread.file(FileId::DRapor);
     headers.clear();
@@ -93,7 +95,7 @@ DesignOutcome copyTo99(runtime::Thread& thread, std::string_view family, std::in
     const auto copied = linesOf(thread, family, std::to_string(number));
 
     // The lines before the header: the header makes the copy visible in the list.
-    runtime::FileTransactions together;
+    runtime::FileTransactions together(thread);
     for (store::RecordFile* f : {&lines, &headers}) {
         if (const int code = together.join(*f); code != 0) {
             failed(thread, code);
@@ -116,6 +118,9 @@ DesignOutcome copyTo99(runtime::Thread& thread, std::string_view family, std::in
     }
     if (together.commit() >= 0) {
         failed(thread, together.error());
+        if (!together.undone()) {
+            say(thread, std::string(runtime::texts::ChangeCompletedLater));
+        }
         return DesignOutcome::Failed;
     }
     return DesignOutcome::Done;

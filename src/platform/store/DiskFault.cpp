@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <unistd.h>
 
 namespace korvelan::store::faults {
 namespace {
@@ -17,6 +18,22 @@ std::atomic<std::int64_t> bytesLeft{Unlimited}; // -1 while the disk has room
 sqlite3_vfs* lower = nullptr;                   // the layer underneath
 sqlite3_vfs layer{};                            // this one
 std::once_flag registered;
+std::atomic<bool> counting{false};
+std::atomic<std::int64_t> writesMade{0};
+std::atomic<std::int64_t> exitAt{0}; // the write that ends the process; 0: none
+std::atomic<int> commitsMade{0};
+std::atomic<int> exitAfter{0}; // the commit after which the process ends; 0: none
+
+// Counts a write; ends the process instead when it is the armed one.
+void countWrite() {
+    if (!counting.load()) {
+        return;
+    }
+    const std::int64_t n = writesMade.fetch_add(1) + 1;
+    if (n == exitAt.load()) {
+        _exit(KilledStatus);
+    }
+}
 
 // One open file: the lower layer's file follows this header in the same block.
 struct File {
@@ -52,12 +69,14 @@ int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
     return real(f)->pMethods->xRead(real(f), data, amount, offset);
 }
 int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    countWrite();
     if (!room(amount)) {
         return SQLITE_FULL;
     }
     return real(f)->pMethods->xWrite(real(f), data, amount, offset);
 }
 int truncate(sqlite3_file* f, sqlite3_int64 size) {
+    countWrite();
     return real(f)->pMethods->xTruncate(real(f), size);
 }
 int sync(sqlite3_file* f, int flags) {
@@ -138,6 +157,7 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     return result;
 }
 int remove(sqlite3_vfs*, const char* name, int syncDir) {
+    countWrite();
     return lower->xDelete(lower, name, syncDir);
 }
 int access(sqlite3_vfs*, const char* name, int flags, int* out) {
@@ -206,6 +226,37 @@ void fillDiskAfter(std::int64_t bytes) {
 void freeDisk() {
     std::call_once(registered, install);
     bytesLeft.store(Unlimited);
+}
+
+void countWrites() {
+    std::call_once(registered, install);
+    writesMade.store(0);
+    counting.store(true);
+}
+
+std::int64_t writes() {
+    return writesMade.load();
+}
+
+void exitAtWrite(std::int64_t n) {
+    countWrites();
+    exitAt.store(n);
+}
+
+void exitAfterCommit(int n) {
+    commitsMade.store(0);
+    exitAfter.store(n);
+}
+
+int commits() {
+    return commitsMade.load();
+}
+
+void committed() {
+    const int n = commitsMade.fetch_add(1) + 1;
+    if (n == exitAfter.load()) {
+        _exit(KilledStatus);
+    }
 }
 
 } // namespace korvelan::store::faults

@@ -18,6 +18,7 @@
 // another file's lock (two stations grouping writes to two files would deadlock).
 #include "platform/store/RecordFile.h"
 
+#include "platform/store/DiskFault.h"
 #include "platform/store/FileLock.h"
 #include "platform/store/KeyEncoding.h"
 
@@ -373,6 +374,49 @@ struct RecordFile::Impl {
     std::condition_variable wake;
     bool helperStop = false;
     bool transaction = false; // a transaction begun by beginTransaction() is open
+    bool durable = false;     // ...and its commit is synced (synchronous=FULL meanwhile)
+    bool wal = false;         // the connection's journal is WAL
+    std::vector<RecordChange>* log = nullptr; // where the writes' changes go (logChanges)
+
+    // The stored image at a position into image (left empty when none is there); the
+    // driver's code.
+    int storedImage(std::int64_t at, std::vector<char>& image) {
+        image.clear();
+        Use use(byPosition);
+        sqlite3_bind_int64(*use, 1, at);
+        const int found = step(*use);
+        if (found == 1) {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(*use, 1));
+            image.assign(data, data + sqlite3_column_bytes(*use, 1));
+        }
+        return found < 0 ? -found : err::Ok;
+    }
+
+    // Notes a change of the record at a position in the log: a record changed twice keeps
+    // its first image before and takes the last after.
+    void logChange(std::int64_t at, std::vector<char> before, const char* after) {
+        for (RecordChange& change : *log) {
+            if (change.position == at) {
+                change.after.assign(after, after == nullptr ? after : after + layout.length);
+                return;
+            }
+        }
+        RecordChange change;
+        change.position = at;
+        change.before = std::move(before);
+        if (after != nullptr) {
+            change.after.assign(after, after + layout.length);
+        }
+        log->push_back(std::move(change));
+    }
+
+    // Ends a durable transaction's sync mode.
+    void endDurable() {
+        if (durable && wal) {
+            exec(db, "PRAGMA synchronous=NORMAL");
+        }
+        durable = false;
+    }
 
     // One public call: holds the connection against the helper thread and withdraws a
     // waiting mark the call made.
@@ -476,9 +520,9 @@ struct RecordFile::Impl {
             // would corrupt it.
             result = SQLITE_BUSY;
         }
+        wal = journal == "wal";
         if (result == SQLITE_OK) {
-            result = exec(db, journal == "wal" ? "PRAGMA synchronous=NORMAL"
-                                               : "PRAGMA synchronous=FULL");
+            result = exec(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
         }
         if (result == SQLITE_OK && journal == "wal") {
             result = exec(db, "PRAGMA wal_autocheckpoint=" + std::to_string(CheckpointPages));
@@ -1175,6 +1219,8 @@ void RecordFile::close() {
             exec(d.db, "ROLLBACK"); // not committed: nothing of it is kept
             d.transaction = false;
         }
+        d.durable = false;
+        d.log = nullptr;
         d.disconnect();
     }
     d.endWait();
@@ -1368,6 +1414,9 @@ int RecordFile::add() {
     if (code == err::Ok) {
         d.position = sqlite3_last_insert_rowid(d.db);
         d.currentKeys = d.bufferKeys;
+        if (d.log != nullptr) {
+            d.logChange(d.position, {}, buffer_.data());
+        }
     } else if (code == err::DuplicateKey) {
         d.duplicateKey = d.findDuplicate(0);
     }
@@ -1386,6 +1435,10 @@ int RecordFile::put() {
         return done(code);
     }
     d.encodeBuffer(buffer_.data());
+    std::vector<char> before;
+    if (d.log != nullptr && (code = d.storedImage(d.position, before)) != err::Ok) {
+        return done(d.afterWrite(code));
+    }
     int changed = 0;
     // Writes the buffer at the current position through a statement bound with keys.
     const auto write = [&](Statement& statement, const std::vector<EncodedKey>& keys) {
@@ -1408,6 +1461,9 @@ int RecordFile::put() {
     }
     if (code == err::Ok) {
         d.currentKeys = d.bufferKeys;
+        if (d.log != nullptr) {
+            d.logChange(d.position, std::move(before), buffer_.data());
+        }
     } else if (code == err::DuplicateKey) {
         d.duplicateKey = d.findDuplicate(d.position);
     }
@@ -1424,6 +1480,10 @@ int RecordFile::remove() {
     if (code != err::Ok) {
         return done(code);
     }
+    std::vector<char> before;
+    if (d.log != nullptr && (code = d.storedImage(d.position, before)) != err::Ok) {
+        return done(d.afterWrite(code));
+    }
     {
         Use use(d.erase);
         sqlite3_bind_int64(*use, 1, d.position);
@@ -1432,6 +1492,8 @@ int RecordFile::remove() {
     if (code == err::Ok) {
         if (sqlite3_changes(d.db) == 0) {
             code = err::RecordNotFound;
+        } else if (d.log != nullptr) {
+            d.logChange(d.position, std::move(before), nullptr);
         }
         d.position = 0;
     }
@@ -1538,7 +1600,7 @@ int RecordFile::send(std::string_view command) {
     return done(err::FileSystemError);
 }
 
-int RecordFile::beginTransaction() {
+int RecordFile::beginTransaction(bool durable) {
     Impl& d = *impl_;
     if (const int refused = d.refusesWrite(false); refused != err::Ok) {
         return done(refused);
@@ -1551,10 +1613,18 @@ int RecordFile::beginTransaction() {
     if (code == err::Ok && d.lostGroup != 0) {
         code = std::exchange(d.lostGroup, 0);
     }
+    if (code == err::Ok && durable && d.wal) {
+        // The sync mode cannot change inside a transaction: it is set before it begins.
+        code = codeOf(exec(d.db, "PRAGMA synchronous=FULL"));
+    }
+    d.durable = durable;
     if (code == err::Ok) {
         code = codeOf(exec(d.db, "BEGIN IMMEDIATE"));
     }
     d.transaction = code == err::Ok;
+    if (!d.transaction) {
+        d.endDurable();
+    }
     return done(code);
 }
 
@@ -1572,6 +1642,10 @@ int RecordFile::commitTransaction() {
         exec(d.db, "ROLLBACK");
     }
     d.transaction = false;
+    d.endDurable();
+    if (code == err::Ok) {
+        faults::committed();
+    }
     return done(code);
 }
 
@@ -1585,7 +1659,50 @@ int RecordFile::rollbackTransaction() {
         return done(err::FileSystemError);
     }
     d.transaction = false;
-    return done(codeOf(exec(d.db, "ROLLBACK")));
+    const int code = codeOf(exec(d.db, "ROLLBACK"));
+    d.endDurable();
+    return done(code);
+}
+
+void RecordFile::logChanges(std::vector<RecordChange>* log) {
+    impl_->log = log;
+}
+
+int RecordFile::restore(std::int64_t position, const char* image) {
+    Impl& d = *impl_;
+    if (const int refused = d.refusesWrite(false); refused != err::Ok) {
+        return done(refused);
+    }
+    Impl::Call call(d);
+    if (image == nullptr) {
+        Use use(d.erase);
+        sqlite3_bind_int64(*use, 1, position);
+        return done(codeOf(sqlite3_step(*use)));
+    }
+    std::vector<EncodedKey> keys(layout_.keys.size());
+    std::string columns = "position, image";
+    std::string values = "?1, ?2";
+    std::string assign = "image = excluded.image";
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        encodeKey(layout_.keys[k], image, keys[k]);
+        columns += ", " + keyColumn(k);
+        values += ", ?" + std::to_string(k + 3);
+        assign += ", " + keyColumn(k) + " = excluded." + keyColumn(k);
+    }
+    Statement statement;
+    int result = statement.prepare(d.db, "INSERT INTO records(" + columns + ") VALUES(" + values +
+                                             ") ON CONFLICT(position) DO UPDATE SET " + assign);
+    if (result == SQLITE_OK) {
+        Use use(statement);
+        sqlite3_bind_int64(*use, 1, position);
+        sqlite3_bind_blob(*use, 2, image, static_cast<int>(layout_.length), SQLITE_STATIC);
+        d.bindKeys(*use, keys);
+        result = sqlite3_step(*use);
+    }
+    if (d.position == position) {
+        d.position = 0; // the buffer no longer shows the record stored there
+    }
+    return done(codeOf(result));
 }
 
 int RecordFile::copyFile(const std::string& from, const std::string& to) {

@@ -33,6 +33,14 @@ inline constexpr int FileSystemError = 90;          // "File System Error": anyt
 // The driver's text for an error code.
 std::string errorText(int code);
 
+// One record's change inside a transaction that logs its changes (logChanges): its position
+// and its images before and after the change, empty where no record stood.
+struct RecordChange {
+    std::int64_t position = 0;
+    std::vector<char> before;
+    std::vector<char> after;
+};
+
 enum class OpenMode {
     SharedReadWrite, // the default: others may read and write
     DenyWrite,       // read and write while others may only read
@@ -110,10 +118,19 @@ public:
 
     // One transaction on this file's database, for writes that must happen together
     // (a relation's cascade). Nested calls are not supported: begin fails while one is open.
-    int beginTransaction();
+    // A durable transaction's commit is on the disk when it answers, also in WAL mode (whose
+    // commits otherwise reach the disk with the next checkpoint).
+    int beginTransaction(bool durable = false);
     int commitTransaction();
     int rollbackTransaction();
     bool inTransaction() const;
+    // While log is set, every add, put and delete of the instance appends the record's
+    // change to it (one entry per position: the first image before, the last after).
+    void logChanges(std::vector<RecordChange>* log);
+    // Makes the record at position hold image (layout().length bytes; nullptr: no record
+    // there), whatever it holds now: for finishing a change that was journaled. 40 when
+    // the image's key is held by another record.
+    int restore(std::int64_t position, const char* image);
 
     // Where every statement also leaves its error code: the thread's last-statement code.
     void setErrorSink(int* sink) { sink_ = sink; }

@@ -188,8 +188,7 @@ bool KorvelanSatisiWindow::validate() {
     }
     const ExitWrite written = recordExit(thread(), code_, exit);
     if (written.outcome != ExitOutcome::Done) {
-        warn("Uyarı Ekranı",
-             std::string(ExitNotWritten) + written.file + "  " + store::errorText(written.error));
+        warn("Uyarı Ekranı", written.failureText());
         return false;
     }
     finish(runtime::response::Completed);

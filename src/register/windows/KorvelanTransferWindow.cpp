@@ -120,7 +120,8 @@ void KorvelanTransferWindow::transfer() {
         newCode_->clear();
         break;
     case TransferOutcome::Failed:
-        warn(std::string(TransferFailed) + r.file + "  " + store::errorText(r.error));
+        warn(std::string(r.unfinished ? TransferUnfinished : TransferFailed) + r.file + "  " +
+             store::errorText(r.error));
         break;
     }
     newCode_->setFocus();

@@ -100,10 +100,7 @@ void SatilanKorvelanListesi::cancelSale() {
         t.ui().message("Uyarı Ekranı", std::string(CancelRefused), runtime::Icon::Information,
                        "&Tamam");
     } else if (done.outcome == ExitOutcome::Failed) {
-        t.ui().message("Uyarı Ekranı",
-                       std::string(ExitNotWritten) + done.file + "  " +
-                           store::errorText(done.error),
-                       runtime::Icon::Information, "&Tamam");
+        t.ui().message("Uyarı Ekranı", done.failureText(), runtime::Icon::Information, "&Tamam");
     }
     browse()->refresh();
 }

@@ -1,0 +1,86 @@
+// The program's side of the data folder's journal (store::Journal): the changes over several
+// record files that a stopped process left behind finished when the folder is opened, the
+// long runs marked while they run, and the runs that a stopped process left unfinished named
+// to the user at the next start.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace korvelan::store {
+class Journal;
+struct FileLayout;
+} // namespace korvelan::store
+
+namespace korvelan::runtime {
+
+class Process;
+class Ui;
+
+// Our texts.
+namespace texts {
+// Before the records that finishing a change left alone, each named by file and position.
+inline constexpr std::string_view ChangeFinishedLeftAlone =
+    "Yarım kalan bir değişiklik tamamlandı; şu kayıtlar o arada başka bir istasyonda "
+    "değiştirildiği için olduğu gibi bırakıldı, kontrol ediniz: ";
+inline constexpr std::string_view RecordAt = " kayıt "; // between a file and a position
+// Before the journal's file, the driver's text and code.
+inline constexpr std::string_view ChangeNotFinished =
+    "Yarım kalan bir değişiklik şimdi tamamlanamadı, veri klasörünün bir sonraki açılışında "
+    "yeniden denenecek: ";
+// The parts of the message of a run that did not finish.
+inline constexpr std::string_view RunNotFinished = " işlemi yarım kaldı."; // after the run
+inline constexpr std::string_view RunValues = "Değerleri: ";
+inline constexpr std::string_view RunStarted = "Başlatan: "; // user (station), time
+inline constexpr std::string_view RunAgain =
+    "Aynı değerlerle yeniden çalıştırıldığında işlem tamamlanır.";
+} // namespace texts
+
+// The layout of a record file by its label, for finishing the journal's entries.
+const store::FileLayout* layoutOf(std::string_view label);
+
+// The folder of the process's record files, where the journal lives.
+std::string journalFolder(const Process& process);
+
+// Finishes the changes over several files that the journal of the process's data folder
+// holds (a process ended before it removed them), and tells the user of any record left
+// as it stood or of an entry that could not be finished now. True when none is left;
+// finished, when given, counts the entries finished. A change over several files calls it
+// before it reads what it changes.
+bool finishLeftChanges(Process& process, Ui& ui, int* finished = nullptr);
+
+// Shows the user each run that the journal names as not finished (its station ended while
+// it ran) with its values, and that running it again with them completes it; the lines are
+// then removed.
+void reportUnfinishedRuns(Process& process, Ui& ui);
+
+// The message of an unfinished run's line.
+std::string unfinishedRunText(std::string_view run, std::string_view values, std::string_view user,
+                              std::string_view station, std::string_view started);
+
+// A long run's line in the journal for as long as the run runs: written when it is made,
+// removed when it goes, whichever way the run ends. A journal that cannot be written lets
+// the run go on unmarked.
+class RunMark {
+public:
+    RunMark(Process& process, std::string run, std::string values);
+    ~RunMark();
+    RunMark(const RunMark&) = delete;
+    RunMark& operator=(const RunMark&) = delete;
+
+    bool marked() const { return marked_; }
+
+private:
+    std::unique_ptr<store::Journal> journal_;
+    bool marked_ = false;
+};
+
+// A run's values as the user typed them: "name: value" joined by ", " (trailing blanks
+// dropped; a blank value shown as "-").
+using RunValue = std::pair<std::string_view, std::string>;
+std::string runValues(std::initializer_list<RunValue> values);
+
+} // namespace korvelan::runtime
