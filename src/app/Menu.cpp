@@ -1,6 +1,8 @@
 // The frame's menu table and the user's view of it.
 #include "app/Menu.h"
 
+#include "platform/text/Text.h"
+
 namespace korvelan::app {
 
 namespace {
@@ -111,6 +113,28 @@ std::set<int> hiddenMenuEntries(bool master,
         }
     }
     return hidden;
+}
+
+std::string menuItemText(std::string_view procedure) {
+    const MenuEntry* found = nullptr;
+    for (const MenuEntry& e : mainMenu()) {
+        if (e.kind == MenuKind::Item && e.procedure == procedure &&
+            (found == nullptr || !e.hidden)) {
+            found = &e;
+            if (!e.hidden) {
+                break;
+            }
+        }
+    }
+    std::string text;
+    if (found != nullptr) {
+        for (const char c : found->text) {
+            if (c != '&') {
+                text += c;
+            }
+        }
+    }
+    return std::string(text::trimRight(text));
 }
 
 } // namespace korvelan::app

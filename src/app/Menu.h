@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace korvelan::app {
@@ -32,6 +33,10 @@ struct MenuEntry {
 std::span<const MenuEntry> mainMenu();
 // The entry of an identifier; nullptr when there is none.
 const MenuEntry* findMenuEntry(int id);
+
+// The text of the first visible item that starts the procedure, without its mnemonic mark;
+// empty when no item starts it.
+std::string menuItemText(std::string_view procedure);
 
 // "Çı&kış": closes the frame.
 inline constexpr int ExitItem = -3922;

@@ -11,6 +11,7 @@
 #include "engine/YearCalculation.h"
 #include "platform/calendar/Calendar.h"
 #include "platform/text/Text.h"
+#include "runtime/Journal.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 #include "runtime/WriteFailures.h"
@@ -282,6 +283,12 @@ FrontOutcome topluEnflasyonHesapla(runtime::Thread& thread, const TopluEnflasyon
     p.mode = "E";
     p.codeFrom = w.DKODBAS;
     p.codeTo = w.DKODSON;
+    const runtime::RunMark mark(
+        thread.process(), TopluEnflasyonFiltreEkraniName,
+        runtime::runValues({{"İşlem", "Toplu Hesapla"},
+                            {"Korvelan Kodu", runtime::rangeValue(w.DKODBAS, w.DKODSON)},
+                            {"Korvelan Hesaplama Yılı", w.YIL},
+                            {"Dönemi", std::to_string(w.AY)}}));
     return EnflasyonDuzeltmeHesabi(thread, p) ? FrontOutcome::Calculated : FrontOutcome::Failed;
 }
 
@@ -299,6 +306,10 @@ ClearResult TopluEnflasyonSil(runtime::Thread& thread, std::string_view codeFrom
     runtime::Ui& ui = thread.ui();
     runtime::WriteFailures failures;
     {
+        const runtime::RunMark mark(
+            thread.process(), TopluEnflasyonFiltreEkraniName,
+            runtime::runValues({{"İşlem", "Enflasyon Sil"},
+                                {"Korvelan Kodu", runtime::rangeValue(codeFrom, codeTo)}}));
         ProgressWindow window(ui, {});
         const std::int64_t total = std::max<std::int64_t>(accruals.records(), 1);
         std::int64_t walked = 0;

@@ -13,6 +13,7 @@
 #include "engine/YearCalculation.h"
 #include "platform/evaluator/Picture.h"
 #include "platform/text/Text.h"
+#include "runtime/Journal.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 #include "runtime/WriteFailures.h"
@@ -161,6 +162,19 @@ private:
 
 } // namespace
 
+namespace {
+
+// The window's values a transfer or its cancellation runs with, for its journal line.
+std::string transferValues(const TransferParams& params, std::string_view button) {
+    return runtime::runValues(
+        {{"İşlem", std::string(button)},
+         {"Korvelan Kodu", runtime::rangeValue(params.codeFrom, params.codeTo)},
+         {"Sermayeye Aktarım Yılı", params.year},
+         {"Sermayeye Aktarılacak Tutar", runtime::numberValue(params.amount)}});
+}
+
+} // namespace
+
 double accumulatedFund(const char* asset, const char* accrual) {
     double sum = 0;
     if (accrual) {
@@ -188,6 +202,8 @@ TransferResult SermayeyeAktar(runtime::Thread& thread, const TransferParams& par
                              std::string(TransferQuestionSuffix))) {
         return result;
     }
+    const runtime::RunMark mark(thread.process(), SermayeAktFiltreName,
+                                transferValues(params, "Sermayeye Aktar"));
     TransferWalk w(thread, params, line);
     result.outcome = TransferOutcome::Failed;
     if (!w.open()) {
@@ -289,6 +305,8 @@ TransferOutcome AktarimIptali(runtime::Thread& thread, const TransferParams& par
                              std::string(CancelQuestionSuffix))) {
         return TransferOutcome::Declined;
     }
+    const runtime::RunMark mark(thread.process(), SermayeAktFiltreName,
+                                transferValues(params, "Aktarım İptali"));
     TransferWalk w(thread, params, line);
     if (!w.open()) {
         return TransferOutcome::Failed;
@@ -326,6 +344,7 @@ RebuildResult BrkmsDegFonDuzelt(runtime::Thread& thread, runtime::Ui& ui) {
     store::RecordFile& accruals = thread.file(FileId::Tahakkuk);
     runtime::WriteFailures failures;
     {
+        const runtime::RunMark mark(thread.process(), BrkmsDegFonDuzeltName, {});
         ProgressWindow window(ui, {});
         const std::int64_t total = std::max<std::int64_t>(assets.records(), 1);
         assets.send("QUICKSCAN=on");

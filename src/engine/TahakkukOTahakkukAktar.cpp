@@ -11,6 +11,7 @@
 #include "engine/RunSupport.h"
 #include "engine/YearCalculation.h"
 #include "platform/text/Text.h"
+#include "runtime/Journal.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 
@@ -116,6 +117,10 @@ CopyResult tahakkukOTahakkukAktar(runtime::Thread& thread, const std::string& fr
     bool cancelled = false;
     std::string last;
     {
+        const runtime::RunMark mark(
+            thread.process(), TahakkukOTahakkukAktarName,
+            runtime::runValues({{"Korvelan Kodu", runtime::rangeValue(from, to)},
+                                {"Çalışılan Yıl", workingYear}}));
         ProgressWindow window(ui, TahakkukOTahakkukAktarCaption);
         store::RecordFile& accruals = thread.file(FileId::Tahakkuk);
         store::RecordFile& previous = thread.file(FileId::OTahakkuk);

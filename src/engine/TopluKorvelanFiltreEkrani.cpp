@@ -11,6 +11,7 @@
 #include "engine/RunSupport.h"
 #include "engine/YearCalculation.h"
 #include "platform/text/Text.h"
+#include "runtime/Journal.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 
@@ -82,6 +83,33 @@ template <class Params> void fillBulkRange(Params& p, const TopluKorvelan& w) {
     p.month = w.AY;
 }
 
+// The window's values a run takes, for its line in the journal: the button, the ranges,
+// the year and month and, for the accrual run, its options.
+std::string bulkValues(const TopluKorvelan& w, std::string_view button, bool options) {
+    using runtime::checkValue;
+    using runtime::rangeValue;
+    std::string values = runtime::runValues({{"İşlem", std::string(button)},
+                                             {"Amaç Kodu", rangeValue(w.BAMC, w.SAMC)},
+                                             {"Grup Kodu", rangeValue(w.BGRP, w.SGRP)},
+                                             {"Korvelan Kodu", rangeValue(w.DKODBAS, w.DKODSON)},
+                                             {"Yıl", w.YIL},
+                                             {"Dönemi", std::to_string(w.AY)}});
+    if (!options) {
+        return values;
+    }
+    return values + ", " +
+           runtime::runValues(
+               {{"Alım Tarihi", rangeValue(runtime::dateValue(w.BTRH), runtime::dateValue(w.STRH))},
+                {"Enflasyon/Değerleme UygulansınMı?", w.DEGYAP},
+                {"YTL Yılı", w.YTLYIL},
+                {"Ruvel", checkValue(w.RUVEL != 0)},
+                {"Tasmora", checkValue(w.TASMORA != 0)},
+                {"Bina Son Yıl Olmaksızın Amortisman Ayırmaya Devam et",
+                 checkValue(w.BINASONYILYOK != 0)},
+                {"Amortisman Gidere Atılmasın", checkValue(w.GIDEREATILMAYAN != 0)},
+                {"Önceki Dönemden Hesapla", checkValue(w.ODNMHSPL != 0)}});
+}
+
 } // namespace
 
 KvlHesabiParams bulkAccrualParams(const TopluKorvelan& w) {
@@ -129,6 +157,8 @@ BulkOutcome topluHesapla(runtime::Thread& thread, const TopluKorvelan& w) {
         writeYearAndMonth(thread, w, true);
         return BulkOutcome::NotRun;
     }
+    const runtime::RunMark mark(thread.process(), TopluKorvelanName,
+                                bulkValues(w, TopluHesaplaButton, true));
     RunReport accrual;
     KvlHesabi(thread, bulkAccrualParams(w), &accrual);
     RunReport currency;
@@ -149,6 +179,8 @@ BulkOutcome topluDovizHesapla(runtime::Thread& thread, const TopluKorvelan& w) {
     if (const BulkOutcome refused = checkYear(thread, w.YIL, ok); !ok) {
         return refused;
     }
+    const runtime::RunMark mark(thread.process(), TopluKorvelanName,
+                                bulkValues(w, TopluDovizHesaplaButton, false));
     RunReport currency;
     DovizKvlHesabi(thread, bulkCurrencyParams(w), &currency);
     return currency.complete() ? BulkOutcome::Calculated : BulkOutcome::Stopped;

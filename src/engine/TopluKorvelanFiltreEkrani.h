@@ -19,6 +19,8 @@ namespace korvelan::engine {
 
 inline constexpr std::string_view TopluKorvelanName = "TopluKorvelanFiltreEkrani";
 inline constexpr std::string_view TopluKorvelanCaption = "Toplu Korvelan Hesaplama Ekranı";
+inline constexpr std::string_view TopluHesaplaButton = "Toplu Hesapla";
+inline constexpr std::string_view TopluDovizHesaplaButton = "Toplu Doviz Hesapla";
 inline constexpr std::string_view YearBelowWorkingYear =
     "Hesaplanan Yıl, Çalışılan Yıldan Küçük\nDevam Etmek istiyormusunuz?";
 inline constexpr std::string_view DeletePeriodFirst =

@@ -10,6 +10,7 @@
 #include "engine/RunSupport.h"
 #include "engine/YearCalculation.h"
 #include "platform/text/Text.h"
+#include "runtime/Journal.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 
@@ -198,6 +199,13 @@ DeleteYearResult topluSil(runtime::Thread& thread, const CodeRanges& ranges,
     runtime::WriteFailures failures;
     RunReport report;
     {
+        const runtime::RunMark mark(
+            thread.process(), TopluSilKorvelanName,
+            runtime::runValues(
+                {{"Amaç Kodu", runtime::rangeValue(ranges.purposeFrom, ranges.purposeTo)},
+                 {"Grup Kodu", runtime::rangeValue(ranges.groupFrom, ranges.groupTo)},
+                 {"Korvelan Kodu", runtime::rangeValue(ranges.codeFrom, ranges.codeTo)},
+                 {"Silinecek Hesap Yılı", year}}));
         ProgressWindow window(ui, TopluSilKorvelanCaption);
         if (blocked(thread, ranges, year, failures)) {
             if (failures.any()) {

@@ -12,6 +12,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/text/Text.h"
 #include "runtime/HataKontrol.h"
+#include "runtime/Journal.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
@@ -259,6 +260,7 @@ bool Birlestir::refuse(std::string_view text) {
 
 bool Birlestir::pick(const std::string& path) {
     close();
+    picked_ = path;
     header_ = freshHeader();
     selection = freshHeader();
     const std::filesystem::path picked(path);
@@ -294,6 +296,26 @@ bool Birlestir::pick(const std::string& path) {
     header_ = reader_.header();
     selection = header_;
     return true;
+}
+
+std::string Birlestir::selectionValues() const {
+    using runtime::rangeValue;
+    const char* s = selection.data();
+    const auto flag = [&](const store::FieldDef& f) {
+        return runtime::checkValue(dictionary::getByte(s, f) != 0);
+    };
+    return runtime::runValues(
+        {{"Dosya", picked_},
+         {"Alım Tarihi", rangeValue(runtime::dateValue(dictionary::getDate(s, ayr::BTRH)),
+                                    runtime::dateValue(dictionary::getDate(s, ayr::STRH)))},
+         {"Amaç Kodu", rangeValue(getText(s, ayr::BAMAC), getText(s, ayr::SAMAC))},
+         {"Grup Kodu", rangeValue(getText(s, ayr::BGRUP), getText(s, ayr::SGRUP))},
+         {"Korvelan Kodu", rangeValue(getText(s, ayr::BKVL), getText(s, ayr::SKVL))},
+         {"Özel Kod", getText(s, ayr::OZELKOD)},
+         {"Korvelan Bilgileri", flag(ayr::KORVELAN)},
+         {"Korvelan Tahakkuk Bilgileri", flag(ayr::TAHAKKUK)},
+         {"Satılan Korvelan Bilgileri", flag(ayr::SATKORVELAN)},
+         {"Var Olanların Yerine", runtime::checkValue(replace)}});
 }
 
 BirlestirResult Birlestir::merge() {
@@ -342,6 +364,7 @@ BirlestirResult Birlestir::merge() {
         return result;
     }
     Merge merge(thread_, selection, replace, getText(header_.data(), ayr::VERSION), ui_, failures);
+    const runtime::RunMark mark(thread_.process(), BirlestirName, selectionValues());
     ui_.progressOpen(std::string(birlestir::ProgressCaption));
     const std::int64_t total = std::max<std::int64_t>(reader_.records(), 1);
     std::int64_t done = 0;

@@ -98,12 +98,15 @@ public:
 
 private:
     bool refuse(std::string_view text);
+    // The file and the selection, for the merge's journal line.
+    std::string selectionValues() const;
 
     runtime::Thread& thread_;
     runtime::Ui& ui_;
     TransferReader reader_;
     std::unique_ptr<archive::PrivateFolder> folder_;
     Header header_;
+    std::string picked_; // the file picked, as the user gave it
 };
 
 } // namespace korvelan::exchange

@@ -2,6 +2,7 @@
 // done, Cancel between records, and the failure message at the end.
 #include "register/BatchProcess.h"
 
+#include "runtime/Journal.h"
 #include "runtime/Ui.h"
 
 #include <cstring>
@@ -70,6 +71,9 @@ BatchOutcome BatchProcess::run(const std::function<BatchStep()>& step) {
         }
     }
     store::RecordFile& driving = thread_.file(driving_.file);
+    // Marked as running until the walk is over, however it ends: the processes take no
+    // values, running one again does it over.
+    const runtime::RunMark mark(thread_.process(), name_, {});
     ui_.progressOpen({});
     ui_.progressPercent(0);
     const std::int64_t total = driving.records();

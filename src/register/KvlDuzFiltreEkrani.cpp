@@ -10,6 +10,7 @@
 #include "register/AssetRules.h"
 #include "register/RepairProcesses.h"
 #include "runtime/Accruals.h"
+#include "runtime/Journal.h"
 #include "runtime/RateTable.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
@@ -195,6 +196,16 @@ private:
     runtime::WriteFailures failures_;
 };
 
+// The ranges a run takes and the button that started it, for its journal line.
+std::string rangeValues(const BatchEditRanges& ranges, std::string_view button) {
+    return runtime::runValues(
+        {{"İşlem", std::string(button)},
+         {"Grup Kodu", runtime::rangeValue(ranges.groupFrom, ranges.groupTo)},
+         {"Korvelan Kodu", runtime::rangeValue(ranges.codeFrom, ranges.codeTo)},
+         {"Alım Tarihi", runtime::rangeValue(runtime::dateValue(ranges.dateFrom),
+                                             runtime::dateValue(ranges.dateTo))}});
+}
+
 } // namespace
 
 BatchEditResult editAssets(runtime::Thread& thread, runtime::Ui& ui, const BatchEditRanges& ranges,
@@ -214,6 +225,17 @@ BatchEditResult editAssets(runtime::Thread& thread, runtime::Ui& ui, const Batch
     if (!walk.groupKnown(values.group, result)) {
         return result;
     }
+    const runtime::RunMark mark(
+        thread.process(), KvlDuzFiltreEkraniName,
+        rangeValues(ranges, "Düzenle") + ", " +
+            runtime::runValues({{"Hesap Sekli", values.selectMethod},
+                                {"Yeni Grup Kodu", values.group},
+                                {"Yeni Hesap Sekli", values.method},
+                                {"Dönem Düzelt", runtime::checkValue(values.periodFix)},
+                                {"Amortisman Ayırma Oranı", runtime::numberValue(values.rate)},
+                                {"Amortisman Eritme Yılı", runtime::numberValue(values.life)},
+                                {"Amortisman Ayirma Sekli", values.type},
+                                {"Kıst. Hesap Şekli", values.partYear}}));
     walk.run(result, [&](char* asset) {
         const std::string select = values.selectMethod;
         if (!blank(select) && select != "B" && select != getText(asset, kvl::HESAPSEKLI)) {
@@ -272,6 +294,9 @@ BatchEditResult moveAssets(runtime::Thread& thread, runtime::Ui& ui, const Batch
     if (!walk.groupKnown(group, result)) {
         return result;
     }
+    const runtime::RunMark mark(thread.process(), KvlDuzFiltreEkraniName,
+                                rangeValues(ranges, "Grup Düzenle") + ", " +
+                                    runtime::runValues({{"Yeni Grup Kodu", group}}));
     walk.run(result, [&](char* asset) {
         if (!blank(group)) {
             setText(asset, kvl::KORVELANGRUBU, group);

@@ -3,6 +3,7 @@
 #include "runtime/Journal.h"
 
 #include "dictionary/Layouts.h"
+#include "platform/evaluator/Picture.h"
 #include "platform/store/Journal.h"
 #include "platform/store/RecordFile.h"
 #include "platform/text/Text.h"
@@ -10,6 +11,7 @@
 #include "runtime/Ui.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <unistd.h>
@@ -22,6 +24,7 @@ namespace {
 constexpr std::chrono::milliseconds JournalWait{10000};
 
 constexpr std::string_view Caption = "Uyarı Ekranı";
+constexpr std::string_view Blank = "(boş)"; // a value left blank
 constexpr std::string_view Ok = "&Tamam";
 
 std::string stationName() {
@@ -96,22 +99,27 @@ std::string unfinishedRunText(std::string_view run, std::string_view values, std
     return text + "\n" + std::string(texts::RunAgain);
 }
 
-void reportUnfinishedRuns(Process& process, Ui& ui) {
+void reportUnfinishedRuns(Process& process, Ui& ui,
+                          const std::function<std::string(std::string_view)>& shownName) {
     store::Journal journal(journalFolder(process));
     std::vector<store::RunLine> lines;
     journal.takeAbandonedRuns(lines, JournalWait);
     // Shown once the journal is let go: a message waits for the user.
     for (const store::RunLine& line : lines) {
+        std::string name = shownName ? shownName(line.run) : std::string();
+        if (name.empty()) {
+            name = line.run;
+        }
         ui.message(std::string(Caption),
-                   unfinishedRunText(line.run, line.values, line.user, line.station, line.started),
+                   unfinishedRunText(name, line.values, line.user, line.station, line.started),
                    Icon::Warning, std::string(Ok));
     }
 }
 
-RunMark::RunMark(Process& process, std::string run, std::string values)
+RunMark::RunMark(Process& process, std::string_view run, std::string values)
     : journal_(std::make_unique<store::Journal>(journalFolder(process))) {
     store::RunLine line;
-    line.run = std::move(run);
+    line.run = std::string(run);
     line.values = std::move(values);
     line.station = stationName();
     line.user = process.GloKullaniciId;
@@ -128,9 +136,31 @@ std::string runValues(std::initializer_list<RunValue> values) {
     for (const auto& [name, value] : values) {
         const std::string_view shown = text::trimRight(value);
         text += (text.empty() ? "" : ", ") + std::string(name) + ": " +
-                (shown.empty() ? std::string("-") : std::string(shown));
+                (shown.empty() ? std::string(Blank) : std::string(shown));
     }
     return text;
+}
+
+std::string rangeValue(std::string_view from, std::string_view to) {
+    const auto shown = [](std::string_view bound) {
+        const std::string_view trimmed = text::trimRight(bound);
+        return trimmed.empty() ? std::string(Blank) : std::string(trimmed);
+    };
+    return shown(from) + " - " + shown(to);
+}
+
+std::string dateValue(std::int32_t day) {
+    return day == 0 ? std::string() : evaluator::formatPicture(static_cast<double>(day), "@D6");
+}
+
+std::string numberValue(double value) {
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+std::string checkValue(bool checked) {
+    return checked ? "Evet" : "Hayır";
 }
 
 } // namespace korvelan::runtime

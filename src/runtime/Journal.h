@@ -4,6 +4,8 @@
 // to the user at the next start.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -54,19 +56,22 @@ bool finishLeftChanges(Process& process, Ui& ui, int* finished = nullptr);
 
 // Shows the user each run that the journal names as not finished (its station ended while
 // it ran) with its values, and that running it again with them completes it; the lines are
-// then removed.
-void reportUnfinishedRuns(Process& process, Ui& ui);
+// then removed. shownName gives the name the user knows a run by (its menu item) from the
+// procedure name the line holds; empty: the procedure's name.
+void reportUnfinishedRuns(Process& process, Ui& ui,
+                          const std::function<std::string(std::string_view)>& shownName = {});
 
 // The message of an unfinished run's line.
 std::string unfinishedRunText(std::string_view run, std::string_view values, std::string_view user,
                               std::string_view station, std::string_view started);
 
 // A long run's line in the journal for as long as the run runs: written when it is made,
-// removed when it goes, whichever way the run ends. A journal that cannot be written lets
-// the run go on unmarked.
+// removed when it goes, whichever way the run ends (done, Cancel, a failure). run is the
+// procedure's name as the menu starts it; values what it runs with (runValues). A journal
+// that cannot be written lets the run go on unmarked.
 class RunMark {
 public:
-    RunMark(Process& process, std::string run, std::string values);
+    RunMark(Process& process, std::string_view run, std::string values);
     ~RunMark();
     RunMark(const RunMark&) = delete;
     RunMark& operator=(const RunMark&) = delete;
@@ -79,8 +84,14 @@ private:
 };
 
 // A run's values as the user typed them: "name: value" joined by ", " (trailing blanks
-// dropped; a blank value shown as "-").
+// dropped; a blank value shown as "(boş)").
 using RunValue = std::pair<std::string_view, std::string>;
 std::string runValues(std::initializer_list<RunValue> values);
+// A range "from - to", a blank bound shown as "(boş)"; a date (day number, 0 = none), a
+// number and a check box as the window shows them.
+std::string rangeValue(std::string_view from, std::string_view to);
+std::string dateValue(std::int32_t day);
+std::string numberValue(double value);
+std::string checkValue(bool checked);
 
 } // namespace korvelan::runtime

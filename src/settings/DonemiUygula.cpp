@@ -6,6 +6,7 @@
 #include "dictionary/Layouts.h"
 #include "runtime/Accruals.h"
 #include "runtime/FiscalYear.h"
+#include "runtime/Journal.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 #include "runtime/WriteFailures.h"
@@ -102,6 +103,11 @@ DonemiUygulaResult DonemiUygula(runtime::Thread& thread, int firstMonth, int las
     store::RecordFile& accrualFile = thread.file(FileId::Tahakkuk);
     runtime::WriteFailures failures;
     {
+        const runtime::RunMark mark(
+            thread.process(), DonemiUygulaRun,
+            runtime::runValues({{"İşlem", std::string(DonemiUygulaCaption)},
+                                {"Dönem Başı Ay", std::to_string(firstMonth)},
+                                {"Dönem Sonu Ay", std::to_string(lastMonth)}}));
         Progress progress(ui);
         const std::int64_t total = std::max<std::int64_t>(assets.records(), 1);
         // The rewrites are grouped into bounded transactions: a crash loses at most the

@@ -20,6 +20,8 @@ namespace korvelan::settings {
 
 // The button's caption, and its caption once every asset has been rewritten.
 inline constexpr std::string_view DonemiUygulaCaption = "Dönemi Uygula";
+// The procedure the apply runs from (the company-settings form), naming its journal line.
+inline constexpr std::string_view DonemiUygulaRun = "Yasal";
 inline constexpr std::string_view AppliedCaption = "Hepsine Uygulandı";
 // The warning for fiscal months that are not "1" to "12" (nothing is rewritten then).
 inline constexpr std::string_view MonthsRefused =

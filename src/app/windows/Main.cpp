@@ -8,16 +8,17 @@
 #include "access/windows/FirstMasterUserWindow.h"
 #include "access/windows/UserLoginWindow.h"
 #include "app/Menu.h"
-#include "runtime/Process.h"
 #include "app/StartUp.h"
 #include "app/windows/MenuProcedures.h"
 #include "app/windows/Wallpaper.h"
-#include "runtime/Thread.h"
 #include "platform/calendar/Calendar.h"
-#include "ui/Placement.h"
+#include "runtime/Journal.h"
+#include "runtime/Process.h"
+#include "runtime/Thread.h"
 #include "settings/IlkVeriYukle.h"
 #include "settings/VersiyonKontrol.h"
 #include "settings/YaziciAyarlari.h"
+#include "ui/Placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -202,8 +203,10 @@ int Main(runtime::Thread& thread, const std::vector<std::string>& arguments,
     // 2. The Turkish collation and case pairs are those of the text layer, and the standard
     // button texts those of the message boxes: both are in force from the start.
 
-    // 3. The data folder and the file names.
+    // 3. The data folder and the file names; a change over several files that a stopped
+    // process left in the folder's journal is finished before anything reads the files.
     prepareDataFolder(process, pathArgument(arguments));
+    runtime::finishLeftChanges(process, process.ui());
     // 4. The version file.
     stampVersionFile(thread);
     // 5. The user file, and its first master user when it is empty. Where the user ends the
@@ -218,6 +221,9 @@ int Main(runtime::Thread& thread, const std::vector<std::string>& arguments,
     if (access::runUserLogin(thread) != 1) {
         return 0;
     }
+    // The long runs that a stopped process left unfinished are named to the user who
+    // logged in, with the values to run them again with.
+    runtime::reportUnfinishedRuns(process, process.ui(), menuItemText);
     // 8. The data version.
     thread.response = 0;
     if (!settings::VersiyonKontrol(thread)) {
