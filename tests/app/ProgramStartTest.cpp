@@ -8,6 +8,7 @@
 #include "app/Menu.h"
 #include "app/windows/ProgramGirisi.h"
 #include "dictionary/Field.h"
+#include "runtime/Journal.h"
 #include "ui/UiTestSupport.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -216,6 +218,45 @@ TEST_F(ProgramStart, LeavingTheLoginEndsTheProgramWithZero) {
     };
     EXPECT_EQ(ProgramGirisi(arguments(), h), 0);
     EXPECT_FALSE(frameOpened);
+}
+
+// A long run whose process ended while it ran is named by the next start, after the login,
+// by its menu item, once.
+TEST_F(ProgramStart, TheNextStartNamesARunLeftUnfinishedByItsMenuItemOnce) {
+    passFirstMasterUser();
+    logIn();
+    StartHooks h = hooks();
+    h.main.frameOpened = [](MainFrame& frame) { frame.action(ExitItem)->trigger(); };
+    ASSERT_EQ(ProgramGirisi(arguments(), h), 0);
+    ASSERT_TRUE(ui.shown.empty());
+
+    const pid_t child = fork();
+    if (child == 0) {
+        runtime::SilentUi silent;
+        runtime::Process process(silent,
+                                 std::make_unique<ini::Settings>(dir.path() / "korvelan.INI"));
+        process.setDataFolder(data.string());
+        process.GloKullaniciId = "KORVELAN";
+        const runtime::RunMark mark(process, "TopluSilKorvelanFiltreEkrani", "Yıl: 2006");
+        _exit(mark.marked() ? 7 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 7);
+
+    for (const std::size_t expected : {1u, 0u}) {
+        ui.shown.clear();
+        logIn();
+        ASSERT_EQ(ProgramGirisi(arguments(), h), 0);
+        ASSERT_EQ(ui.shown.size(), expected);
+        if (expected == 1) {
+            EXPECT_EQ(ui.shown[0].text.rfind("\"Toplu Korvelan Silinmesi\" işlemi yarım kaldı.\n"
+                                             "Değerleri: Yıl: 2006\nBaşlatan: KORVELAN (",
+                                             0),
+                      0u)
+                << ui.shown[0].text;
+        }
+    }
 }
 
 // Declining the conversion is the user's way out; data the program cannot take is a
