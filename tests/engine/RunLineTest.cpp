@@ -96,6 +96,25 @@ const std::vector<LongRun>& runs() {
              SermayeyeAktar(t, {"", "", "2006", 0},
                             [&t](const std::string& line) { t.ui().progressText(line); });
          }},
+        {"SermayeAktFiltre",
+         "İşlem: Aktarım İptali, Korvelan Kodu: (boş) - (boş), Sermayeye Aktarım Yılı: 2006, "
+         "Sermayeye Aktarılacak Tutar: 0",
+         [](runtime::Thread& t) {
+             // The transfer it cancels first, its lines not shown.
+             SermayeyeAktar(t, {"", "", "2006", 0}, {});
+             AktarimIptali(t, {"", "", "2006", 0},
+                           [&t](const std::string& line) { t.ui().progressText(line); });
+         }},
+        {"BrkmsDegFonDuzelt", "", [](runtime::Thread& t) { BrkmsDegFonDuzelt(t, t.ui()); }},
+        {"TopluEnflasyonFiltreEkrani",
+         "İşlem: Toplu Hesapla, Korvelan Kodu: A1 - A9, Korvelan Hesaplama Yılı: 2006, Dönemi: 12",
+         [](runtime::Thread& t) {
+             TopluEnflasyon w;
+             w.DKODBAS = "A1";
+             w.DKODSON = "A9";
+             w.YIL = "2006";
+             topluEnflasyonHesapla(t, w);
+         }},
     };
     return all;
 }
@@ -189,7 +208,8 @@ TEST_F(EngineRunLine, ARunEndedMidwayIsNamedAtTheNextStartWithItsValues) {
         const std::vector<std::string> named = namedAtStart();
         ASSERT_EQ(named.size(), 1u) << r.values;
         const std::string head = "\"" + std::string(r.name) + "\" işlemi yarım kaldı.\n" +
-                                 "Değerleri: " + r.values + "\nBaşlatan: AYSE (";
+                                 (*r.values ? "Değerleri: " + std::string(r.values) + "\n" : "") +
+                                 "Başlatan: AYSE (";
         EXPECT_EQ(named[0].substr(0, head.size()), head) << named[0];
         EXPECT_TRUE(namedAtStart().empty()) << r.values << ": named twice";
     }

@@ -6,6 +6,8 @@
 #include "exchange/Ayristir.h"
 
 #include "Installation.h"
+#include "platform/store/DiskFault.h"
+#include "runtime/Journal.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,6 +18,8 @@
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace korvelan::exchange {
 namespace {
@@ -525,6 +529,51 @@ TEST(Birlestir, RecordsThatCannotBeWrittenAreCountedAndReported) {
     // The driver takes the trigger's refusal for a constraint: a duplicate key.
     EXPECT_EQ(head.fx.ui.shown[0].text,
               "2 kayıt yazılamadı (Korvelan.Db: Creates Duplicate Key, 40). İşlem tamamlanamadı.");
+}
+
+// The merge's journal line: left by a process that ended midway and named at the next start
+// with the file and the selection; none after a merge that ended.
+class EndingUi : public testing::ScriptedUi {
+public:
+    void progressPercent(int percent) override {
+        ScriptedUi::progressPercent(percent);
+        _exit(store::faults::KilledStatus); // after the first record merged
+    }
+};
+
+TEST(Birlestir, AMergeEndedMidwayLeavesItsLineAndOneThatEndedLeavesNone) {
+    Branch branch;
+    Installation head;
+    head.fx.process.GloKullaniciId = "AYSE";
+    const auto namedAtStart = [&] {
+        testing::ScriptedUi start;
+        runtime::reportUnfinishedRuns(head.fx.process, start);
+        return start.texts();
+    };
+    const pid_t child = fork();
+    if (child == 0) {
+        EndingUi ui;
+        Birlestir import(head.thread, ui);
+        import.pick(branch.path);
+        import.merge();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), store::faults::KilledStatus);
+    const std::vector<std::string> named = namedAtStart();
+    ASSERT_EQ(named.size(), 1u);
+    const std::string expected =
+        "\"Birlestir\" işlemi yarım kaldı.\nDeğerleri: Dosya: " + branch.path +
+        ", Alım Tarihi: 01.01.2000 - 31.12.2020, Amaç Kodu: (boş) - (boş), "
+        "Grup Kodu: (boş) - (boş), Korvelan Kodu: (boş) - (boş), Özel Kod: "
+        "(boş), Korvelan Bilgileri: Evet, Korvelan Tahakkuk Bilgileri: Evet, "
+        "Satılan Korvelan Bilgileri: Evet, Var Olanların Yerine: Hayır\n"
+        "Başlatan: AYSE (";
+    EXPECT_EQ(named[0].substr(0, expected.size()), expected) << named[0];
+
+    EXPECT_TRUE(importFile(head, branch.path).complete());
+    EXPECT_TRUE(namedAtStart().empty());
 }
 
 } // namespace

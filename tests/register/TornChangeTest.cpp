@@ -1,11 +1,14 @@
 // Changes over several record files, cut short: the recoding of an asset, an exit with its
-// quantity and the cancellation of one, run in a child process that a seam ends after each
+// quantity, the cancellation of one, a deleted year with the fund rebuilt without it and the
+// copy of a report definition, run in a child process that a seam ends after each
 // commit in turn and before each write in turn (the journal's own included). Once the data
 // folder is opened again, every record of the change holds its image before or every one its
 // image after; and a full disk at every point of a recoding says "nothing changed" only when
 // nothing did.
+#include "engine/AmortismanHesabi.h"
 #include "register/KorvelanSatisi.h"
 #include "register/KorvelanTransfer.h"
+#include "reports/ReportDesign.h"
 
 #include "dictionary/Field.h"
 #include "platform/calendar/Calendar.h"
@@ -35,16 +38,37 @@ namespace otah = dictionary::otah;
 namespace sde = dictionary::sde;
 namespace faults = store::faults;
 
-// What the files hold, as far as the changes tested here touch them.
+// The files the changes tested here write.
+constexpr FileId Written[] = {FileId::Korvelan, FileId::Tahakkuk, FileId::OTahakkuk,
+                              FileId::SatKvl,   FileId::Rapor,    FileId::DRapor};
+
+// What the files hold: the codes of a few (with how many records carry each), and every
+// record of each file, by position, byte for byte.
 struct State {
-    std::map<std::string, int> assets, accruals, previous, exits; // codes, records of each
-    double remaining = 0;                                         // A1's or Z9's quantity
+    std::map<std::string, int> assets, accruals, previous, exits;
+    double remaining = 0; // the first asset's quantity
+    std::map<std::string, std::map<std::int64_t, std::vector<char>>> records;
     bool operator==(const State&) const = default;
 };
 
 class Folder {
 public:
-    Folder() { addFullAsset(); }
+    Folder() {
+        addFullAsset();
+        addReport();
+    }
+
+    // Report 12 of family 1 with two lines.
+    void addReport() {
+        add(FileId::Rapor, dictionary::rap::RAPKOD, "1",
+            [](char* r) { dictionary::setShort(r, dictionary::rap::RAPNO, 12); });
+        for (const std::int16_t line : {1, 2}) {
+            add(FileId::DRapor, dictionary::drp::RAPKOD, "1", [&](char* r) {
+                dictionary::setText(r, dictionary::drp::RAPNO, "12");
+                dictionary::setShort(r, dictionary::drp::SIRANO, line);
+            });
+        }
+    }
 
     void add(FileId id, const store::FieldDef& codeField, const std::string& code,
              const std::function<void(char*)>& more = {}) {
@@ -65,9 +89,16 @@ public:
         add(FileId::Korvelan, kvl::KORVELANKODU, "A1", [](char* r) {
             dictionary::setText(r, kvl::DONEMYILI, "2004");
             dictionary::setReal(r, kvl::KALANMIKTAR, 10);
+            dictionary::setReal(r, kvl::BIRIKMISDEGERLEMEFONU, 30);
         });
-        add(FileId::Tahakkuk, tah::KORVELANKODU, "A1",
-            [](char* r) { dictionary::setReal(r, tah::KALANNETDEGER, 500, 1); });
+        // Two years calculated, with a fund of 10 and 20: the asset's fund is 30.
+        add(FileId::Tahakkuk, tah::KORVELANKODU, "A1", [](char* r) {
+            for (const int year : {1, 2}) {
+                dictionary::setReal(r, tah::KALANNETDEGER, 600 - 100 * year, year);
+                dictionary::setReal(r, tah::BUYILAYRILANAMORTISMAN, 100, year);
+                dictionary::setReal(r, tah::DEGERLEMEFONU, 10 * year, year);
+            }
+        });
         add(FileId::OTahakkuk, otah::KORVELANKODU, "A1");
         for (const char* year : {"2004", "2005"}) {
             add(FileId::SatKvl, sde::KORVELANKODU, "A1", [&](char* r) {
@@ -93,13 +124,28 @@ public:
         State s{codesOf(FileId::Korvelan, kvl::KORVELANKODU),
                 codesOf(FileId::Tahakkuk, tah::KORVELANKODU),
                 codesOf(FileId::OTahakkuk, otah::KORVELANKODU),
-                codesOf(FileId::SatKvl, sde::KORVELANKODU)};
+                codesOf(FileId::SatKvl, sde::KORVELANKODU),
+                0,
+                {}};
         thread.relation(FileId::Korvelan).open();
         store::RecordFile& f = thread.file(FileId::Korvelan);
         if (f.set() == 0 && f.next() == 0) {
             s.remaining = dictionary::getReal(f.buffer(), kvl::KALANMIKTAR);
         }
         thread.relation(FileId::Korvelan).close();
+        for (const FileId id : Written) {
+            const store::FileLayout& layout = dictionary::layout(id);
+            store::RecordFile file(layout);
+            auto& records = s.records[std::string(layout.label)];
+            if (file.open(fx.dataFile(std::string(layout.diskName)), store::OpenMode::ReadOnly) !=
+                0) {
+                continue;
+            }
+            file.set();
+            while (file.next() == 0) {
+                records[file.position()].assign(file.buffer(), file.buffer() + file.length());
+            }
+        }
         return s;
     }
 
@@ -163,6 +209,31 @@ const std::vector<Change>& changes() {
              }
              f.thread.relation(FileId::SatKvl).close();
              return cancelExit(f.thread, last).outcome == ExitOutcome::Done;
+         }},
+        {"deleted year with its fund", [](Folder&) {},
+         [](Folder& f) {
+             // The per-asset window holds the asset; "&Evet" to the question.
+             f.fx.ui.answer({1});
+             f.thread.relation(FileId::Korvelan).open();
+             store::RecordFile& assets = f.thread.file(FileId::Korvelan);
+             assets.clear();
+             dictionary::setText(assets.buffer(), kvl::KORVELANKODU, "A1");
+             std::string year = "2005";
+             const bool deleted =
+                 assets.get(kvl::keykod) == 0 &&
+                 engine::deleteYear(f.thread, year) == engine::DeleteOutcome::Deleted;
+             f.thread.relation(FileId::Korvelan).close();
+             return deleted;
+         }},
+        {"report copy", [](Folder&) {},
+         [](Folder& f) {
+             f.thread.relation(FileId::Rapor).open();
+             f.thread.relation(FileId::DRapor).open();
+             const bool copied =
+                 reports::copyTo99(f.thread, "1", 12) == reports::DesignOutcome::Done;
+             f.thread.relation(FileId::DRapor).close();
+             f.thread.relation(FileId::Rapor).close();
+             return copied;
          }},
     };
     return all;

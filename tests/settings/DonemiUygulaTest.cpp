@@ -6,11 +6,14 @@
 #include "dictionary/Field.h"
 #include "platform/calendar/Calendar.h"
 #include "platform/store/DiskFault.h"
+#include "runtime/Journal.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace korvelan::settings {
@@ -336,6 +339,41 @@ TEST(DonemiUygula, AFullDiskCountsEveryAssetThatWasNotRewritten) {
     EXPECT_EQ(r.fx.ui.shown[0].text, std::to_string(Assets - rewritten) +
                                          " Korvelan kaydına dönem yazılamadı (Korvelan.Db: "
                                          "Disk Full, 18).");
+}
+
+// The apply's journal line: left by a process that ended midway (the shown asset's
+// callback ends it) and named at the next start with the months; none after a run that
+// ended, done or cancelled.
+TEST(DonemiUygula, ARunEndedMidwayLeavesItsLineAndOneThatEndedLeavesNone) {
+    Register r;
+    r.fx.process.GloKullaniciId = "AYSE";
+    r.add({"D-1", "Masa", day(2010, 3, 15)});
+    r.add({"D-2", "Dolap", day(2010, 3, 15)});
+    const auto namedAtStart = [&] {
+        testing::ScriptedUi start;
+        runtime::reportUnfinishedRuns(r.fx.process, start);
+        return start.texts();
+    };
+    const pid_t child = fork();
+    if (child == 0) {
+        DonemiUygula(r.thread, 7, 6, r.fx.ui,
+                     [](const std::string&) { _exit(store::faults::KilledStatus); });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), store::faults::KilledStatus);
+    const std::vector<std::string> named = namedAtStart();
+    ASSERT_EQ(named.size(), 1u);
+    const std::string head = "\"Yasal\" işlemi yarım kaldı.\nDeğerleri: İşlem: Dönemi Uygula, "
+                             "Dönem Başı Ay: 7, Dönem Sonu Ay: 6\nBaşlatan: AYSE (";
+    EXPECT_EQ(named[0].substr(0, head.size()), head) << named[0];
+
+    EXPECT_TRUE(r.apply(7, 6).complete());
+    EXPECT_TRUE(namedAtStart().empty());
+    r.fx.ui.cancel = true;
+    EXPECT_TRUE(r.apply(7, 6).cancelled);
+    EXPECT_TRUE(namedAtStart().empty());
 }
 
 } // namespace

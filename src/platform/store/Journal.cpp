@@ -474,11 +474,16 @@ int finishJournal(const std::string& folder, const LayoutOf& layoutOf,
                   std::chrono::milliseconds wait, std::vector<LeftRecord>& left, int& finished) {
     finished = 0;
     Journal journal(folder);
-    if (!RecordFile::exists(journal.fileName())) {
-        return err::Ok;
-    }
-    int code = journal.lock(wait);
     std::vector<JournalEntry> entries;
+    // Looked at first without the lock: a journal without entries (the usual case, and a
+    // folder that can only be read) needs none. An entry seen now may belong to a change
+    // still going on; once the lock is had, only those left behind are there.
+    int code = journal.entries(entries);
+    if (code != err::Ok || entries.empty()) {
+        return code;
+    }
+    journal.disconnect();
+    code = journal.lock(wait);
     if (code == err::Ok) {
         code = journal.entries(entries);
     }

@@ -84,9 +84,11 @@ public:
     // line), taken out of the journal.
     int takeAbandonedRuns(std::vector<RunLine>& out, std::chrono::milliseconds wait);
 
+    // Lets the connection go (the next statement makes one again).
+    void disconnect();
+
 private:
     int connect(bool create);
-    void disconnect();
 
     std::string folder_;
     std::string name_;
