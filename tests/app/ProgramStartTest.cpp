@@ -8,6 +8,8 @@
 #include "app/Menu.h"
 #include "app/windows/ProgramGirisi.h"
 #include "dictionary/Field.h"
+#include "platform/store/DiskFault.h"
+#include "register/KorvelanTransfer.h"
 #include "runtime/Journal.h"
 #include "ui/UiTestSupport.h"
 
@@ -218,6 +220,64 @@ TEST_F(ProgramStart, LeavingTheLoginEndsTheProgramWithZero) {
     };
     EXPECT_EQ(ProgramGirisi(arguments(), h), 0);
     EXPECT_FALSE(frameOpened);
+}
+
+// A code transfer whose process ended between the commits of its files is finished by the
+// next start, before anything reads the files: the asset and its accrual record both carry
+// the new code.
+TEST_F(ProgramStart, TheNextStartFinishesAChangeOverSeveralFilesCutShort) {
+    passFirstMasterUser();
+    logIn();
+    StartHooks h = hooks();
+    h.main.frameOpened = [](MainFrame& frame) { frame.action(ExitItem)->trigger(); };
+    ASSERT_EQ(ProgramGirisi(arguments(), h), 0);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        runtime::SilentUi silent;
+        runtime::Process process(silent,
+                                 std::make_unique<ini::Settings>(dir.path() / "korvelan.INI"));
+        process.setDataFolder(data.string());
+        runtime::Thread thread(process);
+        for (const auto& [id, field] :
+             {std::pair{FileId::Korvelan, &dictionary::kvl::KORVELANKODU},
+              std::pair{FileId::Tahakkuk, &dictionary::tah::KORVELANKODU}}) {
+            if (!thread.relation(id).open()) {
+                _exit(1);
+            }
+            thread.file(id).clear();
+            dictionary::setText(thread.file(id).buffer(), *field, "A1");
+            if (thread.file(id).add() != 0) {
+                _exit(1);
+            }
+            thread.relation(id).close();
+        }
+        // After the journal's entry and the accrual file's commit, before the asset's.
+        store::faults::exitAfterCommit(2);
+        registry::KorvelanTransfer(thread, "A1", "Z9");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), store::faults::KilledStatus);
+    const auto codeIn = [&](FileId id, const store::FieldDef& field) {
+        const auto records = recordsOf(data, id);
+        return records.size() == 1 ? dictionary::getText(records[0].data(), field) : "?";
+    };
+    ASSERT_EQ(codeIn(FileId::Tahakkuk, dictionary::tah::KORVELANKODU), "Z9");
+    ASSERT_EQ(codeIn(FileId::Korvelan, dictionary::kvl::KORVELANKODU), "A1"); // torn
+
+    std::string assetAtLogin;
+    testing::onNextWindow<access::UserLoginWindow>([&](access::UserLoginWindow* w) {
+        assetAtLogin = codeIn(FileId::Korvelan, dictionary::kvl::KORVELANKODU);
+        typeInto(w, "password", "gizli");
+        QTest::mouseClick(w->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    });
+    ASSERT_EQ(ProgramGirisi(arguments(), h), 0);
+    EXPECT_EQ(assetAtLogin, "Z9");
+    EXPECT_EQ(codeIn(FileId::Korvelan, dictionary::kvl::KORVELANKODU), "Z9");
+    EXPECT_EQ(codeIn(FileId::Tahakkuk, dictionary::tah::KORVELANKODU), "Z9");
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 // A long run whose process ended while it ran is named by the next start, after the login,
