@@ -80,8 +80,8 @@ bool finishLeftChanges(Process& process, Ui& ui, int* finished) {
     }
     if (code != store::err::Ok) {
         ui.message(std::string(Caption),
-                   std::string(texts::ChangeNotFinished) + std::string(store::JournalName) + ": " +
-                       store::errorText(code) + ", " + std::to_string(code),
+                   std::string(texts::ChangeNotFinished) + store::errorText(code) + ", " +
+                       std::to_string(code),
                    Icon::Warning, std::string(Ok));
         return false;
     }

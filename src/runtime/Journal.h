@@ -29,7 +29,7 @@ inline constexpr std::string_view ChangeFinishedLeftAlone =
     "Yarım kalan bir değişiklik tamamlandı; şu kayıtlar o arada başka bir istasyonda "
     "değiştirildiği için olduğu gibi bırakıldı, kontrol ediniz: ";
 inline constexpr std::string_view RecordAt = " kayıt "; // between a file and a position
-// Before the journal's file, the driver's text and code.
+// Before the driver's text and code of what kept an entry from being finished.
 inline constexpr std::string_view ChangeNotFinished =
     "Yarım kalan bir değişiklik şimdi tamamlanamadı, veri klasörünün bir sonraki açılışında "
     "yeniden denenecek: ";

@@ -339,6 +339,29 @@ TEST(TornChange, ARecordChangedSinceIsLeftAloneAndNamed) {
     EXPECT_TRUE(folder.journalEntries().empty());
 }
 
+// An entry whose file cannot be written now (another station holds it exclusively) stays
+// and is said; once the file is free, the next opening finishes it.
+TEST(TornChange, AnEntryThatCannotBeFinishedNowStaysAndIsSaid) {
+    Folder folder;
+    ASSERT_TRUE(endedBySeam(folder, changes()[0], [] { faults::exitAfterCommit(2); }));
+    {
+        store::RecordFile held(dictionary::layout(FileId::Korvelan));
+        ASSERT_EQ(held.open(folder.fx.dataFile("Korvelan.Db"), store::OpenMode::Exclusive), 0);
+        EXPECT_FALSE(runtime::finishLeftChanges(folder.fx.process, folder.fx.ui));
+        ASSERT_EQ(folder.fx.ui.shown.size(), 1u);
+        EXPECT_EQ(folder.fx.ui.shown[0].text,
+                  std::string(runtime::texts::ChangeNotFinished) + "Access Denied, 5");
+        EXPECT_EQ(folder.journalEntries().size(), 1u);
+    }
+    EXPECT_TRUE(runtime::finishLeftChanges(folder.fx.process, folder.fx.ui));
+    EXPECT_EQ(folder.fx.ui.shown.size(), 1u);
+    const State s = folder.state();
+    EXPECT_EQ(s.assets, (std::map<std::string, int>{{"Z9", 1}}));
+    EXPECT_EQ(s.accruals, (std::map<std::string, int>{{"Z9", 1}}));
+    EXPECT_EQ(s.exits, (std::map<std::string, int>{{"Z9", 2}}));
+    EXPECT_TRUE(folder.journalEntries().empty());
+}
+
 // The next multi-file change of a station finishes an entry left behind before it reads
 // what it changes: the exit finds the asset under its new code.
 TEST(TornChange, TheNextChangeFinishesAnEntryLeftBehindFirst) {
