@@ -375,8 +375,16 @@ std::vector<ViewRow> View::locate(const store::FieldDef& field, std::string_view
     clearColumnOrder();
     file_.clear();
     char* buffer = file_.buffer();
-    for (const auto& part : keyDef().parts) {
-        if (part.offset == field.offset) {
+    // The range's fixed parts stay as they are: a seek below the range would fall back to
+    // its first row whatever was typed.
+    const auto& parts = keyDef().parts;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const auto& part = parts[i];
+        if (static_cast<int>(i) < rangeComponents_) {
+            std::memcpy(buffer + part.offset, rangeParts_.data() + at, part.bytes());
+            at += part.bytes();
+        } else if (part.offset == field.offset) {
             // A number is located as the number typed so far; what does not read as one
             // (a lone minus sign) locates from the lowest value.
             if (part.type == store::FieldType::String || part.type == store::FieldType::CString) {

@@ -13,11 +13,12 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -315,6 +316,79 @@ TEST_F(Designer, ThePickerListsItsOwnFamilysFields) {
     });
     EXPECT_EQ(list.run(), runtime::response::Completed);
     EXPECT_EQ(dictionary::getText(thread.file(FileId::DataList).buffer(), dls::AD), "KVL:TUTAR");
+}
+
+// Typing in a list limited to a range lands on the row typed, not on the range's first row:
+// the picker (range: the family, locator: the name), the definition list (the family, the
+// number) and the definition's column lines (the report, the order number).
+TEST_F(Designer, TypingInARangedListLandsOnTheRowTyped) {
+    header("1", 5, "Özet");
+    header("1", 99, "Kopya");
+    testing::addRecord(thread, FileId::DataList, [&](char* r) {
+        dictionary::setText(r, dls::KOD, "1");
+        dictionary::setText(r, dls::AD, "KVL:BIRIKMISDEGERLEMEFONU");
+        dictionary::setText(r, dls::CINS, "REAL");
+        dictionary::setShort(r, dls::UZUNLUK, 8);
+    });
+    struct Case {
+        const char* typed;
+        const char* row; // the text of the locator's column in the highlighted row
+    };
+    const auto highlighted = [](ui::Browse* b, int column) {
+        return b->cellText(b->highlightedRow(), column).trimmed().toStdString();
+    };
+
+    // Family 1 in name order: KVL:ALIMTARIH, KVL:BIRIKMISDEGERLEMEFONU, KVL:KORVELANADI,
+    // TAH:KALANNETDEGER[Yil].
+    for (const Case& c : {Case{"KVL:B", "KVL:BIRIKMISDEGERLEMEFONU"},
+                          Case{"KVL:K", "KVL:KORVELANADI"}, Case{"kvl:k", "KVL:KORVELANADI"},
+                          Case{"T", "TAH:KALANNETDEGER[Yil]"}, Case{"K", "KVL:ALIMTARIH"}}) {
+        SCOPED_TRACE(c.typed);
+        thread.request = runtime::request::Select;
+        DataList list(thread, "1");
+        std::string landed;
+        testing::onNextWindow<DataList>([&](DataList* w) {
+            EXPECT_EQ(w->browse()->model()->rowCount(), 4);
+            QTest::keyClicks(w->browse()->table(), c.typed);
+            landed = highlighted(w->browse(), 1);
+            QTest::mouseClick(w->selectButton(), Qt::LeftButton);
+        });
+        EXPECT_EQ(list.run(), runtime::response::Completed);
+        EXPECT_EQ(landed, c.row);
+        EXPECT_EQ(dictionary::getText(thread.file(FileId::DataList).buffer(), dls::AD), c.row);
+    }
+
+    // Family 1's definitions 5, 12 and 99 (family 10's 3 stays out).
+    for (const Case& c :
+         {Case{"99", "99"}, Case{"9", "12"}, Case{"12", "12"}, Case{"5", "5"}, Case{"1", "5"}}) {
+        SCOPED_TRACE(c.typed);
+        testing::Shown<TnmDepRaporlar> w(thread, "1");
+        ASSERT_TRUE(w.opened());
+        ASSERT_EQ(w->browse()->model()->rowCount(), 3);
+        QTest::keyClicks(w->browse()->table(), c.typed);
+        EXPECT_EQ(highlighted(w->browse(), 0), c.row);
+    }
+
+    // The column lines 1 to 4 of definition 12.
+    testing::Shown<TnmDepRaporlar> w(thread, "1");
+    ASSERT_TRUE(w.opened());
+    QTest::keyClicks(w->browse()->table(), "12");
+    ASSERT_EQ(highlighted(w->browse(), 0), "12");
+    bool checked = false;
+    testing::onNextWindow<TnmRapor>([&](TnmRapor* form) {
+        ASSERT_EQ(form->lines()->model()->rowCount(), 4);
+        for (const Case& c : {Case{"3", "3"}, Case{"4", "4"}, Case{"2", "2"}}) {
+            SCOPED_TRACE(c.typed);
+            QTest::keyClick(form->lines()->table(), Qt::Key_Home);
+            QTest::keyClicks(form->lines()->table(), c.typed);
+            EXPECT_EQ(highlighted(form->lines(), 0), c.row);
+        }
+        checked = true;
+        fx.ui.answer({2}); // the width the form put in is not saved
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->changeButton(), Qt::LeftButton);
+    EXPECT_TRUE(checked);
 }
 
 } // namespace
