@@ -126,18 +126,20 @@ UserLogin::Reaction UserLogin::userAccepted(std::string_view id) {
     dictionary::setText(userRecord(), usr::ID, id);
     found_ = false;
     if (blank(id)) {
-        return {};
+        return {Control::UserId};
     }
-    if (thread_.access(FileId::KulUsers).fetch(usr::IdKey) == outcome::Done) {
-        found_ = true;
-        const std::string stored = userId();
-        auto& process = thread_.process();
-        process.settings().set(UserSection, UserNameKey, stored);
-        process.GloKullaniciId = stored;
-    } else {
+    if (thread_.access(FileId::KulUsers).fetch(usr::IdKey) != outcome::Done) {
         message(InvalidUser);
+        return {Control::UserId};
     }
-    return {Control::UserId};
+    found_ = true;
+    const std::string stored = userId();
+    auto& process = thread_.process();
+    process.settings().set(UserSection, UserNameKey, stored);
+    process.GloKullaniciId = stored;
+    // The password comes next; sending the focus back to the id would take the password
+    // typed after a Tab into the id, and a try with it.
+    return {Control::Password};
 }
 
 bool UserLogin::alertF9(std::string_view password) {

@@ -79,7 +79,8 @@ public:
     // 1 logged in, 0 not.
     int result() const { return result_; }
 
-    // The user id entry was accepted with this text.
+    // The user id entry was accepted with this text. A found id sends the focus on to the
+    // password; a blank or unknown one keeps it on the id.
     Reaction userAccepted(std::string_view id);
     // F9 with the password typed so far: change mode begins when it matches the stored
     // password of the user read from the user file. True when change mode is on now.

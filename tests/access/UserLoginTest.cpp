@@ -125,11 +125,34 @@ TEST_F(UserLoginTest, AcceptedUserIdIsRememberedInTheSettingsFile) {
     UserLogin login(thread);
     ASSERT_TRUE(login.setUp());
     const auto r = login.userAccepted("ahmet");
-    EXPECT_EQ(r.focus, Control::UserId);
+    EXPECT_EQ(r.focus, Control::Password) << "the password comes next";
     EXPECT_EQ(login.userId(), "AHMET");
     EXPECT_EQ(fx.process.GloKullaniciId, "AHMET");
     EXPECT_EQ(fx.process.settings().get(UserSection, UserNameKey), "AHMET");
     EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+TEST_F(UserLoginTest, OnlyAFoundIdSendsTheFocusOnToThePassword) {
+    addUser("AHMET", "X", true);
+    struct Case {
+        const char* id;
+        Control focus;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"AHMET", Control::Password, {}},
+        {"ahmet  ", Control::Password, {}},
+        {"", Control::UserId, {}},
+        {"   ", Control::UserId, {}},
+        {"AHMETX", Control::UserId, {"Geçersiz Kullanıcı"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.id + "'");
+        fx.ui.shown.clear();
+        UserLogin login(thread);
+        ASSERT_TRUE(login.setUp());
+        EXPECT_EQ(login.userAccepted(c.id).focus, c.focus);
+        EXPECT_EQ(fx.ui.texts(), c.messages);
+    }
 }
 
 TEST_F(UserLoginTest, UnknownUserIdIsRefusedAndNoPasswordIsCompared) {

@@ -5,6 +5,7 @@
 #include "access/windows/UserLoginWindow.h"
 #include "ui/UiTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +139,60 @@ TEST_F(UserLoginWindowTest, UnknownUserIsRefusedAndTheEntryShowsTheBuffer) {
         button(w, "cancel")->click();
     });
     EXPECT_EQ(runUserLogin(thread), 0);
+}
+
+// Leaving the id by Tab or Enter: a found id goes on to "Şifre", where the password is typed
+// and taken with no try spent; a blank or unknown id keeps the focus on the id.
+TEST_F(UserLoginWindowTest, AFoundIdGoesOnToThePasswordABlankOrUnknownOneStays) {
+    addUser("KORVELAN", "gizli");
+    addUser("MERVE", "m123");
+    struct Case {
+        const char* id;
+        Qt::Key key;
+        const char* focus; // the entry holding the focus afterwards
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"MERVE", Qt::Key_Tab, "password", {}},
+        {"merve", Qt::Key_Return, "password", {}},
+        {"", Qt::Key_Tab, "userId", {}},
+        {"", Qt::Key_Return, "userId", {}},
+        {"KIMSE", Qt::Key_Tab, "userId", {"Geçersiz Kullanıcı"}},
+        {"KIMSE", Qt::Key_Return, "userId", {"Geçersiz Kullanıcı"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + (c.key == Qt::Key_Tab ? " Tab" : " Enter"));
+        fx.ui.shown.clear();
+        std::string focus;
+        testing::onNextWindow<UserLoginWindow>([&](UserLoginWindow* w) {
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            entry(w, "userId")->setFocus();
+            entry(w, "userId")->clear();
+            QTest::keyClicks(entry(w, "userId"), c.id);
+            QTest::keyClick(QApplication::focusWidget(), c.key);
+            QWidget* now = QApplication::focusWidget();
+            focus = now ? now->objectName().toStdString() : "";
+            button(w, "cancel")->click();
+        });
+        EXPECT_EQ(runUserLogin(thread), 0);
+        EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(fx.ui.texts(), c.messages);
+    }
+    // The whole login from the keyboard: id, Tab, password, Enter.
+    fx.ui.shown.clear();
+    testing::onNextWindow<UserLoginWindow>([&](UserLoginWindow* w) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        entry(w, "userId")->setFocus();
+        entry(w, "userId")->clear();
+        QTest::keyClicks(entry(w, "userId"), "MERVE");
+        QTest::keyClick(entry(w, "userId"), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "m123");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(runUserLogin(thread), 1);
+    EXPECT_TRUE(fx.ui.shown.empty()) << fx.ui.texts().front();
+    EXPECT_EQ(fx.process.GloKullaniciId, "MERVE");
 }
 
 TEST_F(UserLoginWindowTest, FourthWrongPasswordClosesTheWindowWithResultZero) {

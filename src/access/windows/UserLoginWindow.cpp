@@ -4,6 +4,7 @@
 
 #include "ui/FocusHighlighter.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -87,6 +88,7 @@ UserLoginWindow::UserLoginWindow(runtime::Thread& thread, QWidget* parent)
     new ui::FocusHighlighter(this);
 
     connect(userId_, &QLineEdit::editingFinished, this, &UserLoginWindow::userAccepted);
+    userId_->installEventFilter(this);
     connect(ok_, &QPushButton::clicked, this, &UserLoginWindow::confirm);
     connect(cancel_, &QPushButton::clicked, this, &UserLoginWindow::reject);
 }
@@ -143,7 +145,13 @@ void UserLoginWindow::userAccepted() {
         return;
     }
     busy_ = true;
-    apply(login_.userAccepted(userId_->text().toStdString()));
+    UserLogin::Reaction reaction = login_.userAccepted(userId_->text().toStdString());
+    // A found id was left by Tab or a click: the focus stays where the user put it.
+    if (reaction.focus == UserLogin::Control::Password && !userId_->hasFocus() &&
+        QApplication::focusWidget() && QApplication::focusWidget()->window() == this) {
+        reaction.focus = UserLogin::Control::Unchanged;
+    }
+    apply(reaction);
     busy_ = false;
 }
 
@@ -176,6 +184,20 @@ void UserLoginWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool UserLoginWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the user id accepts the id and no more: passed on, it would press "Tamam"
+    // with the password still empty and spend a try.
+    if (watched == userId_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            userAccepted();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void UserLoginWindow::reject() {

@@ -29,6 +29,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override; // F9, the alert key
+    bool eventFilter(QObject* watched, QEvent* event) override; // Enter in the user id
     void reject() override;
 
 private:
