@@ -73,6 +73,18 @@ std::int16_t printedWidth(runtime::Thread& thread, std::string_view family, std:
     return static_cast<std::int16_t>(sum);
 }
 
+int printedLineLength(runtime::Thread& thread, std::string_view family, std::string_view number) {
+    int length = 0;
+    int columns = 0;
+    for (const std::vector<char>& l : linesOf(thread, family, number)) {
+        if (dictionary::getText(l.data(), drp::YAZ) == "E") {
+            length += dictionary::getShort(l.data(), drp::UZUNLUK);
+            ++columns;
+        }
+    }
+    return columns == 0 ? 0 : length + columns - 1;
+}
+
 DesignOutcome copyTo99(runtime::Thread& thread, std::string_view family, std::int16_t number) {
     runtime::finishLeftChanges(thread.process(), thread.ui());
     store::RecordFile& headers = thread.file(FileId::Rapor);

@@ -22,6 +22,14 @@ inline constexpr std::int16_t ParkingNumber = 99;
 // The sum of the widths of the definition's printed column lines (print flag 'E').
 std::int16_t printedWidth(runtime::Thread& thread, std::string_view family, std::int16_t number);
 
+// The characters the printed column lines take in a report line: their widths and one blank
+// between two columns. A line keeps LineSize characters (ReportRun.h); what lies past them
+// is not printed, though the workbook holds every column: saying so is the designer's.
+int printedLineLength(runtime::Thread& thread, std::string_view family, std::string_view number);
+inline constexpr std::string_view LongLineText =
+    "Rapor Satırı 255 Karakteri Geçiyor; 255. Karakterden Sonraki Sütunlar Kağıda "
+    "Yazılmaz, Excel'e Yazılır.";
+
 enum class DesignOutcome {
     Done,
     Refused, // said in a message; nothing was written

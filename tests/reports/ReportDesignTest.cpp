@@ -63,6 +63,12 @@ TEST_F(Design, TheWidthCountsThePrintedLinesOnly) {
     EXPECT_EQ(printedWidth(thread, "10", 12), 0) << "another family's report 12";
 }
 
+TEST_F(Design, TheLineLengthCountsABlankBetweenTwoPrintedColumns) {
+    EXPECT_EQ(printedLineLength(thread, "1", "12"), 57) << "10 + 30 + 15 and two blanks";
+    EXPECT_EQ(printedLineLength(thread, "1", "13"), 0) << "no lines";
+    EXPECT_EQ(printedLineLength(thread, "10", "12"), 0) << "another family's report 12";
+}
+
 TEST_F(Design, CopyTo99TakesTheHeaderAndEveryLineAndASecondCopyIsRefused) {
     ASSERT_EQ(copyTo99(thread, "1", 12), DesignOutcome::Done);
     std::string name;

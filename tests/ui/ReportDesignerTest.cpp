@@ -318,6 +318,70 @@ TEST_F(Designer, ThePickerListsItsOwnFamilysFields) {
     EXPECT_EQ(dictionary::getText(thread.file(FileId::DataList).buffer(), dls::AD), "KVL:TUTAR");
 }
 
+// Saving a definition whose printed columns reach past the 255 characters a report line keeps
+// says that those columns will not be printed, and saves it all the same; up to 255, or with
+// the long column not printed, it says nothing.
+TEST_F(Designer, SavingADefinitionPastTheLinesLengthSaysSo) {
+    // Report 12 prints 10 + 30 + 15 and two blanks: 57. A column of 99 after a blank: 157.
+    line("1", "12", 5, "KVL:TUTAR", 99, 'E');
+    struct Case {
+        std::int16_t width; // of a sixth column
+        char print;
+        bool said;
+    } cases[] = {
+        {97, 'E', false}, // 157 + 1 + 97 = 255
+        {98, 'E', true},  // 256
+        {98, 'H', false}, // not printed
+        {1, 'E', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + c.print);
+        fx.ui.shown.clear();
+        {
+            runtime::Thread t(fx.process);
+            t.relation(FileId::DRapor).open();
+            store::RecordFile& f = t.file(FileId::DRapor);
+            f.clear();
+            dictionary::setText(f.buffer(), drp::RAPKOD, "1");
+            dictionary::setText(f.buffer(), drp::RAPNO, "12");
+            dictionary::setShort(f.buffer(), drp::SIRANO, 6);
+            if (f.get(drp::RapNoKey) == 0) {
+                ASSERT_EQ(f.remove(), 0);
+            }
+            t.relation(FileId::DRapor).close();
+        }
+        line("1", "12", 6, "KVL:TUTAR", c.width, c.print);
+        testing::Shown<TnmDepRaporlar> w(thread, "1");
+        ASSERT_TRUE(w.opened());
+        bool saved = false;
+        testing::onNextWindow<TnmRapor>([&](TnmRapor* form) {
+            QTest::mouseClick(form->okButton(), Qt::LeftButton);
+            saved = !form->isVisible();
+        });
+        QTest::mouseClick(w->changeButton(), Qt::LeftButton);
+        EXPECT_TRUE(saved);
+        if (c.said) {
+            ASSERT_EQ(fx.ui.shown.size(), 1u);
+            EXPECT_EQ(fx.ui.shown[0].text, "Rapor Satırı 255 Karakteri Geçiyor; 255. Karakterden "
+                                           "Sonraki Sütunlar Kağıda Yazılmaz, Excel'e Yazılır.");
+            EXPECT_EQ(fx.ui.shown[0].caption, "Uyarı Ekranı");
+            EXPECT_EQ(fx.ui.shown[0].icon, runtime::Icon::Warning);
+        } else {
+            EXPECT_TRUE(fx.ui.shown.empty()) << fx.ui.texts().front();
+        }
+        // The definition was saved with the width of its printed columns.
+        runtime::Thread t(fx.process);
+        t.relation(FileId::Rapor).open();
+        store::RecordFile& f = t.file(FileId::Rapor);
+        dictionary::setText(f.buffer(), rap::RAPKOD, "1");
+        dictionary::setShort(f.buffer(), rap::RAPNO, 12);
+        ASSERT_EQ(f.get(rap::RapKodKey), 0);
+        EXPECT_EQ(dictionary::getShort(f.buffer(), rap::UZUNLUK),
+                  55 + 99 + (c.print == 'E' ? c.width : 0));
+        t.relation(FileId::Rapor).close();
+    }
+}
+
 // Typing in a list limited to a range lands on the row typed, not on the range's first row:
 // the picker (range: the family, locator: the name), the definition list (the family, the
 // number) and the definition's column lines (the report, the order number).

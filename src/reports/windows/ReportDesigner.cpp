@@ -8,8 +8,10 @@
 #include "dictionary/Layouts.h"
 #include "platform/text/Text.h"
 #include "reports/ReportDesign.h"
+#include "reports/ReportRun.h"
 #include "reports/windows/StdKvlRapor.h"
 #include "runtime/Thread.h"
+#include "runtime/Ui.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -442,6 +444,23 @@ void TnmRapor::fillLines() {
                          printedWidth(thread(), dictionary::getText(r, rap::RAPKOD),
                                       dictionary::getShort(r, rap::RAPNO)));
     entry("widthEntry")->setText(QString::number(dictionary::getShort(r, rap::UZUNLUK)));
+}
+
+bool TnmRapor::validate() {
+    if (request() != runtime::request::Change && request() != runtime::request::Insert)
+        return true;
+    // The lines stand under the number the definition had when editing started: a new
+    // number reaches them only with the save.
+    const char* header = request() == runtime::request::Change
+                             ? startImage().data()
+                             : thread().file(FileId::Rapor).buffer();
+    const int length = printedLineLength(thread(), dictionary::getText(header, rap::RAPKOD),
+                                         std::to_string(dictionary::getShort(header, rap::RAPNO)));
+    if (length > static_cast<int>(LineSize)) {
+        thread().ui().message(std::string(DesignCaption), std::string(LongLineText),
+                              runtime::Icon::Warning, "&Tamam");
+    }
+    return true;
 }
 
 void TnmRapor::move(bool up) {

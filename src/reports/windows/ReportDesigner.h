@@ -90,6 +90,8 @@ public:
 protected:
     void prime() override;
     bool setUp() override;
+    // Says when the printed columns reach past what a report line keeps; the save goes on.
+    bool validate() override;
 
 private:
     // The lines of the definition now in the buffer, and its width from them.
