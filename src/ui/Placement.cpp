@@ -4,11 +4,13 @@
 #include "platform/ini/Settings.h"
 
 #include <QApplication>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <charconv>
@@ -90,6 +92,68 @@ void writeZoom(ini::Settings& settings, std::string_view section, std::string_vi
     writeInt(settings, section, key, zoom);
 }
 
+namespace {
+
+// The room a window's frame stands in: its frame area for a child window, else the available
+// area of the screen it stands on (or the first one); empty when there is none.
+QRect roomOf(const QWidget& frame) {
+    if (!frame.isWindow()) {
+        if (const auto* area = qobject_cast<const QMdiArea*>(
+                frame.parentWidget() ? frame.parentWidget()->parentWidget() : nullptr)) {
+            return area->viewport()->rect();
+        }
+        return frame.parentWidget() ? frame.parentWidget()->rect() : QRect();
+    }
+    const QScreen* screen = frame.screen();
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect grown(const QRect& rect, const QMargins& m) {
+    return rect.marginsAdded(m);
+}
+
+} // namespace
+
+QRect keptWithin(const QRect& rect, const QRect& room) {
+    if (!room.isValid()) {
+        return rect;
+    }
+    QRect kept(rect.topLeft(), rect.size().boundedTo(room.size()));
+    kept.moveRight(std::min(kept.right(), room.right()));
+    kept.moveBottom(std::min(kept.bottom(), room.bottom()));
+    kept.moveLeft(std::max(kept.left(), room.left()));
+    kept.moveTop(std::max(kept.top(), room.top()));
+    return kept;
+}
+
+QMargins windowFrame(const QWidget& window) {
+    if (!window.isWindow()) {
+        return {};
+    }
+    if (window.windowHandle()) {
+        // Shown once: the window system has told its frame (none on some platforms).
+        const QRect outer = window.frameGeometry();
+        const QRect inner = window.geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    }
+    // Not drawn yet: a title bar and thin borders, as window managers draw them.
+    const int border = 4;
+    const int title =
+        std::max(24, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+    return {border, title + border, border, border};
+}
+
+QSize roomOnScreen(const QWidget& window) {
+    const QRect room = roomOf(window);
+    const QMargins m = windowFrame(window);
+    return (room.size() - QSize(m.left() + m.right(), m.top() + m.bottom()))
+        .expandedTo(QSize(1, 1));
+}
+
 Placement placementOf(const QWidget& window) {
     const QWidget& frame = frameOf(window);
     Placement p;
@@ -99,8 +163,16 @@ Placement placementOf(const QWidget& window) {
     const QRect normal =
         frame.isMaximized() || frame.isMinimized() ? frame.normalGeometry() : frame.geometry();
     const QRect rect = normal.isValid() ? normal : frame.geometry();
-    p.x = frame.isWindow() ? frame.frameGeometry().x() : rect.x();
-    p.y = frame.isWindow() ? frame.frameGeometry().y() : rect.y();
+    // The corner is kept: a top-level window's frame's, a child window's own.
+    QPoint corner = frame.isWindow() ? grown(rect, windowFrame(frame)).topLeft() : rect.topLeft();
+    // A corner off the room (a window dragged past the screen's top or left edge) is saved
+    // on it; the rest of the window is brought inside when it is placed again.
+    if (const QRect room = roomOf(frame); room.isValid()) {
+        corner.setX(std::clamp(corner.x(), room.left(), room.right()));
+        corner.setY(std::clamp(corner.y(), room.top(), room.bottom()));
+    }
+    p.x = corner.x();
+    p.y = corner.y();
     p.width = rect.width();
     p.height = rect.height();
     return p;
@@ -108,15 +180,29 @@ Placement placementOf(const QWidget& window) {
 
 void applyPlacement(QWidget& window, const Placement& p) {
     QWidget& frame = frameOf(window);
-    frame.resize(p.width, p.height);
     bool onScreen = !frame.isWindow();
+    const QMargins m = windowFrame(frame);
+    // The stored corner is the frame's for a top-level window, the client's for a child.
+    QRect outer = frame.isWindow() ? QRect(p.x, p.y, p.width + m.left() + m.right(),
+                                           p.height + m.top() + m.bottom())
+                                   : QRect(p.x, p.y, p.width, p.height);
+    QRect room = roomOf(frame);
     for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(QRect(p.x, p.y, p.width, p.height))) {
+        if (frame.isWindow() && screen->availableGeometry().intersects(outer)) {
+            if (!onScreen) {
+                room = screen->availableGeometry();
+            }
             onScreen = true;
         }
     }
+    outer = keptWithin(outer, room);
+    if (frame.isWindow()) {
+        frame.resize(outer.marginsRemoved(m).size());
+    } else {
+        frame.resize(outer.size());
+    }
     if (onScreen) {
-        frame.move(p.x, p.y);
+        frame.move(outer.topLeft());
     }
     if (p.maximized) {
         frame.setWindowState(frame.windowState() | Qt::WindowMaximized);

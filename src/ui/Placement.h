@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+class QMargins;
 class QMdiArea;
 class QPoint;
 class QRect;
@@ -47,9 +48,19 @@ std::optional<int> readZoom(const ini::Settings& settings, std::string_view sect
 void writeZoom(ini::Settings& settings, std::string_view section, std::string_view key, int zoom);
 
 // The placement of a window (the frame window of an MDI child when it has one), and its
-// restore; a position that lies on no screen is not restored, only the size.
+// restore; a position that lies on no screen is not restored, only the size. Both keep the
+// window whole within its room (a top-level window's screen, a child window's frame area),
+// so no window is saved or placed where part of it cannot be seen.
 Placement placementOf(const QWidget& window);
 void applyPlacement(QWidget& window, const Placement& p);
+
+// A rectangle moved, and made smaller where it must, so that it lies whole within room.
+QRect keptWithin(const QRect& rect, const QRect& room);
+// What a top-level window's frame (title bar and borders) adds around its client area: as
+// the window system drew it once the window is shown, a fair guess before that.
+QMargins windowFrame(const QWidget& window);
+// The client size a top-level window may take on its screen, its frame included.
+QSize roomOnScreen(const QWidget& window);
 
 // Whether a saved placement is used: its top-left corner lies inside the room the window
 // opens in (a screen's available area; for a child window its frame's area).

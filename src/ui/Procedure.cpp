@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace korvelan::ui {
 
@@ -59,10 +60,7 @@ bool Procedure::begin() {
             applyPlacement(*this, *placement);
         } else {
             // A called window stands over the one that called it.
-            if (const QScreen* screen = this->screen()) {
-                resize(fittedSize(sizeHint().expandedTo(minimumSizeHint()),
-                                  screen->availableGeometry().size()));
-            }
+            resize(fittedSize(sizeHint().expandedTo(minimumSizeHint()), roomOnScreen(*this)));
             const QWidget* caller = callingWindow(parentWidget());
             if (!caller) {
                 caller = QApplication::activeWindow();
@@ -193,6 +191,22 @@ void Procedure::showEvent(QShowEvent* event) {
         guard->guardEntries();
     }
     QDialog::showEvent(event);
+    if (isWindow()) {
+        // Once the window system has drawn its frame, the window with its frame is kept on
+        // the screen: the frame was only guessed before.
+        QTimer::singleShot(0, this, [this] {
+            const QScreen* on = screen();
+            if (!on || !isVisible()) {
+                return;
+            }
+            const QRect outer = frameGeometry();
+            const QRect kept = keptWithin(outer, on->availableGeometry());
+            if (kept != outer) {
+                resize(kept.marginsRemoved(windowFrame(*this)).size());
+                move(kept.topLeft());
+            }
+        });
+    }
 }
 
 void Procedure::keyPressEvent(QKeyEvent* event) {

@@ -1,12 +1,18 @@
 // The frame window offscreen: its menu bar against the menu table, the menu cut down by a
 // user's rights, the caption and status zones, the wallpaper decoded from a JPEG file, two
 // choices of one item on two Threads, and the shut-down that closes the child windows.
+#include "access/windows/KulFGrups.h"
+#include "access/windows/KulFUser.h"
 #include "app/Menu.h"
 #include "app/StartUp.h"
 #include "app/windows/Main.h"
 #include "app/windows/MenuProcedures.h"
 #include "app/windows/ProgramIcon.h"
 #include "app/windows/Wallpaper.h"
+#include "engine/windows/AmortismanHesabiWindow.h"
+#include "engine/windows/VKorvelanWindow.h"
+#include "register/windows/FKorvelan.h"
+#include "reports/windows/ReportDesigner.h"
 #include "settings/IlkVeriYukle.h"
 #include "ui/ListWindow.h"
 #include "ui/UiTestSupport.h"
@@ -20,13 +26,17 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include <jpeglib.h>
 
@@ -329,6 +339,136 @@ TEST_F(FrameTest, EveryItemWhoseProcedureExistsOpensItAsAChildWindow) {
     frame.close();
     EXPECT_TRUE(frame.area()->subWindowList().isEmpty());
     EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+// Where a window stands against the room it opened in: inside it whole, nothing of its
+// controls cut off (what does not fit scrolls), and, where told, shown whole at its first size.
+void expectFits(const QWidget& window, const QRect& placed, const QRect& room, bool whole,
+                const std::string& name) {
+    EXPECT_TRUE(room.contains(placed))
+        << name << " stands at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+        << placed.height() << ", outside " << room.width() << "x" << room.height();
+    const QSize least = window.minimumSizeHint();
+    EXPECT_TRUE(least.width() <= window.width() && least.height() <= window.height())
+        << name << " needs " << least.width() << "x" << least.height() << ", has " << window.width()
+        << "x" << window.height();
+    if (whole) {
+        const QSize wanted = window.sizeHint();
+        EXPECT_TRUE(wanted.width() <= window.width() && wanted.height() <= window.height())
+            << name << " wants " << wanted.width() << "x" << wanted.height() << ", has "
+            << window.width() << "x" << window.height();
+    }
+}
+
+// Every window at its first size on a laptop's screen (1366 x 768, the frame filling it): each
+// menu item's child window within the frame's area, each called window within the screen and
+// shown whole; on a 1024 x 768 screen (the frame at its first size) nothing is cut off either.
+// The offscreen screen's size is fixed when the application starts, so each screen is a run
+// of this test binary of its own.
+TEST_F(FrameTest, EveryWindowOpensInsideItsRoomOnASmallScreen) {
+    const char* screen = std::getenv("KORVELAN_TEST_SCREEN");
+    if (!screen) {
+        for (const auto& [width, height] : {std::pair{1366, 768}, std::pair{1024, 768}}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            const std::string config = fx.dir.file("screen.json");
+            std::ofstream(config) << R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": )"
+                                  << width << R"(, "height": )" << height
+                                  << R"(, "logicalDpi": 96}]})";
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("QT_QPA_PLATFORM",
+                               QString::fromStdString("offscreen:configfile=" + config));
+            environment.insert("KORVELAN_TEST_SCREEN", QString("%1x%2").arg(width).arg(height));
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=FrameTest.EveryWindowOpensInsideItsRoomOnASmallScreen"});
+            ASSERT_TRUE(child.waitForStarted());
+            ASSERT_TRUE(child.waitForFinished(300000));
+            const QString output = QString::fromUtf8(child.readAll());
+            EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+            EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        }
+        return;
+    }
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(QString("%1x%2").arg(available.width()).arg(available.height()), screen);
+    const bool laptop = available.width() >= 1366;
+
+    settings::IlkVeriYukle(thread);
+    testing::addRecord(thread, dictionary::FileId::Korvelan, [](char* r) {
+        dictionary::setText(r, dictionary::kvl::KORVELANKODU, "T1");
+        dictionary::setText(r, dictionary::kvl::KORVELANADI, "Binek Otomobil");
+        dictionary::setText(r, dictionary::kvl::DONEMYILI, "2020");
+        dictionary::setText(r, dictionary::kvl::AMORTISMANAYIRMASEKLI, "T");
+        dictionary::setText(r, dictionary::kvl::HESAPSEKLI, "N");
+    });
+    testing::addRecord(thread, dictionary::FileId::Tahakkuk, [](char* r) {
+        dictionary::setText(r, dictionary::tah::KORVELANKODU, "T1");
+    });
+    logIn("KORVELAN", true);
+    MainFrame frame(thread, QImage());
+    if (laptop) {
+        frame.setGeometry(available);
+    }
+    frame.show();
+    QApplication::processEvents();
+    const QRect area = frame.area()->viewport()->rect();
+
+    for (const MenuEntry& e : mainMenu()) {
+        if (e.kind != MenuKind::Item || e.procedure.empty() || e.procedure == "YaziciAyarlari" ||
+            !menuProcedure(e.procedure, e.argument)) {
+            continue;
+        }
+        frame.choose(e.id);
+        const auto subs = frame.area()->subWindowList();
+        ASSERT_FALSE(subs.isEmpty()) << e.procedure;
+        QMdiSubWindow* sub = subs.back();
+        auto* procedure = qobject_cast<ui::Procedure*>(sub->widget());
+        ASSERT_NE(procedure, nullptr) << e.procedure;
+        // A list shows what fits and scrolls the rest of its columns.
+        expectFits(*procedure, sub->geometry(), area, false, std::string(e.procedure));
+        sub->close();
+        QApplication::processEvents();
+    }
+
+    // The windows called from others, over the frame: each on the screen.
+    runtime::Thread called(fx.process);
+    const std::vector<std::pair<std::string, std::function<std::unique_ptr<ui::Procedure>()>>>
+        windows{
+            {"VKorvelan",
+             [&] { return std::make_unique<engine::VKorvelanWindow>(called, "T1", &frame); }},
+            {"AmortismanHesabi",
+             [&] {
+                 return std::make_unique<engine::AmortismanHesabiWindow>(
+                     called, "T1",
+                     std::function<void(runtime::Thread&, const std::string&, QWidget*)>{}, &frame);
+             }},
+            {"FKorvelan", [&] { return std::make_unique<registry::FKorvelan>(called, &frame); }},
+            {"TnmRapor", [&] { return std::make_unique<reports::TnmRapor>(called, "1"); }},
+            {"TnmDetRapor",
+             [&] { return std::make_unique<reports::TnmDetRapor>(called, "1", "1"); }},
+            {"KulFUser", [&] { return std::make_unique<access::KulFUser>(called, &frame); }},
+            {"KulFGrups", [&] { return std::make_unique<access::KulFGrups>(called, &frame); }},
+        };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        called.request = runtime::request::Insert;
+        if (name == "VKorvelan" || name == "AmortismanHesabi") {
+            called.request = 0;
+        }
+        std::unique_ptr<ui::Procedure> window = make();
+        bool seen = false;
+        testing::onNextWindow<ui::Procedure>([&](ui::Procedure* w) {
+            seen = true;
+            expectFits(*w, w->frameGeometry(), available, laptop, name);
+            w->close();
+        });
+        fx.ui.answer({2, 2});
+        window->run();
+        EXPECT_TRUE(seen);
+    }
+    frame.close();
 }
 
 TEST_F(FrameTest, ItemsWhoseProcedureIsNotThereDoNothing) {

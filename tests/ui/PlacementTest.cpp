@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -100,6 +101,68 @@ TEST_F(WindowPlacement, AbsentOrDamagedEntriesRestoreNothing) {
     EXPECT_FALSE(ui::readPlacement(settings, "Damaged"));
     settings.set("Damaged", "sz::Browse:1_Zoom", "2x");
     EXPECT_FALSE(ui::readZoom(settings, "Damaged", ui::BrowseZoom1));
+}
+
+// No window is saved with its corner off the screen, nor placed partly off it: a form dragged
+// past the screen's top-left corner is saved on the screen; saved places that would put a form
+// past the screen's edges, or a child window past the frame area's, are brought inside whole.
+TEST_F(WindowPlacement, NoWindowIsSavedOrPlacedOffItsRoom) {
+    runtime::Thread t(fx.process);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        registry::FAmac form(t);
+        onNextWindow<registry::FAmac>([](registry::FAmac* f) {
+            f->move(-18, -50);
+            QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
+        });
+        t.request = runtime::request::Insert;
+        form.run();
+    }
+    EXPECT_EQ(entry("FAmac", "XPos"), std::to_string(screen.left()));
+    EXPECT_EQ(entry("FAmac", "YPos"), std::to_string(screen.top()));
+
+    struct Case {
+        const char* what;
+        int x, y, width, height;
+    } cases[] = {
+        {"past the right and bottom edges", screen.right() - 100, screen.bottom() - 40, 300, 150},
+        {"taller than the screen", 20, 10, 300, screen.height() + 200},
+        {"inside", 30, 20, 300, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::writePlacement(fx.process.settings(), "FAmac",
+                           {false, false, c.x, c.y, c.width, c.height});
+        QRect shownAt;
+        registry::FAmac form(t);
+        onNextWindow<registry::FAmac>([&](registry::FAmac* f) {
+            shownAt = f->frameGeometry();
+            QTest::mouseClick(f->cancelButton(), Qt::LeftButton);
+        });
+        t.request = runtime::request::Insert;
+        form.run();
+        EXPECT_TRUE(screen.contains(shownAt)) << shownAt.x() << "," << shownAt.y() << " "
+                                              << shownAt.width() << "x" << shownAt.height();
+        if (std::string(c.what) == "inside") {
+            EXPECT_EQ(shownAt.topLeft(), QPoint(30, 20));
+        }
+    }
+
+    ui::writePlacement(fx.process.settings(), "AmacListesi", {false, false, 600, 500, 400, 300});
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    QPointer<ui::Procedure> child =
+        ui::startOnNewThread(fx.process, &area, registry::registerProcedure("AmacListesi"));
+    ASSERT_TRUE(child);
+    QApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry()));
+    EXPECT_EQ(sub->size(), QSize(400, 300));
+    child->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Child windows opened one after another in the frame: each in a place of its own, inside

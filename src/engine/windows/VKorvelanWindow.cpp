@@ -14,6 +14,7 @@
 #include "ui/Form.h"
 #include "ui/MessageBox.h"
 #include "ui/RecordUpdate.h"
+#include "ui/ScrollPane.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -97,7 +98,11 @@ public:
 VKorvelanWindow::VKorvelanWindow(runtime::Thread& thread, std::string code, QWidget* parent)
     : Procedure(thread, "VKorvelan", parent), code_(std::move(code)) {
     setWindowTitle(QStringLiteral("Amortisman Değerleri"));
-    auto* layout = new QVBoxLayout(this);
+    // The figures scroll on a screen too small for them; the buttons stay in sight below.
+    auto* outer = new QVBoxLayout(this);
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* views = new QHBoxLayout;
     current_ = new QPushButton(QStringLiteral("Tahakkuk Dönemi"), this);
     current_->setObjectName("currentButton");
@@ -142,6 +147,8 @@ VKorvelanWindow::VKorvelanWindow(runtime::Thread& thread, std::string code, QWid
     layout->addLayout(asset);
 
     auto* grid = new QGridLayout;
+    // Rows close together, so that the whole block fits a laptop's screen.
+    grid->setVerticalSpacing(1);
     grid->addWidget(new QLabel(QStringLiteral("Yıl"), this), 0, 0);
     yearBox_ = new YearBox(this);
     yearBox_->setObjectName("yearBox");
@@ -188,16 +195,20 @@ VKorvelanWindow::VKorvelanWindow(runtime::Thread& thread, std::string code, QWid
         ++gridRow;
     }
     edited_.assign(rows.size(), {});
+    // The two single values share a row: each value under the first and the fourth year.
     for (std::size_t s = 0; s < 2; ++s) {
-        grid->addWidget(new QLabel(QString::fromUtf8(SingleLabels[s]), this), gridRow, 0, 1, 2);
+        const int at = s == 0 ? 0 : 3;
+        grid->addWidget(new QLabel(QString::fromUtf8(SingleLabels[s]), this), gridRow, at, 1, 2,
+                        s == 0 ? Qt::Alignment() : Qt::AlignRight);
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("single_%1").arg(s));
         e->setAlignment(Qt::AlignRight);
         e->setMinimumWidth(cellWidth);
         connect(e, &QLineEdit::textEdited, this, [this, s] { editedSingles_[s] = true; });
         singles_[s] = e;
-        grid->addWidget(e, gridRow++, 2);
+        grid->addWidget(e, gridRow, s == 0 ? 2 : 5);
     }
+    ++gridRow;
     vehiclePrompt_ = new QLabel(QString::fromUtf8(VehiclePrompt), this);
     grid->addWidget(vehiclePrompt_, gridRow, 0, 1, 2);
     vehicleEntry_ = new QLineEdit(this);
@@ -230,7 +241,8 @@ VKorvelanWindow::VKorvelanWindow(runtime::Thread& thread, std::string code, QWid
     close_->setAutoDefault(false);
     buttons->addWidget(save_);
     buttons->addWidget(close_);
-    layout->addLayout(buttons);
+    outer->addWidget(new ui::ScrollPane(body, this), 1);
+    outer->addLayout(buttons);
 
     connect(current_, &QPushButton::clicked, this, [this] { showView(AccrualViewKind::Current); });
     connect(previous_, &QPushButton::clicked, this, [this] { showView(AccrualViewKind::Previous); });
