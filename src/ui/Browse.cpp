@@ -1089,6 +1089,9 @@ void Browse::sizeColumns() {
         const int charWidth = code     ? metrics.horizontalAdvance(QLatin1Char('N'))
                               : number ? metrics.horizontalAdvance(QLatin1Char('0'))
                                        : metrics.averageCharWidth();
+        if (!c.widest.empty()) {
+            sample = QString::fromStdString(c.widest);
+        }
         const int textWidth =
             sample.isEmpty() ? charWidth * chars : metrics.horizontalAdvance(sample);
         const int headerWidth = metrics.horizontalAdvance(QString::fromStdString(c.header)) +

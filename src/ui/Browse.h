@@ -51,6 +51,7 @@ struct BrowseColumn {
     std::string group;                      // heading shared with neighbouring columns
     bool resizable = false;                 // the user may drag its width
     bool check = false;                     // a check box, ticked when the value is not 0
+    std::string widest;                     // a text it is first made wide enough for
     std::function<ColumnValue(const char* record)> value; // a computed column
 };
 

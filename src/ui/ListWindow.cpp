@@ -44,9 +44,10 @@ Browse* ListWindow::addDetailList(dictionary::FileId file, const std::string& ti
                                   std::function<void(const char*, char*)> range) {
     if (!detailColumn_) {
         detailColumn_ = new QVBoxLayout;
-        // The details hold more columns than the list they follow.
-        static_cast<QHBoxLayout*>(layout())->addLayout(detailColumn_, 3);
-        static_cast<QHBoxLayout*>(layout())->setStretch(0, 2);
+        // The details hold more columns than the list they follow: the list keeps the width
+        // its columns ask for, the details take the rest, so that their columns show whole.
+        static_cast<QHBoxLayout*>(layout())->addLayout(detailColumn_, 1);
+        static_cast<QHBoxLayout*>(layout())->setStretch(0, 0);
     }
     auto* box = new QGroupBox(QString::fromStdString(title), this);
     auto* boxLayout = new QVBoxLayout(box);

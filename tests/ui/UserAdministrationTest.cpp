@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -495,6 +496,46 @@ TEST_F(Memberships, GroupListShowsRightsWithoutTheViewLetterAndTheMembersNames) 
     EXPECT_EQ(column(list->rightsList(), 0), (std::vector<std::string>{"3030"}));
     EXPECT_TRUE(column(list->usersList(), 0).empty());
     EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+// At their first size in the frame's area (1020 x 650 at the frame's first size), the rights
+// lists of both windows show every column whole, the longest menu names included.
+TEST_F(Memberships, RightsListsShowEveryColumnAtTheirFirstSize) {
+    const std::string longest = "=Korvelan İşlemleri=================";
+    addUserRow(setup, "AHMET", 1000, longest, "EEEEE");
+    addGroupRow(setup, 5, 1000, longest, "EEEEE");
+    const auto expectWhole = [&](ui::Browse* rights, const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(column(rights, 1).front(), "=Korvelan İşlemleri=================");
+        QTableView* table = rights->table();
+        const int room = table->viewport()->width();
+        for (int c = 0; c < rights->model()->columnCount(); ++c) {
+            EXPECT_LE(table->columnViewportPosition(c) + table->columnWidth(c), room)
+                << rights->columns()[static_cast<std::size_t>(c)].header;
+            // A column is as wide as its widest text.
+            EXPECT_GE(table->columnWidth(c),
+                      table->fontMetrics().horizontalAdvance(rights->cellText(0, c)))
+                << rights->columns()[static_cast<std::size_t>(c)].header;
+        }
+    };
+    QMdiArea area;
+    area.resize(1020, 650);
+    area.show();
+    runtime::Thread users(fx.process);
+    runtime::Thread groups(fx.process);
+    auto* userList = new access::KulUserList(users);
+    ASSERT_TRUE(userList->open(&area));
+    auto* groupList = new access::KulGrupList(groups);
+    ASSERT_TRUE(groupList->open(&area));
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+    expectWhole(userList->rightsList(), "Kullanıcı Tanımları");
+    expectWhole(groupList->rightsList(), "Grup Tanımları");
+    area.closeAllSubWindows();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(UserAdministration, MenuListLocatesTheNumberTypedSoFar) {

@@ -51,7 +51,7 @@ KulGrupList::KulGrupList(runtime::Thread& thread, QWidget* parent)
     rights_->setObjectName("rightsList");
     rights_->addOrder({dgrp::GrpKey, ui::LocatorKind::None});
     rights_->addColumn({"No", &dgrp::MENUNO, "@n-_7", std::string(MenuHeading)});
-    rights_->addColumn({"Adı", &dgrp::MENUADI, "@s36", std::string(MenuHeading)});
+    rights_->addColumn(menuNameColumn(dgrp::MENUADI, MenuHeading));
     rights_->addColumn({"G", &dgrp::GOSTER, "@s1"});
     rights_->addColumn({"Y", &dgrp::YENIGIR, "@s1"});
     rights_->addColumn({"D", &dgrp::DEGISTIR, "@s1"});

@@ -56,7 +56,7 @@ KulUserList::KulUserList(runtime::Thread& thread, QWidget* parent)
     rights_->setObjectName("rightsList");
     rights_->addOrder({dusr::IdKey, ui::LocatorKind::None});
     rights_->addColumn({"No", &dusr::MENUNO, "@n-_7", std::string(MenuHeading)});
-    rights_->addColumn({"Adı", &dusr::MENUADI, "@s36", std::string(MenuHeading)});
+    rights_->addColumn(menuNameColumn(dusr::MENUADI, MenuHeading));
     rights_->addColumn({"G", &dusr::GOSTER, "@s1"});
     rights_->addColumn({"I", &dusr::IZLE, "@s1"});
     rights_->addColumn({"Y", &dusr::YENIGIR, "@s1"});

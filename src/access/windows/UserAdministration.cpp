@@ -23,4 +23,10 @@ bool reportRows(runtime::Thread& thread, std::string_view failed, const RowsWrit
     return false;
 }
 
+ui::BrowseColumn menuNameColumn(const store::FieldDef& field, std::string_view group) {
+    ui::BrowseColumn c{"Adı", &field, "@s36", std::string(group)};
+    c.widest = std::string(36, '=');
+    return c;
+}
+
 } // namespace korvelan::access

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "access/RightsRows.h"
+#include "ui/Browse.h"
 
 #include <string_view>
 
@@ -17,5 +18,10 @@ bool masterUserOnly(runtime::Thread& thread);
 
 // Shows the failure of a set in a warning box; true when the set was written.
 bool reportRows(runtime::Thread& thread, std::string_view failed, const RowsWritten& written);
+
+// The menu name column of a rights list: first as wide as the widest name the catalogue may
+// hold (36 characters, the headings padded with "="), so that the rights' letters after it
+// show at the window's first size.
+ui::BrowseColumn menuNameColumn(const store::FieldDef& field, std::string_view group);
 
 } // namespace korvelan::access
