@@ -6,7 +6,10 @@
 #include "ui/Placement.h"
 
 #include <QAbstractButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 
@@ -132,7 +135,12 @@ std::vector<std::string> splitButtons(const std::string& buttons) {
 
 int showMessageBox(QWidget* parent, const std::string& caption, const std::string& text,
                    runtime::Icon icon, const std::string& buttons, int defaultButton) {
-    CentredMessageBox box(parent, workingWindow(parent));
+    const QWidget* caller = workingWindow(parent);
+    // The child window of the frame the box speaks for: the frame may make another child the
+    // current one while the box has the focus, so that the window asking would drop behind.
+    QPointer<QMdiSubWindow> child =
+        const_cast<QMdiSubWindow*>(qobject_cast<const QMdiSubWindow*>(caller));
+    CentredMessageBox box(parent, caller);
     box.setObjectName("messageBox");
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
@@ -147,6 +155,10 @@ int showMessageBox(QWidget* parent, const std::string& caption, const std::strin
     }
     answerTurkishMnemonics(&box, true);
     box.exec();
+    if (child && child->isVisible() && child->mdiArea()) {
+        child->mdiArea()->setActiveSubWindow(child);
+        child->raise();
+    }
     QAbstractButton* clicked = box.clickedButton();
     for (std::size_t i = 0; i < pushButtons.size(); ++i) {
         if (pushButtons[i] == clicked) {

@@ -38,17 +38,34 @@ QWidget* QtUi::parentWindow() const {
     return QApplication::activeWindow();
 }
 
+int QtUi::showMessage(const std::string& caption, const std::string& text, runtime::Icon icon,
+                      const std::string& buttons, int defaultButton) {
+    // The box stands for the window the run works for, not for the progress window, which
+    // is out of sight while the box is shown: behind the box it would read as if the run
+    // still went on, and after the run's last message it is gone anyway.
+    QWidget* parent = parentWindow();
+    const bool progressShown = progress_ && progress_->isVisible();
+    if (progressShown) {
+        if (parent == progress_.get()) {
+            parent = progress_->parentWidget();
+        }
+        progress_->hide();
+    }
+    const int answer = showMessageBox(parent, caption, text, icon, buttons, defaultButton);
+    if (progressShown && progress_) {
+        progress_->show();
+    }
+    return answer;
+}
+
 int QtUi::message(const std::string& caption, const std::string& text, runtime::Icon icon,
                   const std::string& buttons, int defaultButton) {
     if (onGuiThread()) {
-        return showMessageBox(parentWindow(), caption, text, icon, buttons, defaultButton);
+        return showMessage(caption, text, icon, buttons, defaultButton);
     }
     int answer = 0;
     QMetaObject::invokeMethod(
-        this,
-        [&] {
-            answer = showMessageBox(parentWindow(), caption, text, icon, buttons, defaultButton);
-        },
+        this, [&] { answer = showMessage(caption, text, icon, buttons, defaultButton); },
         Qt::BlockingQueuedConnection);
     return answer;
 }

@@ -54,6 +54,9 @@ public:
     ProgressWindow* progressWindow() const;
 
 private:
+    // The box on the GUI thread, the progress window out of sight meanwhile.
+    int showMessage(const std::string& caption, const std::string& text, runtime::Icon icon,
+                    const std::string& buttons, int defaultButton);
     bool onGuiThread() const;
     QWidget* parentWindow() const;
     // Shows what the runs have reported since the last repaint.

@@ -304,6 +304,72 @@ TEST_F(QtUiTest, AfterARunTheWindowItRanForIsStillTheOneWorkedIn) {
     EXPECT_TRUE(bulk->isEnabled());
 }
 
+// A run asks two questions for the child window it runs for and ends with a message: each
+// question stands over that window, which stays the frame's current child in front of the
+// others, and the progress window is out of sight while a message is shown.
+TEST_F(QtUiTest, TheWindowThatAsksStaysInFrontAndTheProgressWindowGivesWayToMessages) {
+    Frame frame;
+    QMdiArea* area = frame.area;
+    auto* list = new QLineEdit;
+    QMdiSubWindow* listChild = area->addSubWindow(list);
+    listChild->setGeometry(0, 0, 500, 300);
+    auto* bulk = new QWidget;
+    auto* year = new QLineEdit(bulk);
+    QMdiSubWindow* bulkChild = area->addSubWindow(bulk);
+    bulkChild->setGeometry(240, 200, 300, 200);
+    ASSERT_TRUE(frame.show());
+    area->setActiveSubWindow(bulkChild);
+    year->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(area->activeSubWindow(), bulkChild);
+    const QPoint bulkCentre(bulkChild->mapToGlobal(bulkChild->rect().center()));
+
+    ui::QtUi qtUi;
+    struct Seen {
+        std::string text;
+        bool current = false; // the bulk window is the frame's current child
+        bool inFront = false; // and the topmost of the children
+        bool over = false;    // the box stands centred on it
+        bool progressShown = true;
+    };
+    std::vector<Seen> seen;
+    std::function<void(QMessageBox*)> answer = [&](QMessageBox* box) {
+        Seen s;
+        s.text = box->text().toStdString();
+        s.current = area->currentSubWindow() == bulkChild;
+        s.inFront = area->subWindowList(QMdiArea::StackingOrder).last() == bulkChild;
+        s.over = (box->frameGeometry().center() - bulkCentre).manhattanLength() <= 2;
+        s.progressShown = qtUi.progressWindow() && qtUi.progressWindow()->isVisible();
+        seen.push_back(s);
+        if (seen.size() < 3) {
+            onNextWindow<QMessageBox>(answer);
+        }
+        box->buttons().at(0)->click();
+    };
+    onNextWindow<QMessageBox>(answer);
+    bool shownBetween = false;
+    ui::runOnWorker(bulk, [&] {
+        qtUi.progressOpen("");
+        qtUi.message("Onay Ekranı", "Birinci", runtime::Icon::Question, "&Evet|&Hayır", 1);
+        QMetaObject::invokeMethod(
+            &qtUi, [&] { shownBetween = qtUi.progressWindow()->isVisible(); },
+            Qt::BlockingQueuedConnection);
+        qtUi.message("Onay Ekranı", "İkinci", runtime::Icon::Question, "&Evet|&Hayır", 1);
+        qtUi.message("Uyarı Ekranı", "Son", runtime::Icon::Information, "&Tamam", 1);
+        qtUi.progressClose();
+    });
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen& s : seen) {
+        SCOPED_TRACE(s.text);
+        EXPECT_TRUE(s.current);
+        EXPECT_TRUE(s.inFront);
+        EXPECT_TRUE(s.over);
+        EXPECT_FALSE(s.progressShown);
+    }
+    EXPECT_TRUE(shownBetween) << "the run goes on behind its progress window";
+    EXPECT_EQ(area->activeSubWindow(), bulkChild);
+}
+
 TEST(ProgramBoxes, StandardButtonTexts) {
     using B = ui::StandardButton;
     EXPECT_EQ(ui::standardButtons(
