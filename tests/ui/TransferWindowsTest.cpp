@@ -11,6 +11,9 @@
 #include "ui/UiTestSupport.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -223,6 +226,59 @@ TEST_F(TransferWindows, TheImportShowsTheHeaderItReadAndMergesIt) {
     EXPECT_EQ(head.all(FileId::Tahakkuk), branch.all(FileId::Tahakkuk));
     EXPECT_TRUE(head.all(FileId::SatKvl).empty());
     EXPECT_TRUE(head.fx.ui.shown.empty());
+}
+
+// The import's own file picker: archives first, then every file, so that the file the export
+// has just written (a name without an extension) is found under the second filter.
+TEST_F(TransferWindows, ThePickersSecondFilterListsTheFileTheExportWrote) {
+    const std::string file = exported();
+    Installation head;
+    testing::Shown<BirlestirWindow> w(head.thread);
+    ASSERT_TRUE(w.opened());
+    // The names the folder view of the picker lists now.
+    const auto listed = [](QFileDialog* d) {
+        QStringList names;
+        auto* model = d->findChild<QFileSystemModel*>();
+        if (!model) {
+            return names;
+        }
+        const QModelIndex shown = model->index(d->directory().absolutePath());
+        for (int r = 0; r < model->rowCount(shown); ++r) {
+            names << model->index(r, 0, shown).data().toString();
+        }
+        return names;
+    };
+    QStringList filters;
+    QStringList underZip;
+    QStringList underAll;
+    testing::onNextWindow<QFileDialog>([&](QFileDialog* d) {
+        filters = d->nameFilters();
+        QTest::qWait(200);
+        underZip = listed(d);
+        d->selectNameFilter(filters.value(1));
+        for (int i = 0; i < 100 && !listed(d).contains("SUBE1"); ++i) {
+            QTest::qWait(20);
+        }
+        underAll = listed(d);
+        // Chosen as a user does: the name typed, then the dialog's open button.
+        if (auto* name = d->findChild<QLineEdit*>("fileNameEdit")) {
+            name->setText("SUBE1");
+        }
+        if (auto* buttons = d->findChild<QDialogButtonBox*>()) {
+            if (QPushButton* open = buttons->button(QDialogButtonBox::Open)) {
+                open->click();
+            }
+        }
+        if (d->isVisible()) {
+            d->reject();
+        }
+    });
+    QTest::mouseClick(w->lookupFileButton(), Qt::LeftButton);
+    EXPECT_EQ(filters, (QStringList{"Zip Dosyasi (*.Zip *.zip *.ZIP)", "Bütün Dosyalar (*)"}));
+    EXPECT_FALSE(underZip.contains("SUBE1")) << underZip.join(",").toStdString();
+    EXPECT_TRUE(underAll.contains("SUBE1")) << underAll.join(",").toStdString();
+    EXPECT_EQ(std::filesystem::path(w->fileName()->text().toStdString()).filename(), "SUBE1");
+    EXPECT_TRUE(w->mergeButton()->isEnabled());
 }
 
 TEST_F(TransferWindows, TheImportRefusesAWrongExtensionAndKeepsARefusedMergeOpen) {
