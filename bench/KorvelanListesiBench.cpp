@@ -1,8 +1,10 @@
 // The asset list over a large register: generates assets (a few of them no longer held),
 // opens KorvelanListesi offscreen, types a code into the code locator, pages to the end,
-// jumps to the middle and opens the asset form on a row and closes it. Each step is printed
-// beside its floor: raw SQLite reading the same rows through the same index of the same
-// file, with the same filter on the remaining quantity.
+// jumps to the middle and opens the asset form on a row and closes it. Each step is timed
+// until the list has painted it, as the user sees it. Beside each stands its data floor: raw
+// SQLite reading the same rows through the same index of the same file, with the same filter
+// on the remaining quantity; it paints nothing, so it is printed without a ratio. The peak
+// memory of the process closes the figures.
 #include "AssetRegister.h"
 #include "WindowBenchSupport.h"
 #include "dictionary/Field.h"
@@ -19,7 +21,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 
+#include <QTableView>
+
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -101,8 +106,13 @@ constexpr const char* LastPage =
     "SELECT image FROM records WHERE key1 IS NOT NULL ORDER BY key1 DESC";
 
 void line(const char* what, double ours, double floor) {
-    std::printf("  %-30s %8.2f ms   floor %7.3f ms   ratio %6.1f\n", what, ours, floor,
-                floor > 0 ? ours / floor : 0.0);
+    std::printf("  %-30s %8.2f ms   data floor %7.3f ms\n", what, ours, floor);
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 void typeInto(QLineEdit* entry, const QString& text) {
@@ -160,36 +170,38 @@ int main(int argc, char** argv) {
     const double built = msSince(start);
     list->open(&area);
     const double setUp = msSince(start);
+    korvelan::ui::Browse* browse = list->browse();
+    korvelan::benchsupport::PaintWatch painted(browse->table()->viewport());
+    int unpainted = 0;
     list->parentWidget()->resize(1100, 700);
-    QApplication::processEvents();
+    unpainted += painted.waitForPaint() ? 0 : 1;
     const double opened = msSince(start);
     std::printf("  (window built %.1f ms, set up %.1f ms, shown %.1f ms)\n", built, setUp - built,
                 opened - setUp);
-    korvelan::ui::Browse* browse = list->browse();
     const int rows = browse->pageSize();
 
     const int target = count / 3;
+    // Runs one step and waits until the list has painted it; its milliseconds.
+    const auto timed = [&](const auto& step) {
+        painted.begin();
+        const auto from = Clock::now();
+        step();
+        unpainted += painted.waitForPaint() ? 0 : 1;
+        return msSince(from);
+    };
     // Each key press finds as it is typed: the slowest press is what the user waits for.
     double typed = 0;
     double slowestKey = 0;
     for (const QChar c : QString::fromStdString(codeOf(target))) {
-        start = Clock::now();
-        typeInto(list->codeEntry(), QString(c));
-        const double key = msSince(start);
+        const double key = timed([&] { typeInto(list->codeEntry(), QString(c)); });
         typed += key;
         slowestKey = std::max(slowestKey, key);
     }
     const std::string found = browse->cellText(browse->highlightedRow(), 0).trimmed().toStdString();
 
-    start = Clock::now();
-    browse->end();
-    const double toEnd = msSince(start);
-    start = Clock::now();
-    browse->pageUp();
-    const double pageUp = msSince(start);
-    start = Clock::now();
-    browse->jumpTo(0.5);
-    const double middle = msSince(start);
+    const double toEnd = timed([&] { browse->end(); });
+    const double pageUp = timed([&] { browse->pageUp(); });
+    const double middle = timed([&] { browse->jumpTo(0.5); });
     const std::string atMiddle = browse->cellText(0, 0).trimmed().toStdString();
 
     // The form is opened three times: the first writes its window position into the
@@ -246,6 +258,11 @@ int main(int argc, char** argv) {
     line("open the form and close it", formed, rawOne);
     std::printf("  records read by the list in all: %lld\n",
                 static_cast<long long>(browse->view().rowsRead()));
+    if (unpainted > 0) {
+        std::printf("  (%d steps never painted the list: their times are not what a user sees)\n",
+                    unpainted);
+    }
+    std::printf("  peak memory of the process: %.1f MB\n", peakKilobytes() / 1024.0);
 
     list->close();
     QApplication::processEvents();
