@@ -57,18 +57,35 @@ AssetReportFrame::AssetReportFrame(runtime::Thread& thread, const AssetReportOpt
     : thread_(thread), options_(options), shape_(shape),
       scope_(thread, std::string(shape.procedure)), files_(thread), run_(thread) {}
 
+AssetReportFrame::~AssetReportFrame() {
+    endBatches();
+}
+
+void AssetReportFrame::endBatches() {
+    for (FileId id : batched_)
+        thread_.file(id).readInBatches(false);
+    batched_.clear();
+}
+
 bool AssetReportFrame::setUp(std::initializer_list<FileId> own) {
+    const auto batch = [this](FileId id) {
+        thread_.file(id).readInBatches(true);
+        batched_.push_back(id);
+    };
     for (FileId id : {FileId::Degerleme, FileId::Korvelan, FileId::OTahakkuk, FileId::SatKvl,
                       FileId::Yasal}) {
         if (!files_.open(id))
             return false;
+        batch(id);
     }
     for (FileId id : own) {
         if (!files_.open(id))
             return false;
+        batch(id);
     }
     if (!thread_.access(FileId::Tahakkuk).useFile())
         return false;
+    batch(FileId::Tahakkuk);
     store::RecordFile& company = thread_.file(FileId::Yasal);
     if (company.set() != 0 || company.next() != 0)
         company.clear();
@@ -174,6 +191,7 @@ AssetReportResult AssetReportFrame::finish(ReportOutcome outcome) {
     for (FileId id : scanned_)
         thread_.file(id).send("QUICKSCAN=off");
     scanned_.clear();
+    endBatches();
     if (output_) {
         output_->close(taken_);
         r.pages = output_->pages();

@@ -38,11 +38,14 @@ struct FrameShape {
 class AssetReportFrame {
 public:
     AssetReportFrame(runtime::Thread& thread, const AssetReportOptions& options, FrameShape shape);
+    // The files' reads in batches end with the frame, however the run ended.
+    ~AssetReportFrame();
     AssetReportFrame(const AssetReportFrame&) = delete;
     AssetReportFrame& operator=(const AssetReportFrame&) = delete;
 
     // Set-up: the files of every runner and the runner's own, then the company record.
-    // False when one cannot be opened (the access layer has said why).
+    // False when one cannot be opened (the access layer has said why). The run only reads
+    // them, so they are read in batches (the driver's snapshots) until the run ends.
     bool setUp(std::initializer_list<dictionary::FileId> own = {});
     // The walk of a file is a batch walk (the driver's quick scan), until the run ends.
     void quickScan(dictionary::FileId id);
@@ -85,6 +88,8 @@ public:
     AssetReportResult finish(ReportOutcome outcome);
 
 private:
+    void endBatches();
+
     runtime::Thread& thread_;
     const AssetReportOptions& options_;
     FrameShape shape_;
@@ -94,6 +99,7 @@ private:
     std::unique_ptr<ReportOutput> output_;
     std::unique_ptr<KvlSatiriDegerlendir> evaluation_;
     std::vector<dictionary::FileId> scanned_;
+    std::vector<dictionary::FileId> batched_; // read in batches until the end step
     bool taken_ = false;
 };
 

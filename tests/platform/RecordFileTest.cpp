@@ -630,11 +630,14 @@ TEST_F(RecordFileTest, WalkSeesAnotherInstancesAddsAheadAndItsOwnRewritesAhead) 
         const char* label;
         int key; // 0: the unique code, 1: the purpose, whose values repeat
         bool quickScan;
+        bool batches = false; // reads in batches: each rewrite ends the walker's snapshot
     };
     const std::vector<Case> cases = {{"unique key", 0, false},
                                      {"unique key, quick scan", 0, true},
                                      {"equal values", 1, false},
-                                     {"equal values, quick scan", 1, true}};
+                                     {"equal values, quick scan", 1, true},
+                                     {"unique key, reads in batches", 0, false, true},
+                                     {"equal values, quick scan, reads in batches", 1, true, true}};
     constexpr int Count = 12;
     const auto code = [](char letter, int n) {
         char text[16];
@@ -658,6 +661,7 @@ TEST_F(RecordFileTest, WalkSeesAnotherInstancesAddsAheadAndItsOwnRewritesAhead) 
         if (c.quickScan) {
             ASSERT_EQ(walker.send("QUICKSCAN=on"), err::Ok);
         }
+        walker.readInBatches(c.batches);
         ASSERT_EQ(walker.setKey(c.key), err::Ok);
         std::map<std::string, int> visits;
         int step = 0;
@@ -740,6 +744,112 @@ TEST_F(RecordFileTest, QuickScanGroupIsCommittedWhenItsTimeIsUpWithoutFurtherCal
         seen = reader.records();
     }
     EXPECT_EQ(seen, 5);
+}
+
+TEST_F(RecordFileTest, ABatchedWalkDeliversEveryRecordOnceOverManyGroups) {
+    const std::string name = createFile(AssetLayout, "asset.db");
+    RecordFile file(AssetLayout);
+    ASSERT_EQ(file.open(name), err::Ok);
+    constexpr int Count = RecordFile::ReadGroupReads * 2 + 100;
+    const auto code = [](int n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "A%05d", n);
+        return std::string(text);
+    };
+    ASSERT_EQ(file.send("QUICKSCAN=on"), err::Ok);
+    for (int i = Count - 1; i >= 0; --i) {
+        ASSERT_EQ(addAsset(file, code(i), i % 2 == 0 ? "G0" : "G1"), err::Ok);
+    }
+    ASSERT_EQ(file.send("QUICKSCAN=off"), err::Ok);
+
+    RecordFile reader(AssetLayout);
+    ASSERT_EQ(reader.open(name, OpenMode::ReadOnly), err::Ok);
+    reader.readInBatches(true);
+    ASSERT_EQ(reader.setKey(CodeKey), err::Ok);
+    std::vector<std::string> seen;
+    while (reader.next() == err::Ok) {
+        seen.push_back(getText(reader, AssetCode));
+        // A read by position in between, as a report reads its other records.
+        const std::int64_t here = reader.position();
+        ASSERT_EQ(reader.getByPosition(here), err::Ok);
+        ASSERT_EQ(getText(reader, AssetCode), seen.back());
+    }
+    EXPECT_EQ(reader.error(), err::RecordNotAvailable);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(Count));
+    for (int i = 0; i < Count; ++i) {
+        EXPECT_EQ(seen[static_cast<std::size_t>(i)], code(i)) << "record " << i;
+    }
+    putText(reader, AssetCode, code(Count - 1));
+    EXPECT_EQ(reader.get(CodeKey), err::Ok);
+    reader.readInBatches(false);
+    EXPECT_EQ(reader.get(CodeKey), err::Ok);
+}
+
+TEST_F(RecordFileTest, ABatchedReaderSeesOthersWritesOnceItsGroupsTimeIsUp) {
+    const std::string name = createFile(AssetLayout, "asset.db");
+    RecordFile writer(AssetLayout);
+    RecordFile reader(AssetLayout);
+    ASSERT_EQ(writer.open(name), err::Ok);
+    ASSERT_EQ(addAsset(writer, "A1"), err::Ok);
+    ASSERT_EQ(reader.open(name, OpenMode::ReadOnly), err::Ok);
+    reader.readInBatches(true);
+    putText(reader, AssetCode, "A1");
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(reader.get(CodeKey), err::Ok);
+    ASSERT_EQ(addAsset(writer, "A2"), err::Ok) << "a reader's snapshot never holds up a writer";
+    putText(reader, AssetCode, "A2");
+    const int inGroup = reader.get(CodeKey);
+    if (std::chrono::steady_clock::now() - began < std::chrono::milliseconds(100)) {
+        EXPECT_EQ(inGroup, err::RecordNotFound) << "read in the group's snapshot";
+    }
+    // The group lives a fifth of a second at most, however long its owner does nothing
+    // else: the first read after that sees the write (five times the time, for a loaded
+    // machine).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    putText(reader, AssetCode, "A2");
+    EXPECT_EQ(reader.get(CodeKey), err::Ok);
+}
+
+TEST_F(RecordFileTest, AWriteOrTransactionOfABatchedReaderEndsItsSnapshotFirst) {
+    const std::string name = createFile(AssetLayout, "asset.db");
+    RecordFile walker(AssetLayout);
+    RecordFile other(AssetLayout);
+    ASSERT_EQ(walker.open(name), err::Ok);
+    ASSERT_EQ(other.open(name), err::Ok);
+    for (const char* code : {"A1", "A2", "A3"}) {
+        ASSERT_EQ(addAsset(walker, code), err::Ok);
+    }
+    walker.readInBatches(true);
+    ASSERT_EQ(walker.setKey(CodeKey), err::Ok);
+    // Each step: the walker reads (a snapshot is open), another station commits, then the
+    // walker writes. A write on the old snapshot would be refused.
+    ASSERT_EQ(walker.next(), err::Ok);
+    ASSERT_EQ(addAsset(other, "B1"), err::Ok);
+    putText(walker, AssetName, "put");
+    EXPECT_EQ(walker.put(), err::Ok);
+
+    ASSERT_EQ(walker.next(), err::Ok);
+    ASSERT_EQ(addAsset(other, "B2"), err::Ok);
+    EXPECT_EQ(walker.remove(), err::Ok);
+
+    ASSERT_EQ(walker.next(), err::Ok);
+    ASSERT_EQ(addAsset(other, "B3"), err::Ok);
+    EXPECT_EQ(addAsset(walker, "C1"), err::Ok);
+
+    putText(walker, AssetCode, "A1");
+    ASSERT_EQ(walker.get(CodeKey), err::Ok);
+    ASSERT_EQ(addAsset(other, "B4"), err::Ok);
+    ASSERT_EQ(walker.beginTransaction(), err::Ok);
+    putText(walker, AssetName, "in a transaction");
+    EXPECT_EQ(walker.put(), err::Ok);
+    ASSERT_EQ(walker.commitTransaction(), err::Ok);
+
+    putText(other, AssetCode, "A1");
+    ASSERT_EQ(other.get(CodeKey), err::Ok);
+    EXPECT_EQ(getText(other, AssetName), "in a transaction");
+    putText(other, AssetCode, "A2");
+    EXPECT_EQ(other.get(CodeKey), err::RecordNotFound);
+    EXPECT_EQ(other.records(), 7);
 }
 
 TEST_F(RecordFileTest, TransactionKeepsWritesTogether) {

@@ -16,6 +16,12 @@
 // waits GroupPause, so the waiter gets its turn. A helper thread does the same while the
 // owning thread is busy elsewhere, so a group never stays open while its thread waits for
 // another file's lock (two stations grouping writes to two files would deadlock).
+//
+// Reads in batches (readInBatches) are grouped the same way into read transactions: one
+// snapshot per group of reads instead of a transaction, with its locks and file checks, for
+// every statement. A read group ends before any write of its own (a write on an old snapshot
+// would fail once another station has committed), when a waiter is seen, and when its time
+// is up, by the helper thread if its owner is busy elsewhere.
 #include "platform/store/RecordFile.h"
 
 #include "platform/store/DiskFault.h"
@@ -377,6 +383,9 @@ struct RecordFile::Impl {
     bool durable = false;     // ...and its commit is synced (synchronous=FULL meanwhile)
     bool wal = false;         // the connection's journal is WAL
     std::vector<RecordChange>* log = nullptr; // where the writes' changes go (logChanges)
+    bool readBatches = false; // reads go through read groups (readInBatches)
+    bool readOpen = false;    // a read group is open
+    int groupReads = 0;       // reads of the open read group
 
     // The stored image at a position into image (left empty when none is there); the
     // driver's code.
@@ -430,6 +439,19 @@ struct RecordFile::Impl {
     private:
         Impl& impl_;
         std::lock_guard<std::mutex> guard_;
+    };
+
+    // One read of a public call, in the read group when reads go in batches. Made before
+    // the statement's Use, so that the group may end once the statement is reset.
+    class Read {
+    public:
+        explicit Read(Impl& impl) : impl_(impl) { impl_.beforeRead(); }
+        ~Read() { impl_.afterRead(); }
+        Read(const Read&) = delete;
+        Read& operator=(const Read&) = delete;
+
+    private:
+        Impl& impl_;
     };
 
     void endWait() {
@@ -906,6 +928,52 @@ struct RecordFile::Impl {
         return -1;
     }
 
+    // --- read groups (mutex held) ---
+
+    // Before a read: begins a read group when reads go in batches and no transaction of
+    // any kind is open. The snapshot itself is taken by the read that follows.
+    void beforeRead() {
+        if (!readBatches || readOpen || groupOpen || transaction ||
+            sqlite3_get_autocommit(db) == 0) {
+            return;
+        }
+        if (exec(db, "BEGIN") != SQLITE_OK) {
+            return; // read alone, as without batches
+        }
+        readOpen = true;
+        groupReads = 0;
+        groupStart = Clock::now();
+        if (!helper.joinable()) {
+            helperStop = false;
+            helper = std::thread([this] { runHelper(); });
+        }
+        wake.notify_one();
+    }
+
+    // After a read: ends the group when it is full or old, or a waiter is seen.
+    void afterRead() {
+        if (!readOpen) {
+            return;
+        }
+        ++groupReads;
+        if (groupReads >= RecordFile::ReadGroupReads ||
+            Clock::now() - groupStart >= GroupLifetime ||
+            (groupReads % WaiterCheckWrites == 0 && lock.othersWaiting())) {
+            endRead();
+        }
+    }
+
+    // Ends the read group: nothing was written in it, so the end only lets the snapshot go.
+    void endRead() {
+        if (!readOpen) {
+            return;
+        }
+        readOpen = false;
+        if (sqlite3_get_autocommit(db) == 0 && exec(db, "COMMIT") != SQLITE_OK) {
+            exec(db, "ROLLBACK");
+        }
+    }
+
     // --- quick-scan groups (mutex held) ---
 
     // Commits the group; yield: a waiter ended it, so the next group waits a moment. When
@@ -938,6 +1006,7 @@ struct RecordFile::Impl {
     // Before a write: reports a group the helper lost, and begins a group when quick scan
     // is on and the lock is free at once.
     int beforeWrite() {
+        endRead();
         if (lostGroup != 0) {
             return std::exchange(lostGroup, 0);
         }
@@ -992,6 +1061,15 @@ struct RecordFile::Impl {
     void runHelper() {
         std::unique_lock guard(mutex);
         while (!helperStop) {
+            if (readOpen) {
+                if (lock.othersWaiting() || Clock::now() - groupStart >= GroupLifetime) {
+                    endRead();
+                    continue;
+                }
+                wake.wait_until(guard,
+                                std::min(groupStart + GroupLifetime, Clock::now() + WaiterCheck));
+                continue;
+            }
             if (!groupOpen) {
                 wake.wait(guard);
                 continue;
@@ -1014,6 +1092,7 @@ struct RecordFile::Impl {
         int code = err::Ok;
         {
             std::lock_guard guard(mutex);
+            endRead();
             if (groupOpen) {
                 code = commitGroup();
             }
@@ -1213,6 +1292,7 @@ void RecordFile::close() {
     Impl& d = *impl_;
     d.stopHelper();
     d.quickScan = false;
+    d.readBatches = false;
     d.lostGroup = 0;
     if (d.db != nullptr) {
         if (d.transaction) {
@@ -1239,6 +1319,7 @@ int RecordFile::buildKeys() {
             return done(err::AccessDenied);
         }
         Impl::Call call(d);
+        d.endRead();
         int code = d.groupOpen ? d.commitGroup() : err::Ok;
         if (code == err::Ok) {
             code = d.rebuildKeys();
@@ -1319,6 +1400,7 @@ int RecordFile::next() {
         return done(err::RecordNotAvailable);
     }
     Impl::Call call(d);
+    Impl::Read read(d);
     int found = 0;
     if (d.sequence == Impl::Sequence::Records) {
         Use use(d.nextByPosition);
@@ -1369,6 +1451,7 @@ int RecordFile::get(int key) {
     if (value.null) {
         return done(err::RecordNotFound); // blank values are not in the key
     }
+    Impl::Read read(d);
     Use use(d.keys[static_cast<std::size_t>(key)].getEqual);
     bindKey(*use, 1, value);
     const int found = d.step(*use);
@@ -1384,6 +1467,7 @@ int RecordFile::getByPosition(std::int64_t position) {
         return done(err::FileNotOpen);
     }
     Impl::Call call(d);
+    Impl::Read read(d);
     Use use(d.byPosition);
     sqlite3_bind_int64(*use, 1, position);
     const int found = d.step(*use);
@@ -1600,6 +1684,22 @@ int RecordFile::send(std::string_view command) {
     return done(err::FileSystemError);
 }
 
+void RecordFile::readInBatches(bool on) {
+    Impl& d = *impl_;
+    bool stop = false;
+    {
+        Impl::Call call(d);
+        d.readBatches = on && d.db != nullptr;
+        if (!on) {
+            d.endRead();
+            stop = !d.quickScan; // else the helper still serves the quick-scan groups
+        }
+    }
+    if (stop) {
+        d.stopHelper();
+    }
+}
+
 int RecordFile::beginTransaction(bool durable) {
     Impl& d = *impl_;
     if (const int refused = d.refusesWrite(false); refused != err::Ok) {
@@ -1609,6 +1709,7 @@ int RecordFile::beginTransaction(bool durable) {
     if (d.transaction) {
         return done(err::FileSystemError);
     }
+    d.endRead();
     int code = d.groupOpen ? d.commitGroup() : err::Ok;
     if (code == err::Ok && d.lostGroup != 0) {
         code = std::exchange(d.lostGroup, 0);
@@ -1674,6 +1775,7 @@ int RecordFile::restore(std::int64_t position, const char* image) {
         return done(refused);
     }
     Impl::Call call(d);
+    d.endRead(); // a write on a read group's old snapshot would be refused
     if (image == nullptr) {
         Use use(d.erase);
         sqlite3_bind_int64(*use, 1, position);

@@ -116,6 +116,16 @@ public:
     // command ends it), "QUICKSCAN=off", "Recover=n" (wait up to n seconds for a lock).
     int send(std::string_view command);
 
+    // Reads in batches, for walks that only read (a report): while on, the reads that
+    // follow (next, get, getByPosition) go through one snapshot of the file per bounded
+    // group of reads (at most ReadGroupReads, and as long as a quick-scan group lives)
+    // rather than one read transaction each. A write or transaction of this instance, close,
+    // or turning it off ends the group first; a writer that waits for the file ends it at
+    // once, and a group whose owner is busy elsewhere ends when its time is up. Writes that
+    // others make meanwhile are seen once the group has ended.
+    void readInBatches(bool on);
+    static constexpr int ReadGroupReads = 500;
+
     // One transaction on this file's database, for writes that must happen together
     // (a relation's cascade). Nested calls are not supported: begin fails while one is open.
     // A durable transaction's commit is on the disk when it answers, also in WAL mode (whose
