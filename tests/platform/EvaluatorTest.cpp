@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <map>
@@ -223,6 +224,62 @@ TEST_F(EvaluatorTest, ExtraNamesComeFirstForOneEvaluation) {
     EXPECT_EQ(ev.evaluate("Tah:KalanNetDeger[Yil]", columns), "100");
     EXPECT_EQ(ev.evaluate("Tah:KalanNetDeger[Yil]"), "300.25");
     EXPECT_EQ(ev.evaluate("v5"), "");
+}
+
+TEST_F(EvaluatorTest, AnExpressionEvaluatedAgainReadsEveryNameAnewInTheOrderWritten) {
+    std::map<std::string, double> values;
+    std::vector<std::string> read;
+    for (const char* name : {"A", "B", "C"}) {
+        ev.bindings().bind(name, [&values, &read, name](Index i) -> std::optional<Value> {
+            read.push_back(i ? std::string(name) + "[" + std::to_string(*i) + "]" : name);
+            return Value(values[name] + (i ? *i * 100 : 0));
+        });
+    }
+    struct Order {
+        const char* expression;
+        std::vector<std::string> read;       // every operand, both sides of each operator
+        std::array<std::string, 2> expected; // with A, B, C = 1, 0, 5, then 2, 3, 0
+    };
+    const std::vector<Order> cases = {
+        {"A OR B", {"A", "B"}, {"1", "1"}},
+        {"A AND B", {"A", "B"}, {"0", "1"}},
+        {"B XOR A", {"B", "A"}, {"1", "0"}},
+        {"A < B = C", {"A", "B", "C"}, {"0", "0"}},
+        {"C[A*0+1] - B * A", {"A", "C[1]", "B", "A"}, {"105", "94"}},
+        {"A & B & C", {"A", "B", "C"}, {"105", "230"}},
+        {"-A ^ B", {"A", "B"}, {"-1", "-8"}},
+        {"NOT A + B", {"A", "B"}, {"0", "0"}},
+        {"CHOOSE(A, C, B)", {"A", "C", "B"}, {"5", "3"}},
+        {"ABS(B - C) / A", {"B", "C", "A"}, {"5", "1.5"}},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int set = 0; set < 2; ++set) {
+            values = set == 0 ? std::map<std::string, double>{{"A", 1}, {"B", 0}, {"C", 5}}
+                              : std::map<std::string, double>{{"A", 2}, {"B", 3}, {"C", 0}};
+            for (const Order& c : cases) {
+                read.clear();
+                EXPECT_EQ(ev.evaluate(c.expression), c.expected[static_cast<std::size_t>(set)])
+                    << c.expression << ", round " << round << ", values " << set;
+                EXPECT_EQ(read, c.read) << c.expression;
+            }
+        }
+    }
+}
+
+TEST_F(EvaluatorTest, ManyDifferentExpressionsAndFailuresKeepTheirResults) {
+    // More texts than the evaluator keeps parsed, as a formula with its column values put
+    // in gives: each result is its own, and the first expressions still evaluate afresh.
+    for (std::size_t n = 0; n < Evaluator::KeptExpressions * 3; ++n) {
+        const std::string expression = std::to_string(n) + "+Tah:KalanNetDeger[Yil]";
+        ASSERT_EQ(ev.evaluate(expression), numberText(static_cast<double>(n) + 300.25))
+            << expression;
+        ASSERT_EQ(ev.evaluate("Tah:KalanNetDeger[Yil] > 0 AND 1 +"), "") << "after " << n;
+        ASSERT_EQ(ev.evaluate("KalanMiktar * 2"), numberText(kalanMiktar * 2)) << "after " << n;
+        kalanMiktar = static_cast<double>(n % 7);
+    }
+    yil = 2;
+    EXPECT_EQ(ev.evaluate("0+Tah:KalanNetDeger[Yil]"), "200");
+    EXPECT_EQ(ev.evaluate("Tah:KalanNetDeger[Yil] > 0 AND"), "");
 }
 
 TEST_F(EvaluatorTest, AGetterThatThrowsFailsTheExpression) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -82,7 +83,13 @@ std::int64_t toInteger(double value, std::int64_t lo, std::int64_t hi);
 bool isTrue(const Value& v);
 int compareValues(const Value& a, const Value& b);
 
-// Evaluates the whole text; throws EvalError on any failure.
+// A parsed expression (Parser.cpp), evaluated as often as asked.
+struct Program;
+// Parses the whole text; throws EvalError when it is no expression of the language.
+std::shared_ptr<const Program> compile(std::string_view expression);
+// Evaluates a parsed expression; throws EvalError on any failure.
+Value run(const Program& program, Context& context);
+// Parses and evaluates the whole text; throws EvalError on any failure.
 Value interpret(std::string_view expression, Context& context);
 
 } // namespace korvelan::evaluator::detail

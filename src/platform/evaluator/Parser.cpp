@@ -1,5 +1,7 @@
-// The grammar of the expression language, evaluated as it is parsed (recursive descent, one
-// pass, no tree: every stored expression is read afresh each time it is evaluated).
+// The grammar of the expression language: an expression is parsed once (recursive descent)
+// into a tree, which is then evaluated as often as asked, so that a report reads each of its
+// stored expressions once per run rather than once per asset. The tree is evaluated in the
+// order the text reads: every operand from left to right, both sides of every operator.
 //
 // The language of stored report filters, column expressions and formulas:
 //
@@ -57,6 +59,7 @@
 #include "platform/text/Text.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -89,17 +92,49 @@ Value truthValue(bool b) {
     return Value(b ? 1.0 : 0.0);
 }
 
+// One node of a parsed expression. A run of operators of one level (1+2-3, a=b<c) is one
+// node with its operands in order, so that evaluating it needs no deeper recursion than
+// the nesting the parser allows.
+struct Node {
+    enum class Kind {
+        Literal, // value
+        Chain,   // operands[0] ops[0] operands[1] ops[1] ... , left to right
+        Not,     // NOT operands[0]
+        Sign,    // ops[0] (Plus or Minus) operands[0]
+        Power,   // operands[0] ^ operands[1]
+        Name,    // name, with operands[0] its index when indexed
+        Call,    // name(operands...)
+    };
+    Kind kind = Kind::Literal;
+    Value value;                // Literal
+    std::string name;           // Name, Call: folded
+    bool indexed = false;       // Name
+    std::vector<Tok> ops;       // Chain, Sign
+    std::vector<Node> operands; // in the order they are written
+};
+
+} // namespace
+
+struct Program {
+    Node root;
+};
+
+namespace {
+
+bool isComparison(Tok o) {
+    return o == Tok::Eq || o == Tok::Ne || o == Tok::Lt || o == Tok::Le || o == Tok::Gt ||
+           o == Tok::Ge;
+}
+
 class Parser {
 public:
-    Parser(std::string_view source, Context& context) : lexer_(source), context_(context) {
-        advance();
-    }
+    explicit Parser(std::string_view source) : lexer_(source) { advance(); }
 
-    Value parseAll() {
-        Value v = parseOr();
+    Node parseAll() {
+        Node n = parseOr();
         if (token_.kind != Tok::End)
             throw EvalError("unexpected text after the expression");
-        return v;
+        return n;
     }
 
 private:
@@ -111,155 +146,107 @@ private:
         advance();
     }
 
-    Value parseOr() {
+    // A run of operators of one level; a single operand stands for itself.
+    template <class Next, class Takes> Node chain(Next next, Takes takes) {
+        Node first = next();
+        if (!takes(token_.kind))
+            return first;
+        Node n;
+        n.kind = Node::Kind::Chain;
+        n.operands.push_back(std::move(first));
+        while (takes(token_.kind)) {
+            n.ops.push_back(token_.kind);
+            advance();
+            n.operands.push_back(next());
+        }
+        return n;
+    }
+
+    Node parseOr() {
         Nesting nest(depth_);
-        Value left = parseAnd();
-        while (token_.kind == Tok::Or || token_.kind == Tok::Xor) {
-            const Tok o = token_.kind;
-            advance();
-            const bool a = isTrue(left);
-            const bool b = isTrue(parseAnd());
-            left = truthValue(o == Tok::Or ? (a || b) : (a != b));
-        }
-        return left;
+        return chain([this] { return parseAnd(); },
+                     [](Tok o) { return o == Tok::Or || o == Tok::Xor; });
     }
 
-    Value parseAnd() {
-        Value left = parseNot();
-        while (token_.kind == Tok::And) {
-            advance();
-            const bool a = isTrue(left);
-            const bool b = isTrue(parseNot());
-            left = truthValue(a && b);
-        }
-        return left;
+    Node parseAnd() {
+        return chain([this] { return parseNot(); }, [](Tok o) { return o == Tok::And; });
     }
 
-    Value parseNot() {
+    Node parseNot() {
         if (token_.kind == Tok::Not) {
             Nesting nest(depth_);
             advance();
-            return truthValue(!isTrue(parseNot()));
+            Node n;
+            n.kind = Node::Kind::Not;
+            n.operands.push_back(parseNot());
+            return n;
         }
         return parseComparison();
     }
 
-    Value parseComparison() {
-        Value left = parseConcat();
-        for (;;) {
-            const Tok o = token_.kind;
-            if (o != Tok::Eq && o != Tok::Ne && o != Tok::Lt && o != Tok::Le && o != Tok::Gt &&
-                o != Tok::Ge)
-                return left;
-            advance();
-            const int c = compareValues(left, parseConcat());
-            bool r = false;
-            switch (o) {
-            case Tok::Eq:
-                r = c == 0;
-                break;
-            case Tok::Ne:
-                r = c != 0;
-                break;
-            case Tok::Lt:
-                r = c < 0;
-                break;
-            case Tok::Le:
-                r = c <= 0;
-                break;
-            case Tok::Gt:
-                r = c > 0;
-                break;
-            default:
-                r = c >= 0;
-                break;
-            }
-            left = truthValue(r);
-        }
+    Node parseComparison() {
+        return chain([this] { return parseConcat(); }, isComparison);
     }
 
-    Value parseConcat() {
-        Value left = parseAdditive();
-        while (token_.kind == Tok::Amp) {
-            advance();
-            const Value right = parseAdditive();
-            left = checkedText(left.toText() + right.toText());
-        }
-        return left;
+    Node parseConcat() {
+        return chain([this] { return parseAdditive(); }, [](Tok o) { return o == Tok::Amp; });
     }
 
-    Value parseAdditive() {
-        Value left = parseTerm();
-        while (token_.kind == Tok::Plus || token_.kind == Tok::Minus) {
-            const Tok o = token_.kind;
-            advance();
-            const double a = left.toNumber();
-            const double b = parseTerm().toNumber();
-            left = Value(finite(o == Tok::Plus ? a + b : a - b));
-        }
-        return left;
+    Node parseAdditive() {
+        return chain([this] { return parseTerm(); },
+                     [](Tok o) { return o == Tok::Plus || o == Tok::Minus; });
     }
 
-    Value parseTerm() {
-        Value left = parseUnary();
-        while (token_.kind == Tok::Star || token_.kind == Tok::Slash ||
-               token_.kind == Tok::Percent) {
-            const Tok o = token_.kind;
-            advance();
-            const double a = left.toNumber();
-            const double b = parseUnary().toNumber();
-            double r = 0;
-            if (o == Tok::Star)
-                r = a * b;
-            else if (b == 0)
-                r = 0;
-            else if (o == Tok::Slash)
-                r = a / b;
-            else
-                r = std::fmod(a, b);
-            left = Value(finite(r));
-        }
-        return left;
+    Node parseTerm() {
+        return chain([this] { return parseUnary(); },
+                     [](Tok o) { return o == Tok::Star || o == Tok::Slash || o == Tok::Percent; });
     }
 
-    Value parseUnary() {
+    Node parseUnary() {
         if (token_.kind == Tok::Minus || token_.kind == Tok::Plus) {
             Nesting nest(depth_);
-            const bool minus = token_.kind == Tok::Minus;
+            Node n;
+            n.kind = Node::Kind::Sign;
+            n.ops.push_back(token_.kind);
             advance();
-            const double v = parseUnary().toNumber();
-            return Value(finite(minus ? -v : v));
+            n.operands.push_back(parseUnary());
+            return n;
         }
         return parsePower();
     }
 
-    Value parsePower() {
-        Value base = parsePrimary();
+    Node parsePower() {
+        Node base = parsePrimary();
         if (token_.kind != Tok::Caret)
             return base;
         advance();
         Nesting nest(depth_);
-        const double exponent = parseUnary().toNumber(); // from the right
-        return Value(finite(std::pow(base.toNumber(), exponent)));
+        Node n;
+        n.kind = Node::Kind::Power;
+        n.operands.push_back(std::move(base));
+        n.operands.push_back(parseUnary()); // from the right
+        return n;
     }
 
-    Value parsePrimary() {
+    Node parsePrimary() {
         switch (token_.kind) {
         case Tok::Number: {
-            const double v = token_.number;
+            Node n;
+            n.value = Value(token_.number);
             advance();
-            return Value(v);
+            return n;
         }
         case Tok::Text: {
-            Value v = checkedText(std::move(token_.text));
+            Node n;
+            n.value = checkedText(std::move(token_.text));
             advance();
-            return v;
+            return n;
         }
         case Tok::LParen: {
             advance();
-            Value v = parseOr();
+            Node n = parseOr();
             expect(Tok::RParen);
-            return v;
+            return n;
         }
         case Tok::Name:
             return parseName();
@@ -268,30 +255,152 @@ private:
         }
     }
 
-    Value parseName() {
-        const std::string folded = foldName(token_.text);
+    Node parseName() {
+        Node n;
+        n.name = foldName(token_.text);
         advance();
         if (token_.kind == Tok::LParen) {
             advance();
-            std::vector<Value> args;
+            n.kind = Node::Kind::Call;
             if (token_.kind != Tok::RParen) {
-                args.push_back(parseOr());
+                n.operands.push_back(parseOr());
                 while (token_.kind == Tok::Comma) {
                     advance();
-                    args.push_back(parseOr());
+                    n.operands.push_back(parseOr());
                 }
             }
             expect(Tok::RParen);
-            return callFunction(folded, args, context_);
+            return n;
         }
-        Index index;
+        n.kind = Node::Kind::Name;
         if (token_.kind == Tok::LBracket) {
             advance();
-            const Value i = parseOr();
+            n.indexed = true;
+            n.operands.push_back(parseOr());
             expect(Tok::RBracket);
-            index = static_cast<std::int32_t>(toInteger(i.toNumber(), INT32_MIN, INT32_MAX));
         }
-        return resolve(folded, index);
+        return n;
+    }
+
+    Lexer lexer_;
+    Token token_;
+    int depth_ = 0;
+};
+
+// Evaluates a parsed expression against one evaluation's context.
+class Machine {
+public:
+    explicit Machine(Context& context) : context_(context) {}
+
+    Value eval(const Node& n) {
+        switch (n.kind) {
+        case Node::Kind::Literal:
+            return n.value;
+        case Node::Kind::Chain:
+            return chain(n);
+        case Node::Kind::Not:
+            return truthValue(!isTrue(eval(n.operands[0])));
+        case Node::Kind::Sign: {
+            const double v = eval(n.operands[0]).toNumber();
+            return Value(finite(n.ops[0] == Tok::Minus ? -v : v));
+        }
+        case Node::Kind::Power: {
+            const double base = eval(n.operands[0]).toNumber();
+            const double exponent = eval(n.operands[1]).toNumber();
+            return Value(finite(std::pow(base, exponent)));
+        }
+        case Node::Kind::Name: {
+            Index index;
+            if (n.indexed) {
+                const Value i = eval(n.operands[0]);
+                index = static_cast<std::int32_t>(toInteger(i.toNumber(), INT32_MIN, INT32_MAX));
+            }
+            return resolve(n.name, index);
+        }
+        case Node::Kind::Call: {
+            std::vector<Value> args;
+            args.reserve(n.operands.size());
+            for (const Node& a : n.operands)
+                args.push_back(eval(a));
+            return callFunction(n.name, args, context_);
+        }
+        }
+        throw EvalError("unknown node");
+    }
+
+private:
+    Value chain(const Node& n) {
+        Value left = eval(n.operands[0]);
+        for (std::size_t k = 0; k < n.ops.size(); ++k) {
+            const Tok o = n.ops[k];
+            const Node& next = n.operands[k + 1];
+            switch (o) {
+            case Tok::Or:
+            case Tok::Xor:
+            case Tok::And: {
+                const bool a = isTrue(left);
+                const bool b = isTrue(eval(next));
+                left = truthValue(o == Tok::Or ? (a || b) : o == Tok::Xor ? (a != b) : (a && b));
+                break;
+            }
+            case Tok::Amp: {
+                const Value right = eval(next);
+                left = checkedText(left.toText() + right.toText());
+                break;
+            }
+            case Tok::Plus:
+            case Tok::Minus: {
+                const double a = left.toNumber();
+                const double b = eval(next).toNumber();
+                left = Value(finite(o == Tok::Plus ? a + b : a - b));
+                break;
+            }
+            case Tok::Star:
+            case Tok::Slash:
+            case Tok::Percent: {
+                const double a = left.toNumber();
+                const double b = eval(next).toNumber();
+                double r = 0;
+                if (o == Tok::Star)
+                    r = a * b;
+                else if (b == 0)
+                    r = 0;
+                else if (o == Tok::Slash)
+                    r = a / b;
+                else
+                    r = std::fmod(a, b);
+                left = Value(finite(r));
+                break;
+            }
+            default: { // a comparison
+                const int c = compareValues(left, eval(next));
+                bool r = false;
+                switch (o) {
+                case Tok::Eq:
+                    r = c == 0;
+                    break;
+                case Tok::Ne:
+                    r = c != 0;
+                    break;
+                case Tok::Lt:
+                    r = c < 0;
+                    break;
+                case Tok::Le:
+                    r = c <= 0;
+                    break;
+                case Tok::Gt:
+                    r = c > 0;
+                    break;
+                default:
+                    r = c >= 0;
+                    break;
+                }
+                left = truthValue(r);
+                break;
+            }
+            }
+        }
+        return left;
     }
 
     Value resolve(const std::string& folded, Index index) {
@@ -312,10 +421,7 @@ private:
         return checkedText(v->toText());
     }
 
-    Lexer lexer_;
-    Token token_;
     Context& context_;
-    int depth_ = 0;
 };
 
 } // namespace
@@ -351,11 +457,20 @@ std::int64_t toInteger(double value, std::int64_t lo, std::int64_t hi) {
     return static_cast<std::int64_t>(t);
 }
 
-Value interpret(std::string_view expression, Context& context) {
+std::shared_ptr<const Program> compile(std::string_view expression) {
     if (expression.size() > kMaxExpressionLength)
         throw EvalError("expression too long");
-    Parser parser(expression, context);
-    return parser.parseAll();
+    auto program = std::make_shared<Program>();
+    program->root = Parser(expression).parseAll();
+    return program;
+}
+
+Value run(const Program& program, Context& context) {
+    return Machine(context).eval(program.root);
+}
+
+Value interpret(std::string_view expression, Context& context) {
+    return run(*compile(expression), context);
 }
 
 } // namespace korvelan::evaluator::detail
