@@ -194,7 +194,7 @@ AssetReportResult AssetReportFrame::finish(ReportOutcome outcome) {
     endBatches();
     if (output_) {
         output_->close(taken_);
-        r.pages = output_->pages();
+        r.pages = output_->takePages();
         r.workbookFile = output_->workbookFile();
     }
     return r;

@@ -262,7 +262,7 @@ ControlListResult KorvelanRaporu(runtime::Thread& thread, const ControlListOptio
 
     // The last page ends where the list ends: no closing page end.
     out.close(false);
-    r.pages = out.pages();
+    r.pages = out.takePages();
     r.workbookFile = out.workbookFile();
     return r;
 }

@@ -230,10 +230,10 @@ bool ReportOutput::progress(std::int64_t done, std::int64_t total) {
 
 void ReportOutput::printPageLine(std::string_view cp1254) {
     if (!pageOpen_) {
-        document_.pages.emplace_back();
+        document_.pages.newPage();
         pageOpen_ = true;
     }
-    document_.pages.back().push_back(text::toUtf8(text::trimRight(cp1254)));
+    document_.pages.addLine(text::toUtf8(text::trimRight(cp1254)));
 }
 
 void ReportOutput::endPage() {

@@ -16,12 +16,15 @@
 // workbook is asked on the GUI thread through the Ui.
 #pragma once
 
+#include "reports/PageList.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvelan::runtime {
@@ -71,7 +74,7 @@ struct PageDocument {
     PageSetup setup;
     std::string printerName;
     bool preview = true;
-    std::vector<std::vector<std::string>> pages;
+    PageList pages;
 };
 
 // The heading material a runner prepares when the report opens. Texts are UTF-8.
@@ -168,6 +171,9 @@ public:
     bool excel() const { return options_.excel; }
     // The pages of a page or "LPQ" printer run.
     const PageDocument& pages() const { return document_; }
+    // The same, handed over once the run is closed: the output keeps none, so the pages are
+    // held once while the preview shows them.
+    PageDocument takePages() { return std::move(document_); }
     int lineCounter() const { return counter_; }
     int excelRow() const { return row_; }
     // The workbook session (null unless an Excel run is open).

@@ -187,7 +187,7 @@ MasterReportResult TnmKvlMaster(runtime::Thread& thread, const MasterReportOptio
     const auto finish = [&](ReportOutcome outcome) {
         r.outcome = outcome;
         out.close(sent);
-        r.pages = out.pages();
+        r.pages = out.takePages();
         r.workbookFile = out.workbookFile();
         return r;
     };

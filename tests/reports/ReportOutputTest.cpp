@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <filesystem>
 
 namespace korvelan::reports {
@@ -137,6 +139,40 @@ TEST_F(OutputFixture, PagesHoldTheirLinesWithTheHeadingInFront) {
     EXPECT_EQ(second[1], "ÖRNEK A.Ş.");
     EXPECT_EQ(second[8], "K68" + std::string(15, ' ') + "68.00");
     EXPECT_EQ(second[9], "");
+}
+
+// What the heap holds in all: what malloc handed out, from its arenas and mapped apart.
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST_F(OutputFixture, APageRunHoldsItsPagesInAtMostTwiceTheirText) {
+    constexpr int Lines = 20000;
+    const std::size_t before = heapInUse();
+    PageDocument pages;
+    {
+        ReportOutput out(thread, run, {"PDF", false, 8, false, false});
+        ASSERT_TRUE(out.open(heading));
+        for (int i = 1; i <= Lines; ++i)
+            detail(out, "K" + std::to_string(i), i * 1.25, calendar::dayNumber(2020, 1, 1));
+        ASSERT_TRUE(out.close(true));
+        pages = out.takePages();
+        EXPECT_TRUE(out.pages().pages.empty()) << "handed over, not copied";
+    }
+    const std::size_t held = heapInUse() - before;
+    std::size_t text = 0;
+    std::size_t lines = 0;
+    for (const auto& page : pages.pages) {
+        for (const std::string& line : page)
+            text += line.size();
+        lines += page.size();
+    }
+    ASSERT_GT(lines, static_cast<std::size_t>(Lines));
+    ASSERT_GT(text, static_cast<std::size_t>(Lines) * 30);
+    if (before == 0)
+        GTEST_SKIP() << "this allocator does not tell what it holds";
+    EXPECT_LE(held, 2 * text) << held << " bytes held for " << text << " bytes of text";
 }
 
 TEST_F(OutputFixture, TheProgressWindowShowsTheRunAndItsCancelEndsIt) {
