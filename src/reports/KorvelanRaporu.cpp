@@ -215,10 +215,15 @@ ControlListResult KorvelanRaporu(runtime::Thread& thread, const ControlListOptio
         r.outcome = ReportOutcome::NoRecords;
         return r;
     }
+    // The walk only reads: in batches, one snapshot per group of records.
     assets.send("QUICKSCAN=on");
+    assets.readInBatches(true);
     struct QuickScanOff {
         store::RecordFile& f;
-        ~QuickScanOff() { f.send("QUICKSCAN=off"); }
+        ~QuickScanOff() {
+            f.readInBatches(false);
+            f.send("QUICKSCAN=off");
+        }
     } quickScanOff{assets};
 
     ReportRun run(thread); // no definition: the output's line buffer and nothing else

@@ -172,10 +172,15 @@ MasterReportResult TnmKvlMaster(runtime::Thread& thread, const MasterReportOptio
         return inCodeRange(dictionary::getText(assets.buffer(), kvl::KORVELANKODU), o.codeFrom,
                            o.codeTo, OpenUpperCode);
     };
+    // The walk only reads: in batches, one snapshot per group of records.
     assets.send("QUICKSCAN=on");
+    assets.readInBatches(true);
     struct QuickScanOff {
         store::RecordFile& f;
-        ~QuickScanOff() { f.send("QUICKSCAN=off"); }
+        ~QuickScanOff() {
+            f.readInBatches(false);
+            f.send("QUICKSCAN=off");
+        }
     } quickScanOff{assets};
 
     // Whether a line reached the printer: a run stopped before any ends without a page.
