@@ -160,7 +160,8 @@ TEST_F(OutputFixture, APageRunHoldsItsPagesInAtMostTwiceTheirText) {
         pages = out.takePages();
         EXPECT_TRUE(out.pages().pages.empty()) << "handed over, not copied";
     }
-    const std::size_t held = heapInUse() - before;
+    const std::size_t after = heapInUse();
+    const std::size_t held = after > before ? after - before : 0;
     std::size_t text = 0;
     std::size_t lines = 0;
     for (const auto& page : pages.pages) {
