@@ -124,7 +124,7 @@ public:
     // once, and a group whose owner is busy elsewhere ends when its time is up. Writes that
     // others make meanwhile are seen once the group has ended.
     void readInBatches(bool on);
-    static constexpr int ReadGroupReads = 500;
+    static constexpr int ReadGroupReads = 500; // reads in one read group at most
 
     // One transaction on this file's database, for writes that must happen together
     // (a relation's cascade). Nested calls are not supported: begin fails while one is open.
