@@ -39,6 +39,14 @@ bool PageLines::operator==(const std::vector<std::string>& lines) const {
     return true;
 }
 
+PageList::PageList(std::initializer_list<std::vector<std::string>> pages) {
+    for (const auto& page : pages) {
+        newPage();
+        for (const std::string& line : page)
+            addLine(line);
+    }
+}
+
 void PageList::newPage() {
     firstLines_.push_back(static_cast<std::uint32_t>(ends_.size()));
 }

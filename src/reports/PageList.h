@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -86,6 +87,10 @@ public:
     using iterator = const_iterator;
     using value_type = PageLines;
     using size_type = std::size_t;
+
+    PageList() = default;
+    // Pages given whole, each as its lines.
+    PageList(std::initializer_list<std::vector<std::string>> pages);
 
     // Opens a page after the last one; lines go to it from now on.
     void newPage();

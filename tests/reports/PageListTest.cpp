@@ -84,6 +84,7 @@ TEST(PageList, ComparesByItsLinesAndCopiesWhole) {
     const PageList list = listOf(pages);
     PageList copy = list;
     EXPECT_EQ(copy, list);
+    EXPECT_EQ((PageList{{"A", "B"}, {"C"}}), list) << "given whole";
     copy.addLine("D");
     EXPECT_NE(copy, list);
     EXPECT_NE(listOf({{"A"}, {"B", "C"}}), list) << "the same lines on other pages";
