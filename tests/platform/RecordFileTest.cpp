@@ -844,12 +844,21 @@ TEST_F(RecordFileTest, AWriteOrTransactionOfABatchedReaderEndsItsSnapshotFirst) 
     EXPECT_EQ(walker.put(), err::Ok);
     ASSERT_EQ(walker.commitTransaction(), err::Ok);
 
+    putText(walker, AssetCode, "A3");
+    ASSERT_EQ(walker.get(CodeKey), err::Ok);
+    ASSERT_EQ(addAsset(other, "B5"), err::Ok);
+    putText(walker, AssetName, "restored");
+    EXPECT_EQ(walker.restore(walker.position(), walker.buffer()), err::Ok);
+
     putText(other, AssetCode, "A1");
     ASSERT_EQ(other.get(CodeKey), err::Ok);
     EXPECT_EQ(getText(other, AssetName), "in a transaction");
+    putText(other, AssetCode, "A3");
+    ASSERT_EQ(other.get(CodeKey), err::Ok);
+    EXPECT_EQ(getText(other, AssetName), "restored");
     putText(other, AssetCode, "A2");
     EXPECT_EQ(other.get(CodeKey), err::RecordNotFound);
-    EXPECT_EQ(other.records(), 7);
+    EXPECT_EQ(other.records(), 8);
 }
 
 TEST_F(RecordFileTest, TransactionKeepsWritesTogether) {
