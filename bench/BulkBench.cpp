@@ -1,15 +1,28 @@
 // Times the year-end bulk work over the mixed register of the engine benchmark (fixtures,
 // buildings and vehicles, three in ten with a currency amount, one in ten with an exit):
-// "Toplu Hesapla" through the bulk window's own work (the accrual run, then the currency
-// run, then the year and month written) beside the engine benchmark's two runs over an
-// identical register and beside the floors; then the copy to the previous period over the
+// "Toplu Hesapla" as the user starts it, from the bulk window's button, on the window's
+// worker behind the progress window (the accrual run, then the currency run, then the year
+// and month written), beside the engine benchmark's two runs over an identical register and
+// beside the floors; then the copy to the previous period from its window's "Aktar" over the
 // same register, first into an empty previous-period file and then over it, beside a floor
-// that reads the accrual file with one cursor and writes each copy once. Each figure comes
-// with the peak memory the step took, so that memory flat in the number of assets shows.
+// that reads the accrual file with one cursor in its key's order (by the key's index) and
+// writes each copy once. Each figure comes with the peak memory the step took, so that memory
+// flat in the number of assets shows. The windows are offscreen unless QT_QPA_PLATFORM
+// names a platform; the runs' questions take their default answer, "&Evet".
 #include "EngineBenchSupport.h"
+#include "WindowBenchSupport.h"
 
 #include "engine/TahakkukOTahakkukAktar.h"
 #include "engine/TopluKorvelanFiltreEkrani.h"
+#include "engine/windows/TahakkukOTahakkukAktarWindow.h"
+#include "engine/windows/TopluKorvelanFiltreEkraniWindow.h"
+#include "ui/QtUi.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,43 +38,57 @@ using namespace korvelan;
 using namespace korvelan::benchsupport;
 namespace fs = std::filesystem;
 
-// The peak resident memory since the last reset, in MiB (VmHWM of /proc/self/status).
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-double peakMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::atof(line.c_str() + 6) / 1024.0;
-        }
+// The program's progress window and worker, with every question answered by its default
+// button as a user who clicks it would.
+class WindowUi : public runtime::Ui {
+public:
+    int message(const std::string&, const std::string&, runtime::Icon, const std::string&,
+                int defaultButton = 1) override {
+        return defaultButton;
     }
-    return 0;
-}
+    void progressOpen(const std::string& caption) override { qt_.progressOpen(caption); }
+    void progressText(const std::string& text) override { qt_.progressText(text); }
+    void progressPercent(int percent) override { qt_.progressPercent(percent); }
+    bool cancelRequested() override { return qt_.cancelRequested(); }
+    void progressClose() override { qt_.progressClose(); }
 
-struct Timed {
-    double seconds = 0;
-    double peak = 0; // MiB
+private:
+    ui::QtUi qt_;
 };
 
-template <class Work> Timed timed(Work work) {
-    resetPeak();
-    const auto start = settledStart();
-    work();
-    Timed t;
-    t.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    t.peak = peakMiB();
-    return t;
+// The records a file of the data folder holds.
+std::int64_t recordsOf(runtime::Thread& thread, FileId id) {
+    thread.relation(id).open();
+    const std::int64_t n = thread.file(id).records();
+    thread.relation(id).close();
+    return n;
 }
 
-// The copy's floor: one cursor over the accrual file in key order, each image turned into
-// its previous-period form and added (or rewritten) in the grouped transactions.
+// A floor whose walk sorted the records in a temporary B-tree would be padded: its plan
+// must follow the key's index.
+void refuseSortedCopy(sqlite3* db, const char* sql) {
+    sqlite3_stmt* plan = prepare(db, (std::string("EXPLAIN QUERY PLAN ") + sql).c_str());
+    while (sqlite3_step(plan) == SQLITE_ROW) {
+        const auto* detail = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
+        if (detail != nullptr && std::string(detail).find("TEMP B-TREE") != std::string::npos) {
+            sqlite3_finalize(plan);
+            throw std::runtime_error(std::string("the copy floor sorts: ") + detail);
+        }
+    }
+    sqlite3_finalize(plan);
+}
+
+// The copy's floor: one cursor over the accrual file in key order, through the key's
+// partial index (a record with a blank code is in no key, and the copy walks the key),
+// each image turned into its previous-period form and added (or rewritten) in the grouped
+// transactions.
 double copyFloor(const fs::path& folder, bool rewrite) {
     using namespace dictionary;
     FloorFile previous{openDatabase(folder / std::string(layout(FileId::OTahakkuk).diskName))};
     sqlite3* accruals = openDatabase(folder / "Tahakkuk.Db");
-    sqlite3_stmt* walk = prepare(accruals, "SELECT image FROM records ORDER BY key1");
+    const char* walkSql = "SELECT image FROM records WHERE key1 IS NOT NULL ORDER BY key1";
+    refuseSortedCopy(accruals, walkSql);
+    sqlite3_stmt* walk = prepare(accruals, walkSql);
     sqlite3_stmt* find = prepare(previous.db, "SELECT position FROM records WHERE key1 = ?1");
     sqlite3_stmt* put = prepare(previous.db, "UPDATE records SET image = ?1 WHERE position = ?2");
     sqlite3_stmt* add = prepare(previous.db, "INSERT INTO records (image, key1) VALUES (?1, ?2)");
@@ -106,7 +133,8 @@ void benchBulk(int count) {
     const fs::path floorData = folder.path / "Floor";
     const fs::path afterAccruals = folder.path / "AfterAccruals";
     fs::create_directories(data);
-    runtime::SilentUi ui; // answers both questions with their default, "&Evet"
+    runtime::SilentUi silent;
+    WindowUi ui; // answers both questions with their default, "&Evet"
     runtime::Process process(ui, std::make_unique<ini::Settings>(folder.path / "korvelan.INI"));
     process.setDataFolder(data.string());
     {
@@ -119,7 +147,7 @@ void benchBulk(int count) {
     // The engine benchmark's two runs over the identical register.
     double engineSeconds = 0;
     {
-        runtime::Process engineProcess(ui,
+        runtime::Process engineProcess(silent,
                                        std::make_unique<ini::Settings>(folder.path / "engine.INI"));
         engineProcess.setDataFolder(engineData.string());
         runtime::Thread thread(engineProcess);
@@ -128,17 +156,25 @@ void benchBulk(int count) {
         engineSeconds += runCurrencyEngine(thread);
     }
 
-    engine::TopluKorvelan w;
-    w.YIL = "2007";
-    w.AY = 12;
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
     Timed bulk;
     {
         runtime::Thread thread(process);
-        engine::BulkOutcome outcome = engine::BulkOutcome::Declined;
-        bulk = timed([&] { outcome = engine::topluHesapla(thread, w); });
-        if (outcome != engine::BulkOutcome::Calculated) {
-            throw std::runtime_error("the bulk calculation did not go through");
+        auto* window = new engine::TopluKorvelanFiltreEkraniWindow(thread);
+        if (!window->open(&area)) {
+            throw std::runtime_error("the bulk window did not open");
         }
+        QApplication::processEvents();
+        window->yearEntry()->setText(QStringLiteral("2007"));
+        window->monthList()->setCurrentIndex(11);
+        bulk = timed([&] {
+            window->calculateButton()->click();
+            QApplication::processEvents();
+        });
+        window->closeButton()->click();
+        QApplication::processEvents();
     }
     int withCurrency = 0;
     for (int n = 1; n <= count; ++n) {
@@ -169,10 +205,16 @@ void benchBulk(int count) {
         Timed copy;
         {
             runtime::Thread thread(process);
-            const std::string year = engine::setUpTahakkukOTahakkukAktar(thread);
-            engine::CopyResult r;
-            copy = timed([&] { r = engine::tahakkukOTahakkukAktar(thread, "", "", year); });
-            if (r.outcome != engine::CopyOutcome::Copied || r.copied != count) {
+            auto* window = new engine::TahakkukOTahakkukAktarWindow(thread);
+            if (!window->open(&area)) {
+                throw std::runtime_error("the copy window did not open");
+            }
+            QApplication::processEvents();
+            copy = timed([&] {
+                window->copyButton()->click();
+                QApplication::processEvents();
+            });
+            if (recordsOf(thread, FileId::OTahakkuk) != count) {
                 throw std::runtime_error("the copy did not copy every accrual record");
             }
         }
@@ -188,5 +230,7 @@ void benchBulk(int count) {
 } // namespace
 
 int main(int argc, char** argv) {
+    korvelan::benchsupport::offscreenByDefault();
+    QApplication app(argc, argv);
     return korvelan::benchsupport::runForCounts(argc, argv, [](int count) { benchBulk(count); });
 }

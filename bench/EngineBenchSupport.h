@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,6 +67,36 @@ std::string assetCode(int n) {
 Clock::time_point settledStart() {
     ::sync();
     return Clock::now();
+}
+
+// The peak resident memory since the last reset, in MiB (VmHWM of /proc/self/status).
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double peakMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atof(line.c_str() + 6) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+struct Timed {
+    double seconds = 0;
+    double peak = 0; // MiB
+};
+
+template <class Work> Timed timed(Work work) {
+    resetPeak();
+    const auto start = settledStart();
+    work();
+    Timed t;
+    t.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    t.peak = peakMiB();
+    return t;
 }
 
 class TempFolder {
