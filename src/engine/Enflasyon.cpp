@@ -82,7 +82,7 @@ private:
 
     bool rewrite(FileId id) {
         store::RecordFile& file = thread_.file(id);
-        return failures_.check(file, file.put());
+        return failures_.check(file, file.putChanges());
     }
 
     void walk() {
@@ -328,7 +328,7 @@ ClearResult TopluEnflasyonSil(runtime::Thread& thread, std::string_view codeFrom
                   &tah::DUZKISTSONYILGIDEREATILAN, &tah::BINADUZDEGERLENMEMISBIRAMORT}) {
                 setReal(record, *f, 0);
             }
-            if (failures.check(accruals, accruals.put())) {
+            if (failures.check(accruals, accruals.putChanges())) {
                 ++result.cleared;
             }
             if (showWalkStep(ui, getText(record, tah::KORVELANKODU), walked, total)) {

@@ -57,7 +57,7 @@ void rewrite(YearContext& x, FileId id) {
         return;
     }
     store::RecordFile& file = x.thread.file(id);
-    x.failures.check(file, file.put());
+    x.failures.check(file, file.putChanges());
 }
 
 bool ordinaryType(const std::string& type) {

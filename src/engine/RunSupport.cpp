@@ -246,7 +246,7 @@ void AssetRun::readCompanyRecord() {
 
 bool AssetRun::rewrite(FileId id) {
     store::RecordFile& file = thread_.file(id);
-    return failures_.check(file, file.put());
+    return failures_.check(file, file.putChanges());
 }
 
 bool AssetRun::execute(RunReport* report) {

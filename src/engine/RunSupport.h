@@ -189,7 +189,9 @@ protected:
     const AssetExits& exits() const { return exits_; }
     // Opens the files through their relation objects, up to the first that fails.
     bool openFiles(std::initializer_list<dictionary::FileId> ids);
-    // Rewrites the current record of a file, counting a failure.
+    // Rewrites the current record of a file with the fields the run changed in it, onto
+    // the record as stored now (another station's edit of other fields is kept), counting
+    // a failure.
     bool rewrite(dictionary::FileId id);
     runtime::WriteFailures& failures() { return failures_; }
     // The first Yasal record into its buffer, a cleared buffer when there is none.

@@ -138,7 +138,7 @@ public:
 
     bool rewriteAsset() {
         store::RecordFile& assets = thread_.file(FileId::Korvelan);
-        return failures_.check(assets, assets.put());
+        return failures_.check(assets, assets.putChanges());
     }
 
     // Ends a transfer or a cancellation: the failure message, or the text of its end.
@@ -361,7 +361,7 @@ RebuildResult BrkmsDegFonDuzelt(runtime::Thread& thread, runtime::Ui& ui) {
             }
             setReal(asset, kvl::BIRIKMISDEGERLEMEFONU,
                     accumulatedFund(asset, found == 0 ? accruals.buffer() : nullptr));
-            if (failures.check(assets, assets.put())) {
+            if (failures.check(assets, assets.putChanges())) {
                 ++result.rebuilt;
             }
             if (showWalkStep(ui, assetLine(asset, TransferLineWidth), walked, total)) {

@@ -74,7 +74,7 @@ void moveMarks(runtime::Thread& thread, const std::string& workingYear,
                         dictionary::getText(r, deg::HESAPLANANYIL));
     dictionary::setShort(r, deg::ONCEKIDONEMHESAPLANANAY,
                          dictionary::getShort(r, deg::HESAPLANANAY));
-    failures.check(coefficients, coefficients.put());
+    failures.check(coefficients, coefficients.putChanges());
 }
 
 } // namespace
@@ -155,7 +155,7 @@ CopyResult tahakkukOTahakkukAktar(runtime::Thread& thread, const std::string& fr
                 previous.clear();
             }
             copyToPreviousPeriod(accrual, previous.buffer());
-            if (failures.check(previous, found == 0 ? previous.put() : previous.add())) {
+            if (failures.check(previous, found == 0 ? previous.putChanges() : previous.add())) {
                 ++result.copied;
                 last = stored;
             }

@@ -58,11 +58,11 @@ void writeYearAndMonth(runtime::Thread& thread, const TopluKorvelan& w, bool mar
     store::RecordFile& company = thread.file(FileId::Yasal);
     dictionary::setText(company.buffer(), yas::CALISILANYIL, w.YIL);
     runtime::WriteFailures failures;
-    failures.check(company, company.put());
+    failures.check(company, company.putChanges());
     if (markMonth && fetchCoefficients(thread, w.YIL)) {
         store::RecordFile& coefficients = thread.file(FileId::Degerleme);
         dictionary::setShort(coefficients.buffer(), deg::HESAPLANANAY, w.AY);
-        failures.check(coefficients, coefficients.put());
+        failures.check(coefficients, coefficients.putChanges());
     }
     if (failures.any()) {
         warning(thread, failures.message());

@@ -142,7 +142,7 @@ void deleteFromAsset(runtime::Thread& thread, const std::string& year, DeleteYea
     for (const store::FieldDef* f : ClearedArrays) {
         dictionary::setReal(accrual, *f, 0, i);
     }
-    if (!failures.check(accruals, accruals.put())) {
+    if (!failures.check(accruals, accruals.putChanges())) {
         return;
     }
     double fund = 0;
@@ -152,7 +152,7 @@ void deleteFromAsset(runtime::Thread& thread, const std::string& year, DeleteYea
     dictionary::setReal(asset, kvl::BIRIKMISDEGERLEMEFONU,
                         fund - dictionary::getReal(asset, kvl::SERMAYEAKTARILANFON));
     store::RecordFile& assets = thread.file(FileId::Korvelan);
-    if (failures.check(assets, assets.put())) {
+    if (failures.check(assets, assets.putChanges())) {
         ++result.cleared;
     }
 }

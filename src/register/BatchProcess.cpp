@@ -43,7 +43,7 @@ BatchProcess::BatchProcess(runtime::Thread& thread, runtime::Ui& ui, std::string
 
 bool BatchProcess::rewrite(dictionary::FileId id) {
     store::RecordFile& file = thread_.file(id);
-    if (!failures_.check(file, file.put())) {
+    if (!failures_.check(file, file.putChanges())) {
         return false;
     }
     ++written_;

@@ -63,7 +63,9 @@ public:
     runtime::Ui& ui() { return ui_; }
     char* record(dictionary::FileId id) { return thread_.file(id).buffer(); }
 
-    // Rewrites the current record of a file; false (and counted) when it was not written.
+    // Rewrites the current record of a file with the fields the step changed in it, onto
+    // the record as stored now, so that another station's edit of other fields is kept;
+    // false (and counted) when it was not written.
     bool rewrite(dictionary::FileId id);
     // Reads a record by key into the file's buffer, whose key fields the caller has set.
     // True when it was found; a read that failed for another reason than "not found" is

@@ -137,7 +137,7 @@ public:
                 if (!selected(asset) || !edit(asset)) {
                     continue;
                 }
-                if (failures_.check(assets, assets.put())) {
+                if (failures_.check(assets, assets.putChanges())) {
                     ++result.edited;
                     result.lastCode = code;
                     ui_.progressText(code);

@@ -349,6 +349,13 @@ struct RecordFile::Impl {
     std::vector<KeyStatements> keys;
 
     std::int64_t position = 0;           // the current record; 0 = none
+    // The image of a record as this instance last read or wrote it, for putChanges: the
+    // record at knownPosition (0 = none), and the file's data version then.
+    std::vector<char> known;
+    std::int64_t knownPosition = 0;
+    unsigned knownVersion = 0;
+    bool versionKnown = false;
+    std::vector<char> storedNow;         // the record as stored now, read by putChanges
     std::vector<EncodedKey> currentKeys; // its stored keys, as last read or written
     std::vector<EncodedKey> bufferKeys;  // the keys of the buffer, encoded for a write
 
@@ -884,10 +891,87 @@ struct RecordFile::Impl {
         }
         position = row;
         if (size != layout.length) {
+            knownPosition = 0;
             return err::FileSystemError; // a damaged record: not handed out
         }
         std::memcpy(buffer, sqlite3_column_blob(stmt, 1), size);
+        // Read while the statement's transaction still stands on the row, so that the
+        // version is the one the image belongs to.
+        remember(buffer);
         return err::Ok;
+    }
+
+    // The file's data version: it changes with every commit to the file, this instance's
+    // own or another's (as soon as this connection's next transaction sees it). False when
+    // the connection cannot tell.
+    bool dataVersion(unsigned& version) const {
+        return sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
+    }
+
+    // The buffer is the current record as stored.
+    void remember(const char* buffer) {
+        known.assign(buffer, buffer + layout.length);
+        knownPosition = position;
+        versionKnown = dataVersion(knownVersion);
+    }
+
+    // True when nothing was committed to the file since the known image was taken, so that
+    // the record is still stored as it is known. Called inside a write transaction, where
+    // no other writer can commit.
+    bool knownStillStored() const {
+        unsigned now = 0;
+        return versionKnown && dataVersion(now) && now == knownVersion;
+    }
+
+    // Carries into storedNow each field in which the buffer differs from the known image
+    // (each element of an array on its own, as each is a value of its own: one year's),
+    // whole, and leaves the result in the buffer.
+    void mergeChanges(char* buffer) {
+        for (const FieldDef& field : layout.fields) {
+            for (int i = 1; i <= field.dim; ++i) {
+                const std::uint32_t at = field.offsetOf(i);
+                if (at >= layout.length) {
+                    break;
+                }
+                const std::uint32_t size = std::min(field.size, layout.length - at);
+                if (std::memcmp(buffer + at, known.data() + at, size) != 0) {
+                    std::memcpy(storedNow.data() + at, buffer + at, size);
+                }
+            }
+        }
+        std::memcpy(buffer, storedNow.data(), layout.length);
+    }
+
+    // Writes the buffer at the current position: the image alone while the stored keys
+    // are the buffer's, else image and keys.
+    int writeCurrent(const char* buffer) {
+        encodeBuffer(buffer);
+        int code = err::Ok;
+        int changed = 0;
+        const auto write = [&](Statement& statement, const std::vector<EncodedKey>& values) {
+            Use use(statement);
+            sqlite3_bind_blob(*use, 1, buffer, static_cast<int>(layout.length), SQLITE_STATIC);
+            sqlite3_bind_int64(*use, 2, position);
+            bindKeys(*use, values);
+            code = codeOf(sqlite3_step(*use));
+            changed = sqlite3_changes(db);
+        };
+        if (bufferKeys == currentKeys) {
+            // Only the image changes, unless another station rekeyed the record meanwhile.
+            write(updateImage, currentKeys);
+        }
+        if (code == err::Ok && changed == 0) {
+            write(updateAll, bufferKeys);
+            if (code == err::Ok && changed == 0) {
+                code = err::RecordNotFound; // deleted meanwhile
+            }
+        }
+        if (code == err::Ok) {
+            currentKeys = bufferKeys;
+        } else if (code == err::DuplicateKey) {
+            duplicateKey = findDuplicate(position);
+        }
+        return code;
     }
 
     // Steps a row statement: 1 with a row, 0 with none, or minus the driver's code.
@@ -1208,6 +1292,7 @@ int RecordFile::open(const std::string& name, OpenMode mode) {
         return done(code);
     }
     d.position = 0;
+    d.knownPosition = 0;
     d.sequence = Impl::Sequence::None;
     d.eof = true;
     d.duplicateKey = -1;
@@ -1306,6 +1391,7 @@ void RecordFile::close() {
     d.endWait();
     d.lock.release();
     d.position = 0;
+    d.knownPosition = 0;
     d.sequence = Impl::Sequence::None;
     d.eof = true;
     done(err::Ok);
@@ -1498,6 +1584,7 @@ int RecordFile::add() {
     if (code == err::Ok) {
         d.position = sqlite3_last_insert_rowid(d.db);
         d.currentKeys = d.bufferKeys;
+        d.remember(buffer_.data());
         if (d.log != nullptr) {
             d.logChange(d.position, {}, buffer_.data());
         }
@@ -1518,38 +1605,87 @@ int RecordFile::put() {
     if (code != err::Ok) {
         return done(code);
     }
-    d.encodeBuffer(buffer_.data());
     std::vector<char> before;
     if (d.log != nullptr && (code = d.storedImage(d.position, before)) != err::Ok) {
         return done(d.afterWrite(code));
     }
-    int changed = 0;
-    // Writes the buffer at the current position through a statement bound with keys.
-    const auto write = [&](Statement& statement, const std::vector<EncodedKey>& keys) {
-        Use use(statement);
-        sqlite3_bind_blob(*use, 1, buffer_.data(), static_cast<int>(buffer_.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(*use, 2, d.position);
-        d.bindKeys(*use, keys);
-        code = codeOf(sqlite3_step(*use));
-        changed = sqlite3_changes(d.db);
-    };
-    if (d.bufferKeys == d.currentKeys) {
-        // Only the image changes, unless another station rekeyed the record meanwhile.
-        write(d.updateImage, d.currentKeys);
-    }
-    if (code == err::Ok && changed == 0) {
-        write(d.updateAll, d.bufferKeys);
-        if (code == err::Ok && changed == 0) {
-            code = err::RecordNotFound; // deleted meanwhile
-        }
-    }
+    code = d.writeCurrent(buffer_.data());
     if (code == err::Ok) {
-        d.currentKeys = d.bufferKeys;
+        d.remember(buffer_.data());
         if (d.log != nullptr) {
             d.logChange(d.position, std::move(before), buffer_.data());
         }
-    } else if (code == err::DuplicateKey) {
-        d.duplicateKey = d.findDuplicate(d.position);
+    } else {
+        d.knownPosition = 0;
+    }
+    return done(d.afterWrite(code));
+}
+
+int RecordFile::putChanges() {
+    Impl& d = *impl_;
+    if (const int refused = d.refusesWrite(true); refused != err::Ok) {
+        return done(refused);
+    }
+    if (d.knownPosition != d.position) {
+        return put(); // nothing is known of the record: the buffer is written whole
+    }
+    Impl::Call call(d);
+    d.duplicateKey = -1;
+    int code = d.beforeWrite();
+    if (code != err::Ok) {
+        return done(code);
+    }
+    // The read of the record as stored and the write in one write transaction, so that no
+    // other writer commits between them: the quick-scan group when one is open, else one
+    // of the write's own.
+    const bool own = !d.groupOpen && !d.transaction;
+    if (own) {
+        code = codeOf(exec(d.db, "BEGIN IMMEDIATE"));
+        if (code != err::Ok) {
+            return done(code);
+        }
+    }
+    std::vector<char> before; // for the log: the record as stored before the write
+    if (!d.knownStillStored()) {
+        d.storedNow.resize(length());
+        Use use(d.byPosition);
+        sqlite3_bind_int64(*use, 1, d.position);
+        const int found = d.step(*use);
+        code = found == 1 ? err::Ok : found == 0 ? err::RecordNotFound : -found;
+        if (found == 1) {
+            // take() makes the stored image the known one; the changes are reckoned
+            // against the image as it was known before.
+            std::vector<char> known = std::move(d.known);
+            code = d.take(*use, d.storedNow.data());
+            d.known = std::move(known);
+        }
+        if (code == err::Ok) {
+            if (d.log != nullptr) {
+                before = d.storedNow;
+            }
+            d.mergeChanges(buffer_.data());
+        }
+    } else if (d.log != nullptr) {
+        before = d.known;
+    }
+    if (code == err::Ok) {
+        code = d.writeCurrent(buffer_.data());
+    }
+    if (own) {
+        if (code == err::Ok) {
+            code = codeOf(exec(d.db, "COMMIT"));
+        }
+        if (code != err::Ok) {
+            exec(d.db, "ROLLBACK");
+        }
+    }
+    if (code == err::Ok) {
+        d.remember(buffer_.data());
+        if (d.log != nullptr) {
+            d.logChange(d.position, std::move(before), buffer_.data());
+        }
+    } else {
+        d.knownPosition = 0;
     }
     return done(d.afterWrite(code));
 }
@@ -1803,6 +1939,9 @@ int RecordFile::restore(std::int64_t position, const char* image) {
     }
     if (d.position == position) {
         d.position = 0; // the buffer no longer shows the record stored there
+    }
+    if (d.knownPosition == position) {
+        d.knownPosition = 0;
     }
     return done(codeOf(result));
 }

@@ -102,6 +102,14 @@ public:
 
     int add();    // adds the buffer as a new record; 40 on a duplicate unique key
     int put();    // rewrites the current record with the buffer; 40, 35 (no current record)
+    // Rewrites the current record with only the fields in which the buffer differs from
+    // the record as this instance last read or wrote it, onto the record as it is stored
+    // now: another writer's change to any other field since is kept. The read and the
+    // write are one transaction, and a field (each element of an array field on its own)
+    // is taken whole from one writer or the other, never mixed byte by byte. The buffer is
+    // left holding what was written. A record this instance
+    // has not read (made current by reset) is written whole, as put() does. Codes as put.
+    int putChanges();
     int remove(); // deletes the current record; 35 when there is none
 
     std::int64_t records();        // record count; -1 (error 37) when not open
