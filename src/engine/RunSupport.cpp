@@ -159,6 +159,38 @@ ProgressWindow::~ProgressWindow() {
     ui_.progressClose();
 }
 
+// --- The assets that landed -------------------------------------------------------------
+
+void LandedAssets::begin(runtime::Thread& thread) {
+    current_.after[0] = thread.file(BatchFiles[0]).lastWrite();
+    current_.after[1] = thread.file(BatchFiles[1]).lastWrite();
+}
+
+void LandedAssets::end(runtime::Thread& thread, bool refused) {
+    if (refused) {
+        return;
+    }
+    current_.upTo[0] = thread.file(BatchFiles[0]).lastWrite();
+    current_.upTo[1] = thread.file(BatchFiles[1]).lastWrite();
+    pending_.push_back(current_);
+    settle(thread);
+}
+
+std::int64_t LandedAssets::settle(runtime::Thread& thread) {
+    const store::RecordFile& assets = thread.file(BatchFiles[0]);
+    const store::RecordFile& accruals = thread.file(BatchFiles[1]);
+    const std::int64_t settled[2] = {assets.settledWrites(), accruals.settledWrites()};
+    while (!pending_.empty() && pending_.front().upTo[0] <= settled[0] &&
+           pending_.front().upTo[1] <= settled[1]) {
+        const Writes& w = pending_.front();
+        if (assets.landed(w.after[0], w.upTo[0]) && accruals.landed(w.after[1], w.upTo[1])) {
+            ++landed_;
+        }
+        pending_.pop_front();
+    }
+    return landed_;
+}
+
 // --- The asset's exits ------------------------------------------------------------------
 
 int AssetExits::read(runtime::Thread& thread) {
@@ -345,15 +377,22 @@ void AssetRun::walkRanges() {
             }
             showAsset();
             report_.lastCode = codeAsStored(kvl());
-            if (yearQualifies() && readOrCreateAccrual()) {
+            landed_.begin(thread_);
+            const std::int64_t refusedBefore = failures_.writes();
+            const bool calculated = yearQualifies() && readOrCreateAccrual();
+            if (calculated) {
                 calculate();
-                ++report_.calculated;
             }
             remainingOverAllExits();
+            if (calculated) {
+                landed_.end(thread_, failures_.writes() != refusedBefore);
+            }
         }
         // A walk that ended on a damaged file is not the end of the assets.
         failures_.readFailed(asset, asset.error());
     }
+    // The quick scan is off: every group has committed or failed.
+    report_.calculated = landed_.settle(thread_);
     if (!failures_.any() && !report_.cancelled) {
         afterWalk();
     }

@@ -10,6 +10,7 @@
 #include "runtime/WriteFailures.h"
 
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -98,6 +99,30 @@ void endQuickWalk(store::RecordFile& file, int code, runtime::WriteFailures& fai
 // The failures' message in a warning box (as warning() shows it) on ui; true when anything
 // failed.
 bool warnOfFailures(runtime::Ui& ui, const runtime::WriteFailures& failures);
+
+// The assets of a range walk whose writes to the asset and accrual files all landed. A
+// write under the quick scan answers before its group commits, and a group whose commit
+// fails takes its writes with it, so an asset is counted once the groups that hold its
+// writes have committed; at the walk's end, when the quick scan is off, every asset is
+// settled one way or the other.
+class LandedAssets {
+public:
+    // Before the asset's first write.
+    void begin(runtime::Thread& thread);
+    // After its last write; refused: one of its writes answered with an error.
+    void end(runtime::Thread& thread, bool refused);
+    // The assets known to have landed so far.
+    std::int64_t settle(runtime::Thread& thread);
+
+private:
+    struct Writes {
+        std::int64_t after[2] = {0, 0}; // the last write of each file before the asset's first
+        std::int64_t upTo[2] = {0, 0};  // its last write to each file
+    };
+    std::deque<Writes> pending_; // ended, not yet settled
+    Writes current_;
+    std::int64_t landed_ = 0;
+};
 
 // A run's window: open while the run works, its line showing the asset.
 class ProgressWindow {
@@ -236,6 +261,7 @@ private:
     AssetExits exits_; // of the asset being calculated
     runtime::WriteFailures failures_;
     RunReport report_;
+    LandedAssets landed_; // of a range walk, for report_.calculated
     // A range walk writes each asset once, when it is done with it: its remaining quantity
     // as of the period is pending in the buffer until then.
     bool assetPending_ = false;

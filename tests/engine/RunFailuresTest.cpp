@@ -14,7 +14,9 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,6 +170,71 @@ TEST_F(RunFailures, TheCurrencyRunCountsItsFailedWritesToo) {
     store::faults::freeDisk();
     ASSERT_EQ(fx.ui.shown.size(), 1u);
     EXPECT_GE(countIn(fx.ui.shown[0].text), Assets) << fx.ui.shown[0].text;
+}
+
+// The count a failed run gives is of the assets whose writes landed: the accrual record with
+// the year's charge and the asset with its remaining quantity. The assets start with half
+// their quantity left, so that the asset's own write shows as well.
+class LandedCount : public RunFailures {
+protected:
+    void expectCountOfLanded(const std::function<void()>& fail) {
+        {
+            runtime::Thread t(fx.process);
+            ASSERT_TRUE(t.relation(FileId::Korvelan).open());
+            ASSERT_TRUE(t.relation(FileId::Tahakkuk).open());
+            auto& f = t.file(FileId::Korvelan);
+            ASSERT_EQ(f.set(), 0);
+            while (f.next() == 0) {
+                dictionary::setReal(f.buffer(), kvl::KALANMIKTAR, 0.5);
+                ASSERT_EQ(f.put(), 0);
+            }
+            t.relation(FileId::Tahakkuk).close();
+            t.relation(FileId::Korvelan).close();
+        }
+        fail();
+        {
+            runtime::Thread thread(fx.process);
+            EXPECT_FALSE(KvlHesabi(thread, rangeRun()));
+        }
+        store::faults::freeDisk();
+        ASSERT_EQ(fx.ui.shown.size(), 1u);
+        const std::string text = fx.ui.shown[0].text;
+
+        std::map<std::string, int> landed; // by code: 2 when both writes are in the files
+        runtime::Thread t(fx.process);
+        ASSERT_TRUE(t.relation(FileId::Korvelan).open());
+        ASSERT_TRUE(t.relation(FileId::Tahakkuk).open());
+        auto& a = t.file(FileId::Korvelan);
+        ASSERT_EQ(a.set(), 0);
+        while (a.next() == 0) {
+            landed[dictionary::getText(a.buffer(), kvl::KORVELANKODU)] +=
+                dictionary::getReal(a.buffer(), kvl::KALANMIKTAR) == 1;
+        }
+        auto& r = t.file(FileId::Tahakkuk);
+        ASSERT_EQ(r.set(), 0);
+        while (r.next() == 0) {
+            landed[dictionary::getText(r.buffer(), tah::KORVELANKODU)] +=
+                dictionary::getReal(r.buffer(), tah::BUYILAYRILANAMORTISMAN, 1) == 200;
+        }
+        t.relation(FileId::Tahakkuk).close();
+        t.relation(FileId::Korvelan).close();
+        long whole = 0;
+        for (const auto& [code, writes] : landed) {
+            whole += writes == 2;
+        }
+        EXPECT_LT(whole, Assets);
+        EXPECT_NE(text.find("\n" + std::to_string(whole) + " korvelan hesaplandı, son ulaşılan: "),
+                  std::string::npos)
+            << text;
+    }
+};
+
+TEST_F(LandedCount, ADiskThatFillsUpCountsNoAssetWhoseGroupWasLost) {
+    expectCountOfLanded([] { store::faults::fillDiskAfter(8'000'000); });
+}
+
+TEST_F(LandedCount, RefusedRewritesOfTheAccrualRecordsCountNoAsset) {
+    expectCountOfLanded([this] { fx.refuseUpdates("Tahakkuk.Db"); });
 }
 
 TEST_F(RunFailures, ADamagedPageInTheMiddleOfTheAssetFileIsReportedAndMarksNothing) {

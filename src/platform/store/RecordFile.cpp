@@ -383,6 +383,12 @@ struct RecordFile::Impl {
     int groupAcked = 0;          // writes of the open group that answered 0
     std::int64_t lostWrites = 0; // writes that answered 0 in a group whose commit failed
     int lostCode = 0;            // the first such commit's failure
+    // The writes that answered 0 are numbered from 1 on: lastTicket is the last one's
+    // number, groupFirstTicket the last number before the open group's first write, and
+    // lostTickets the ranges (after, upTo] of the groups whose commit failed.
+    std::int64_t lastTicket = 0;
+    std::int64_t groupFirstTicket = 0;
+    std::vector<std::pair<std::int64_t, std::int64_t>> lostTickets;
     std::thread helper;
     std::condition_variable wake;
     bool helperStop = false;
@@ -1077,6 +1083,9 @@ struct RecordFile::Impl {
     // The writes of the open group that answered 0 are not in the file after all.
     void loseGroup(int code) {
         lostWrites += groupAcked;
+        if (lastTicket > groupFirstTicket) {
+            lostTickets.emplace_back(groupFirstTicket, lastTicket);
+        }
         if (lostCode == err::Ok) {
             lostCode = code == err::Ok ? err::FileSystemError : code;
         }
@@ -1105,6 +1114,7 @@ struct RecordFile::Impl {
             return err::Ok;
         }
         groupOpen = true;
+        groupFirstTicket = lastTicket;
         groupWrites = 0;
         groupAcked = 0;
         groupStart = Clock::now();
@@ -1121,6 +1131,14 @@ struct RecordFile::Impl {
     // counted lost. A failed write may also have made SQLite roll the whole group back
     // (a full disk does): then the group's earlier writes are lost as well.
     int afterWrite(int code) {
+        const int result = groupedWrite(code);
+        if (result == err::Ok) {
+            ++lastTicket;
+        }
+        return result;
+    }
+
+    int groupedWrite(int code) {
         if (!groupOpen) {
             return code;
         }
@@ -1232,6 +1250,19 @@ std::int64_t RecordFile::lostWrites() const {
 int RecordFile::lostWritesCode() const {
     return impl_->lostCode;
 }
+std::int64_t RecordFile::lastWrite() const {
+    std::lock_guard guard(impl_->mutex);
+    return impl_->lastTicket;
+}
+std::int64_t RecordFile::settledWrites() const {
+    std::lock_guard guard(impl_->mutex);
+    return impl_->groupOpen ? impl_->groupFirstTicket : impl_->lastTicket;
+}
+bool RecordFile::landed(std::int64_t after, std::int64_t upTo) const {
+    std::lock_guard guard(impl_->mutex);
+    return std::none_of(impl_->lostTickets.begin(), impl_->lostTickets.end(),
+                        [&](const auto& lost) { return lost.first < upTo && after < lost.second; });
+}
 bool RecordFile::inTransaction() const {
     return impl_->transaction;
 }
@@ -1243,6 +1274,9 @@ int RecordFile::open(const std::string& name, OpenMode mode) {
     d.mode = mode;
     d.lostWrites = 0;
     d.lostCode = 0;
+    d.lastTicket = 0;
+    d.groupFirstTicket = 0;
+    d.lostTickets.clear();
     if (!layoutFits(layout_)) {
         return done(err::InvalidRecordDeclaration);
     }

@@ -163,6 +163,13 @@ public:
     // after close; lostWritesCode() is the first failed commit's code (0 when none failed).
     std::int64_t lostWrites() const;
     int lostWritesCode() const;
+    // The writes that answered 0 are numbered 1, 2, ... from the last open on; lastWrite()
+    // is the last one's number. Every write up to settledWrites() is known to be in the
+    // file or lost with its group (a quick-scan group settles when it commits); landed
+    // says whether every write numbered after+1 .. upTo is in the file (of those settled).
+    std::int64_t lastWrite() const;
+    std::int64_t settledWrites() const;
+    bool landed(std::int64_t after, std::int64_t upTo) const;
 
     int error() const { return error_; }
     std::string errorText() const { return store::errorText(error_); }
