@@ -53,6 +53,19 @@ const std::vector<FieldPair>& fieldPairs() {
     return pairs;
 }
 
+// True when the pairs make up the whole previous-period record: a copy then computes every
+// field of it, and writes it whole over the stored one without reading it first.
+bool copiedWhole() {
+    static const bool whole = [] {
+        std::uint32_t bytes = 0;
+        for (const FieldPair& p : fieldPairs()) {
+            bytes += p.bytes;
+        }
+        return bytes == dictionary::layout(FileId::OTahakkuk).length;
+    }();
+    return whole;
+}
+
 // What LINE1 says of a copy that did not reach its end.
 std::string copiedText(std::int64_t copied, const std::string& last) {
     std::string text = std::to_string(copied) + " tahakkuk kaydı aktarıldı";
@@ -147,7 +160,10 @@ CopyResult tahakkukOTahakkukAktar(runtime::Thread& thread, const std::string& fr
             previous.clear();
             std::memcpy(previous.buffer() + otah::KORVELANKODU.offset, stored.data(),
                         stored.size());
-            const int found = previous.get(otah::keykod);
+            // Every field the copy computes is the copy's, the last writer's; a field it
+            // does not compute (none, while the layouts pair whole) is kept as stored.
+            const bool whole = copiedWhole();
+            const int found = whole ? previous.locate(otah::keykod) : previous.get(otah::keykod);
             if (found != 0 && failures.readFailed(previous, found)) {
                 continue; // not known to be missing: adding one could not be right
             }
@@ -155,7 +171,10 @@ CopyResult tahakkukOTahakkukAktar(runtime::Thread& thread, const std::string& fr
                 previous.clear();
             }
             copyToPreviousPeriod(accrual, previous.buffer());
-            if (failures.check(previous, found == 0 ? previous.putChanges() : previous.add())) {
+            const int wrote = found != 0 ? previous.add()
+                              : whole    ? previous.put()
+                                         : previous.putChanges();
+            if (failures.check(previous, wrote)) {
                 ++result.copied;
                 last = stored;
             }

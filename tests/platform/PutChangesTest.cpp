@@ -250,5 +250,26 @@ TEST_F(PutChanges, ARecordMadeCurrentWithoutReadingIsWrittenWhole) {
     EXPECT_EQ(std::memcmp(stored().buffer(), image.data(), image.size()), 0);
 }
 
+// A whole record written over a stored one found by its key, without reading it first.
+TEST_F(PutChanges, ALocatedRecordIsRewrittenWholeInItsPlace) {
+    const std::int64_t at = run.position();
+    station.clear();
+    setText(station, Code, "A1");
+    setText(station, Name, "Dolap");
+    setReal(station, Quantity, 9);
+    const std::vector<char> image(station.buffer(), station.buffer() + Layout.length);
+    ASSERT_EQ(station.locate(0), err::Ok);
+    EXPECT_EQ(station.position(), at);
+    EXPECT_EQ(std::memcmp(station.buffer(), image.data(), image.size()), 0) << "nothing read";
+    ASSERT_EQ(station.put(), err::Ok);
+    EXPECT_EQ(station.records(), 1);
+    EXPECT_EQ(std::memcmp(stored().buffer(), image.data(), image.size()), 0);
+
+    setText(station, Code, "ZZ");
+    EXPECT_EQ(station.locate(0), err::RecordNotFound);
+    station.clear();
+    EXPECT_EQ(station.locate(0), err::RecordNotFound) << "a blank code is in no key";
+}
+
 } // namespace
 } // namespace korvelan::store

@@ -305,6 +305,7 @@ struct KeyStatements {
     Statement nextAfter;   // the first record after (?1, position ?2) in key order
     Statement nextGreater; // the first record whose key is above ?1
     Statement probe;       // a record other than position ?2 whose key equals ?1
+    Statement locate;      // as getEqual, without the image (NULL in its place)
 };
 
 struct RecordFile::Impl {
@@ -614,6 +615,10 @@ struct RecordFile::Impl {
             const std::string present = key.blankLeftOut ? column + " IS NOT NULL AND " : "";
             next(keys[k].getEqual, select + present + column + " = ?1" +
                                        (key.unique ? "" : " ORDER BY position") + " LIMIT 1");
+            // Of a file with one key the key's index holds all it reads.
+            next(keys[k].locate, "SELECT position, NULL" + keyList + " FROM records WHERE " +
+                                     present + column + " = ?1" +
+                                     (key.unique ? "" : " ORDER BY position") + " LIMIT 1");
             // One statement, so one read transaction, per step of a walk: the next record
             // of equal value if there is one, else the first of a higher value. A row-value
             // comparison would read through all equal values, since SQLite seeks on the
@@ -641,6 +646,7 @@ struct RecordFile::Impl {
             key.nextAfter.finalize();
             key.nextGreater.finalize();
             key.probe.finalize();
+            key.locate.finalize();
         }
     }
 
@@ -1579,6 +1585,34 @@ int RecordFile::get(int key) {
         return done(d.take(*use, buffer_.data()));
     }
     return done(found == 0 ? err::RecordNotFound : -found);
+}
+
+int RecordFile::locate(int key) {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        return done(err::FileNotOpen);
+    }
+    if (key < 0 || static_cast<std::size_t>(key) >= layout_.keys.size()) {
+        return done(err::FileSystemError);
+    }
+    Impl::Call call(d);
+    EncodedKey& value = d.bufferKeys[static_cast<std::size_t>(key)];
+    encodeKey(layout_.keys[static_cast<std::size_t>(key)], buffer_.data(), value);
+    if (value.null) {
+        return done(err::RecordNotFound);
+    }
+    Use use(d.keys[static_cast<std::size_t>(key)].locate);
+    bindKey(*use, 1, value);
+    const int found = d.step(*use);
+    if (found != 1) {
+        return done(found == 0 ? err::RecordNotFound : -found);
+    }
+    d.position = sqlite3_column_int64(*use, 0);
+    for (std::size_t k = 0; k < d.currentKeys.size(); ++k) {
+        readKey(*use, static_cast<int>(k) + 2, d.currentKeys[k]);
+    }
+    d.knownPosition = 0; // its image was not read
+    return done(err::Ok);
 }
 
 int RecordFile::getByPosition(std::int64_t position) {

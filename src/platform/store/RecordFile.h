@@ -97,6 +97,10 @@ public:
 
     // Reads the record whose key k equals the key values in the buffer; 35 when none.
     int get(int key);
+    // Makes the record whose key k equals the key values in the buffer current without
+    // reading it: the buffer is left as it is, for a put() that writes a whole record in
+    // its place. 35 when none.
+    int locate(int key);
     // Reads the record at a position; 35 when none is there.
     int getByPosition(std::int64_t position);
 
