@@ -138,6 +138,7 @@ CopyResult tahakkukOTahakkukAktar(runtime::Thread& thread, const std::string& fr
         store::RecordFile& accruals = thread.file(FileId::Tahakkuk);
         store::RecordFile& previous = thread.file(FileId::OTahakkuk);
         QuickScan scan(thread, failures, {FileId::OTahakkuk});
+        const ReadBatches accrualReads(accruals); // the copy only reads them
         accruals.clear();
         dictionary::setText(accruals.buffer(), tah::KORVELANKODU, from);
         const std::int64_t total = accruals.records();

@@ -271,5 +271,33 @@ TEST_F(PutChanges, ALocatedRecordIsRewrittenWholeInItsPlace) {
     EXPECT_EQ(station.locate(0), err::RecordNotFound) << "a blank code is in no key";
 }
 
+// Reads in batches go in bounded snapshots: a rewrite of changes by the walking instance
+// after another station committed during its snapshot still lands, with the station's
+// change kept, and the station is never kept waiting by the walk's reads.
+TEST_F(PutChanges, AWriteAfterAnotherStationsCommitDuringAReadSnapshotLands) {
+    for (const char* code : {"A2", "A3"}) {
+        run.clear();
+        setText(run, Code, code);
+        ASSERT_EQ(run.add(), err::Ok);
+    }
+    ASSERT_EQ(run.send("QUICKSCAN=on"), err::Ok);
+    run.readInBatches(true);
+    ASSERT_EQ(run.setKey(0), err::Ok);
+    ASSERT_EQ(run.next(), err::Ok); // A1: the snapshot begins
+    read(station, "A1");
+    setText(station, Name, "Sandalye");
+    ASSERT_EQ(station.put(), err::Ok) << "the walk's reads keep no writer out";
+    ASSERT_EQ(run.next(), err::Ok); // A2, in the same snapshot
+    setReal(run, Quantity, 4);
+    ASSERT_EQ(run.putChanges(), err::Ok);
+    ASSERT_EQ(run.next(), err::Ok);
+    EXPECT_EQ(text(run, Code), "A3");
+    EXPECT_EQ(run.next(), err::RecordNotAvailable);
+    run.readInBatches(false);
+    ASSERT_EQ(run.send("QUICKSCAN=off"), err::Ok);
+    EXPECT_EQ(text(stored("A1"), Name), "Sandalye");
+    EXPECT_EQ(real(stored("A2"), Quantity), 4);
+}
+
 } // namespace
 } // namespace korvelan::store
