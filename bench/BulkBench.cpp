@@ -3,12 +3,12 @@
 // "Toplu Hesapla" as the user starts it, from the bulk window's button, on the window's
 // worker behind the progress window (the accrual run, then the currency run, then the year
 // and month written), beside the engine benchmark's two runs over an identical register and
-// beside the floors; then the copy to the previous period from its window's "Aktar" over the
-// same register, first into an empty previous-period file and then over it, beside a floor
-// that reads the accrual file with one cursor in its key's order (by the key's index) and
-// writes each copy once. Each figure comes with the peak memory the step took, so that memory
-// flat in the number of assets shows. The windows are offscreen unless QT_QPA_PLATFORM
-// names a platform; the runs' questions take their default answer, "&Evet".
+// beside the floors (the lean one in two walks, as the two runs are); then the copy to the previous
+// period from its window's "Aktar" over the same register, first into an empty previous-period file
+// and then over it, beside a floor that reads the accrual file with one cursor in its key's order
+// (by the key's index) and writes each copy once. Each figure comes with the peak memory the step
+// took, so that memory flat in the number of assets shows. The windows are offscreen unless
+// QT_QPA_PLATFORM names a platform; the runs' questions take their default answer, "&Evet".
 #include "EngineBenchSupport.h"
 #include "WindowBenchSupport.h"
 
@@ -185,7 +185,9 @@ void benchBulk(int count) {
     checkCalculated(afterAccruals, data, withCurrency, "Toplu Hesapla");
     const fs::path leanData = folder.path / "Lean";
     fs::copy(floorData, leanData, fs::copy_options::recursive);
-    const double floorSeconds = runLeanFloor(leanData, count, data);
+    // Two walks, as Toplu Hesapla runs the accrual run and then the currency run.
+    const double floorSeconds =
+        runLeanFloor(leanData, count, afterAccruals) + runLeanFloor(leanData, count, data);
     const double patternSeconds = runFloor(floorData, count, afterAccruals) +
                                   runCurrencyFloor(floorData, count, afterAccruals, data);
     std::printf("%7d mixed:  Toplu Hesapla %8.3f s, peak %6.1f MiB; the engine's runs %8.3f s "
