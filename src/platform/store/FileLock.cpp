@@ -32,6 +32,8 @@ namespace {
 // answers 5 at once instead of waiting as it does for another opener's lock.
 constexpr int CannotWrite = -2;
 
+} // namespace
+
 bool lockByte(int fd, off_t byte, short type) {
     struct flock lock {};
     lock.l_type = type;
@@ -40,8 +42,6 @@ bool lockByte(int fd, off_t byte, short type) {
     lock.l_len = 1;
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
-
-} // namespace
 
 int FileLock::tryAcquire(OpenMode mode) {
     int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);

@@ -8,7 +8,13 @@
 #include <chrono>
 #include <string>
 
+#include <sys/types.h>
+
 namespace korvelan::store {
+
+// Takes (F_RDLCK, F_WRLCK) or gives back (F_UNLCK) an open-file-description lock on one byte
+// of the open file fd without waiting; true when it was had.
+bool lockByte(int fd, off_t byte, short type);
 
 class FileLock {
 public:

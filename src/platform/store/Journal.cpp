@@ -14,6 +14,7 @@
 #include "platform/store/Journal.h"
 
 #include "platform/store/DiskFault.h"
+#include "platform/store/FileLock.h"
 #include "platform/store/RecordFile.h"
 
 #include <sqlite3.h>
@@ -68,14 +69,22 @@ int exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-// A byte lock without waiting; true when it was had.
-bool lockByte(int fd, off_t byte, short type) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+// Steps the statement of sql to its end, handing each row to take; SQLITE_OK when every row
+// was read, else the result that ended the walk.
+template <typename Take>
+int eachRow(sqlite3* db, const char* sql, Take take) {
+    sqlite3_stmt* stmt = nullptr;
+    int result = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    while (result == SQLITE_OK) {
+        const int step = sqlite3_step(stmt);
+        if (step != SQLITE_ROW) {
+            result = step == SQLITE_DONE ? SQLITE_OK : step;
+            break;
+        }
+        take(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return result;
 }
 
 // A record file's name as the journal keeps it: within the journal's folder by its name
@@ -269,35 +278,26 @@ int Journal::entries(std::vector<JournalEntry>& out) {
     if (code != err::Ok) {
         return code;
     }
-    sqlite3* db = handle(db_);
-    sqlite3_stmt* stmt = nullptr;
-    int result = sqlite3_prepare_v2(db,
-                                    "SELECT c.id, i.file, i.label, i.position, i.before, i.after "
-                                    "FROM changes c LEFT JOIN images i ON i.change = c.id "
-                                    "ORDER BY c.id, i.seq",
-                                    -1, &stmt, nullptr);
-    while (result == SQLITE_OK) {
-        const int step = sqlite3_step(stmt);
-        if (step != SQLITE_ROW) {
-            result = step == SQLITE_DONE ? SQLITE_OK : step;
-            break;
-        }
-        const std::int64_t id = sqlite3_column_int64(stmt, 0);
-        if (out.empty() || out.back().id != id) {
-            out.push_back(JournalEntry{id, {}});
-        }
-        if (sqlite3_column_type(stmt, 1) == SQLITE_NULL) {
-            continue; // an entry without records
-        }
-        JournaledRecord r;
-        r.file = fullName(folder_, columnText(stmt, 1));
-        r.label = columnText(stmt, 2);
-        r.position = sqlite3_column_int64(stmt, 3);
-        r.before = columnImage(stmt, 4);
-        r.after = columnImage(stmt, 5);
-        out.back().records.push_back(std::move(r));
-    }
-    sqlite3_finalize(stmt);
+    const int result = eachRow(handle(db_),
+                               "SELECT c.id, i.file, i.label, i.position, i.before, i.after "
+                               "FROM changes c LEFT JOIN images i ON i.change = c.id "
+                               "ORDER BY c.id, i.seq",
+                               [&](sqlite3_stmt* stmt) {
+                                   const std::int64_t id = sqlite3_column_int64(stmt, 0);
+                                   if (out.empty() || out.back().id != id) {
+                                       out.push_back(JournalEntry{id, {}});
+                                   }
+                                   if (sqlite3_column_type(stmt, 1) == SQLITE_NULL) {
+                                       return; // an entry without records
+                                   }
+                                   JournaledRecord r;
+                                   r.file = fullName(folder_, columnText(stmt, 1));
+                                   r.label = columnText(stmt, 2);
+                                   r.position = sqlite3_column_int64(stmt, 3);
+                                   r.before = columnImage(stmt, 4);
+                                   r.after = columnImage(stmt, 5);
+                                   out.back().records.push_back(std::move(r));
+                               });
     return codeOf(result);
 }
 
@@ -367,22 +367,13 @@ int Journal::takeAbandonedRuns(std::vector<RunLine>& out, std::chrono::milliseco
     }
     std::vector<RunLine> lines;
     if (code == err::Ok) {
-        sqlite3_stmt* stmt = nullptr;
-        int result = sqlite3_prepare_v2(handle(db_),
-                                        "SELECT id, run, vals, station, user, started FROM runs "
-                                        "ORDER BY id",
-                                        -1, &stmt, nullptr);
-        while (result == SQLITE_OK) {
-            const int step = sqlite3_step(stmt);
-            if (step != SQLITE_ROW) {
-                result = step == SQLITE_DONE ? SQLITE_OK : step;
-                break;
-            }
-            lines.push_back({sqlite3_column_int64(stmt, 0), columnText(stmt, 1),
-                             columnText(stmt, 2), columnText(stmt, 3), columnText(stmt, 4),
-                             columnText(stmt, 5)});
-        }
-        sqlite3_finalize(stmt);
+        const int result = eachRow(
+            handle(db_), "SELECT id, run, vals, station, user, started FROM runs ORDER BY id",
+            [&](sqlite3_stmt* stmt) {
+                lines.push_back({sqlite3_column_int64(stmt, 0), columnText(stmt, 1),
+                                 columnText(stmt, 2), columnText(stmt, 3), columnText(stmt, 4),
+                                 columnText(stmt, 5)});
+            });
         code = codeOf(result);
     }
     for (const RunLine& line : lines) {
