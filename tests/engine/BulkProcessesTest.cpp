@@ -75,14 +75,7 @@ protected:
         testing::addAsset(t, code, [&](char* r) {
             dictionary::setText(r, kvl::KORVELANADI, "Masa " + code);
             dictionary::setText(r, kvl::KORVELANGRUBU, "G1");
-            dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "D");
-            dictionary::setText(r, kvl::HESAPSEKLI, "N");
-            dictionary::setDate(r, kvl::ALIMTARIH, calendar::dayNumber(2006, 1, 1));
-            dictionary::setText(r, kvl::DONEMYILI, "2006");
-            dictionary::setShort(r, kvl::DONEMAY, 1);
-            dictionary::setReal(r, kvl::MIKTAR, 1);
-            dictionary::setReal(r, kvl::KALANMIKTAR, 1);
-            dictionary::setReal(r, kvl::TUTAR, 1000);
+            testing::fillStraightLineAssetOf2006(r);
             dictionary::setReal(r, kvl::DOVIZTUTAR, 100);
             for (int i = 1; i <= 5; ++i) {
                 dictionary::setReal(r, kvl::AMORTISMANAYIRMAORANI, 20, i);

@@ -12,6 +12,7 @@
 #include "platform/store/DiskFault.h"
 #include "runtime/Journal.h"
 #include "runtime/Thread.h"
+#include "support/AssetSeed.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -141,14 +142,7 @@ protected:
             add(FileId::Korvelan, [&](char* r) {
                 dictionary::setText(r, kvl::KORVELANKODU, code);
                 dictionary::setText(r, kvl::KORVELANGRUBU, "G1");
-                dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "D");
-                dictionary::setText(r, kvl::HESAPSEKLI, "N");
-                dictionary::setDate(r, kvl::ALIMTARIH, calendar::dayNumber(2006, 1, 1));
-                dictionary::setText(r, kvl::DONEMYILI, "2006");
-                dictionary::setShort(r, kvl::DONEMAY, 1);
-                dictionary::setReal(r, kvl::MIKTAR, 1);
-                dictionary::setReal(r, kvl::KALANMIKTAR, 1);
-                dictionary::setReal(r, kvl::TUTAR, 1000);
+                testing::fillStraightLineAssetOf2006(r);
                 dictionary::setReal(r, kvl::DOVIZTUTAR, 100);
                 dictionary::setReal(r, kvl::AMORTISMANAYIRMAORANI, 20, 1);
                 dictionary::setReal(r, kvl::AMORTISMANERITMEYILI, 5);

@@ -7,6 +7,7 @@
 #include "engine/KvlHesabi.h"
 #include "platform/calendar/Calendar.h"
 #include "runtime/Thread.h"
+#include "support/AssetSeed.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,14 +55,7 @@ struct World {
             char* r = f.buffer();
             dictionary::setText(r, kvl::KORVELANKODU, code);
             dictionary::setText(r, kvl::KORVELANADI, "Masa");
-            dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "D");
-            dictionary::setText(r, kvl::HESAPSEKLI, "N");
-            dictionary::setDate(r, kvl::ALIMTARIH, calendar::dayNumber(2006, 1, 1));
-            dictionary::setText(r, kvl::DONEMYILI, "2006");
-            dictionary::setShort(r, kvl::DONEMAY, 1);
-            dictionary::setReal(r, kvl::MIKTAR, 1);
-            dictionary::setReal(r, kvl::KALANMIKTAR, 1);
-            dictionary::setReal(r, kvl::TUTAR, 1000);
+            testing::fillStraightLineAssetOf2006(r);
             dictionary::setReal(r, kvl::DOVIZTUTAR, 100);
             dictionary::setReal(r, kvl::AMORTISMANAYIRMAORANI, 20, 1);
             dictionary::setReal(r, kvl::YAMORTISMANAYIRMAORANI, 20, 1);

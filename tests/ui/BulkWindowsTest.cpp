@@ -11,6 +11,7 @@
 #include "register/windows/AmacListesi.h"
 #include "register/windows/KorvelanListesi.h"
 #include "register/windows/SecKorvelanListesi.h"
+#include "support/AssetSeed.h"
 #include "ui/Browse.h"
 #include "ui/UiTestSupport.h"
 
@@ -57,14 +58,7 @@ protected:
             testing::addRecord(thread, FileId::Korvelan, [&](char* r) {
                 dictionary::setText(r, kvl::KORVELANKODU, code);
                 dictionary::setText(r, kvl::KORVELANADI, "Masa");
-                dictionary::setText(r, kvl::AMORTISMANAYIRMASEKLI, "D");
-                dictionary::setText(r, kvl::HESAPSEKLI, "N");
-                dictionary::setDate(r, kvl::ALIMTARIH, calendar::dayNumber(2006, 1, 1));
-                dictionary::setText(r, kvl::DONEMYILI, "2006");
-                dictionary::setShort(r, kvl::DONEMAY, 1);
-                dictionary::setReal(r, kvl::MIKTAR, 1);
-                dictionary::setReal(r, kvl::KALANMIKTAR, 1);
-                dictionary::setReal(r, kvl::TUTAR, 1000);
+                testing::fillStraightLineAssetOf2006(r);
                 dictionary::setReal(r, kvl::AMORTISMANAYIRMAORANI, 20, 1);
             });
         }
