@@ -165,15 +165,17 @@ std::optional<double> numericText(std::string_view t) {
     return std::strtod(std::string(t).c_str(), nullptr);
 }
 
-// A value as the automation layer hands it over: numbers as numbers, a numeric text as
-// its number unless it is to stay a text, other texts without trailing blanks.
+// A value as the automation layer hands it over: numbers as numbers; in automatic mode a
+// numeric text as its number and another text without trailing blanks; a text given as a
+// text arrives as it is, its padding included.
 workbook::Value classify(const ListValue& v, bool asText) {
     if (const auto* n = std::get_if<double>(&v))
         return *n;
     const std::string& s = std::get<std::string>(v);
-    if (!asText)
-        if (const auto n = numericText(s))
-            return *n;
+    if (asText)
+        return s;
+    if (const auto n = numericText(s))
+        return *n;
     return std::string(text::trimRight(s));
 }
 
@@ -698,7 +700,7 @@ short EXCLASSA::PutSArray(int firstRow, int firstColumn, const ListFormat& list,
             ++row;
         }
         for (const ListColumn& c : list.columns)
-            AddArg(c.header, true);
+            AddArg(std::string(text::trimRight(c.header)), true);
         PutSAVector(row, firstColumn);
         if (groupRow) {
             const int top = row - 1;
@@ -715,7 +717,9 @@ short EXCLASSA::PutSArray(int firstRow, int firstColumn, const ListFormat& list,
                     // The merged cell shows the column's heading: a merge keeps only the
                     // value of its first cell, which here is the blank group heading.
                     for (int k = i; k <= j; ++k) {
-                        AddArg(list.columns[static_cast<std::size_t>(k)].header, true);
+                        AddArg(std::string(text::trimRight(
+                                   list.columns[static_cast<std::size_t>(k)].header)),
+                               true);
                         PutSAVector(top, firstColumn + k);
                         GoToSelection(top, firstColumn + k, row, false, firstColumn + k);
                         MergeRange(xl::Center, xl::Center, true);
@@ -758,7 +762,13 @@ short EXCLASSA::PutSArray(int firstRow, int firstColumn, const ListFormat& list,
                 else
                     v = TimeToExcel(static_cast<std::int32_t>(n));
             }
-            AddArg(v, std::holds_alternative<std::string>(v) && textColumn(i));
+            // The list's texts arrive without their trailing blanks, text columns or not.
+            if (auto* t = std::get_if<std::string>(&v)) {
+                t->resize(text::trimRight(*t).size());
+                AddArg(v, textColumn(i));
+            } else {
+                AddArg(v);
+            }
         }
         PutSAVector(row, firstColumn);
         ++row;

@@ -148,8 +148,8 @@ public:
 
     // The argument list of one row: values appended in order. A number is a number; a text
     // in automatic mode becomes a number when it reads as one (a whole one within 32 bits,
-    // or another), else a text without trailing blanks; asText keeps it a text. A missing
-    // argument leaves its cell untouched.
+    // or another), else a text without trailing blanks; asText keeps it the text it is,
+    // trailing blanks included. A missing argument leaves its cell untouched.
     std::size_t AddArg(const ListValue& value, bool asText = false);
     std::size_t AddMissing();
     void ClearArgs();

@@ -250,11 +250,13 @@ TEST_F(OutputFixture, AnExcelRunWritesItsWorkbook) {
         {"A2", "KORVELAN HESAPLAMA YILI (2026)", "FF0000"},
         {"A3", "AMORTİSMAN LİSTESİ", "FF0000"},
         {"A4", "Korvelan Kodu Baştan -> Sona", "FF0000"},
-        {"A6", "Kod", "0000FF"},
-        {"B6", "Tutar", "0000FF"},
-        {"C6", "Alım", "0000FF"},
-        {"B7", "TL", "0000FF"},
-        {"C7", "Tarihi", "0000FF"},
+        // The column headings arrive padded to their columns' widths, as formatted.
+        {"A6", "Kod       ", "0000FF"},
+        {"B6", "Tutar       ", "0000FF"},
+        {"C6", "Alım      ", "0000FF"},
+        {"A7", std::string(10, ' '), "0000FF"},
+        {"B7", "TL          ", "0000FF"},
+        {"C7", "Tarihi    ", "0000FF"},
     };
     for (const Text& t : texts) {
         SCOPED_TRACE(t.cell);
@@ -263,10 +265,10 @@ TEST_F(OutputFixture, AnExcelRunWritesItsWorkbook) {
         EXPECT_TRUE(cells[t.cell]["bold"]);
         EXPECT_EQ(cells[t.cell]["color"], t.color);
     }
-    // A text column keeps texts that read as numbers.
+    // A text column keeps texts that read as numbers, padded by their picture.
     EXPECT_EQ(cells["A8"]["type"], "s");
-    EXPECT_EQ(cells["A8"]["value"], "00123");
-    EXPECT_EQ(cells["A9"]["value"], "2004");
+    EXPECT_EQ(cells["A8"]["value"], "00123     ");
+    EXPECT_EQ(cells["A9"]["value"], "2004      ");
     EXPECT_EQ(cells["A8"]["format"], "@");
     EXPECT_FALSE(cells["A8"]["bold"]);
     // The hidden column takes no worksheet column: the amount is column 2.
@@ -281,6 +283,8 @@ TEST_F(OutputFixture, AnExcelRunWritesItsWorkbook) {
     EXPECT_EQ(cells["B11"]["value"], 1234.5) << "the level total";
     EXPECT_TRUE(cells["B11"]["bold"]);
     EXPECT_EQ(cells["B11"]["color"], "FF0000");
+    EXPECT_EQ(cells["A11"]["type"], "s") << "the total row's text cell: one blank";
+    EXPECT_EQ(cells["A11"]["value"], " ");
     EXPECT_EQ(ws["columns"]["A"]["format"], "@");
     EXPECT_EQ(ws["columns"]["B"]["format"], "#,##0.00");
     EXPECT_EQ(ws["columns"]["C"]["format"], "dd\\.mm\\.yyyy");
@@ -297,7 +301,7 @@ TEST_F(OutputFixture, AnExcelRunThatEndsEarlyStillLeavesItsWorkbook) {
     }
     ASSERT_EQ(fx.ui.openedDocuments, std::vector<std::string>{fx.dir.file("Kitap1.xlsx")});
     const nlohmann::json ws = testing::readWorkbook(fx.dir.file("Kitap1.xlsx"))["sheets"][0];
-    EXPECT_EQ(ws["cells"]["A8"]["value"], "K1");
+    EXPECT_EQ(ws["cells"]["A8"]["value"], "K1        ");
     EXPECT_EQ(ws["cells"]["B8"]["value"], 5);
 }
 
