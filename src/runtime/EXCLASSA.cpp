@@ -1,6 +1,6 @@
-// The Excel class over the in-memory worksheet: selections, number formats in the file's
-// own notation, the list block under its headings, borders, fonts, fitting, and the
-// writing and opening of the workbook file at the end.
+// The Excel class over the worksheet model: selections, number formats in the file's own
+// notation, the list block under its headings, borders, fonts, fitting, the rows written to
+// the workbook file as they pass, and the finishing and opening of the file at the end.
 #include "runtime/EXCLASSA.h"
 
 #include "platform/evaluator/Picture.h"
@@ -283,6 +283,7 @@ EXCLASSA::EXCLASSA(runtime::Ui& ui) : ui_(ui) {}
 // A session never closed is dropped: nothing is written and the progress window goes.
 EXCLASSA::~EXCLASSA() {
     HideProgress();
+    file_.reset(); // its private folder goes with it
     if (temporaryFolder_) {
         std::error_code ec;
         std::filesystem::remove(folder_, ec); // only when still empty
@@ -346,8 +347,16 @@ short EXCLASSA::AddWBooks(bool omitTemplate, std::string_view templateName) {
     if ((!omitTemplate && !text::trimRight(templateName).empty()) || sheet_)
         return ExcelRefused;
     sheet_ = std::make_unique<workbook::Sheet>("Sayfa1");
+    // A file that cannot be started says why when it is closed.
+    file_ = std::make_unique<workbook::WorkbookFile>(folder_);
+    file_->add(*sheet_);
     range_ = Range::cell(1, 1);
     return ExcelOk;
+}
+
+void EXCLASSA::passRows() {
+    if (sheet_ && file_ && sheet_->highestRow() - HeldRows > sheet_->releasedThrough())
+        file_->pass(*sheet_, sheet_->highestRow() - HeldRows);
 }
 
 void EXCLASSA::select(const Range& range) {
@@ -388,7 +397,8 @@ short EXCLASSA::SetNumFormat(const std::string& format) {
         return ExcelMissing;
     Style s;
     s.numberFormat = format;
-    sheet_->format(*range_, s);
+    if (!sheet_->format(*range_, s))
+        return refused("Range");
     return ExcelOk;
 }
 
@@ -496,7 +506,8 @@ short EXCLASSA::SetHAlign(int alignment) {
         return refused("Range");
     Style s;
     s.horizontal = a;
-    sheet_->format(*range_, s);
+    if (!sheet_->format(*range_, s))
+        return refused("Range");
     return ExcelOk;
 }
 
@@ -508,7 +519,8 @@ short EXCLASSA::SetVAlign(int alignment) {
         return refused("Range");
     Style s;
     s.vertical = a;
-    sheet_->format(*range_, s);
+    if (!sheet_->format(*range_, s))
+        return refused("Range");
     return ExcelOk;
 }
 
@@ -517,7 +529,8 @@ short EXCLASSA::SetWrapText(bool wrap) {
         return ExcelMissing;
     Style s;
     s.wrap = wrap;
-    sheet_->format(*range_, s);
+    if (!sheet_->format(*range_, s))
+        return refused("Range");
     return ExcelOk;
 }
 
@@ -536,9 +549,9 @@ short EXCLASSA::MergeRange(int horizontal, int vertical, bool wrap, bool across,
     }
     if (!merged)
         return refused("Range");
-    SetHAlign(horizontal);
-    SetVAlign(vertical);
-    SetWrapText(wrap);
+    if (SetHAlign(horizontal) != ExcelOk || SetVAlign(vertical) != ExcelOk ||
+        SetWrapText(wrap) != ExcelOk)
+        return ExcelFailed;
     return ExcelOk;
 }
 
@@ -556,6 +569,9 @@ short EXCLASSA::SetBorders(int mode, int lineStyle, int weight, long colour) {
     if (*style != BorderStyle::None && colour != -1)
         b.color = rgb(colour);
     const Range r = *range_;
+    // The rows of the range that are not written yet take the lines when they are.
+    if (r.firstRow <= sheet_->releasedThrough())
+        return refused("Range");
     for (Edge e : {Edge::Left, Edge::Top, Edge::Bottom, Edge::Right})
         sheet_->setBorder(r, e, b);
     if (mode == 2) {
@@ -589,7 +605,8 @@ short EXCLASSA::SetFont(const std::string& name, double size, bool subscriptNotG
         s.subscript = subscript;
     if (!superscriptNotGiven)
         s.superscript = superscript;
-    sheet_->format(*range_, s);
+    if (!sheet_->format(*range_, s))
+        return refused("Range");
     return ExcelOk;
 }
 
@@ -624,8 +641,8 @@ short EXCLASSA::AutoFit(int mode) {
     if (mode < 0 || mode > 2)
         return refused("Range");
     // Rows take the height of their letters when the file is opened.
-    if (mode != 1)
-        sheet_->fitColumns(*range_);
+    if (mode != 1 && !sheet_->fitColumns(*range_))
+        return refused("Range");
     return ExcelOk;
 }
 
@@ -653,10 +670,15 @@ short EXCLASSA::PutSAVector(int row, int column) {
         ClearArgs();
         return refused("PutSAVector");
     }
+    bool written = true;
     for (std::size_t i = 0; i < args_.size(); ++i)
         if (args_[i])
-            sheet_->setValue(row, column + static_cast<int>(i), *args_[i]);
+            written = sheet_->setValue(row, column + static_cast<int>(i), std::move(*args_[i])) &&
+                      written;
     ClearArgs();
+    if (!written)
+        return refused("PutSAVector");
+    passRows();
     return ExcelOk;
 }
 
@@ -670,9 +692,27 @@ short EXCLASSA::PutSAVector(int row, int column) {
 //     texts, other values as the automation layer classifies them;
 //  3. with fit, the data columns are fitted; with list formats, each data column takes its
 //     picture's number format; the data rows are the current range at the end.
+// The rows go to the file as they pass, so the data columns are measured for the fit from
+// the first data row as they go, and the list formats are laid over the rows to come before
+// the first record.
 short EXCLASSA::PutSArray(int firstRow, int firstColumn, const ListFormat& list, bool fit,
                           bool listFormats, int mode, bool headings,
                           const std::vector<ListRecord>& records, std::string_view textColumns) {
+    bool given = false;
+    return PutSArray(firstRow, firstColumn, list, fit, listFormats, mode, headings,
+                     [&](std::vector<ListRecord>& page) {
+                         if (given)
+                             return false;
+                         given = true;
+                         page = records;
+                         return !page.empty();
+                     },
+                     textColumns);
+}
+
+short EXCLASSA::PutSArray(int firstRow, int firstColumn, const ListFormat& list, bool fit,
+                          bool listFormats, int mode, bool headings, const ListSource& records,
+                          std::string_view textColumns) {
     (void)mode; // row by row or in one block comes to the same cells
     if (!sheet_)
         return ExcelMissing;
@@ -743,7 +783,19 @@ short EXCLASSA::PutSArray(int firstRow, int firstColumn, const ListFormat& list,
                    std::string_view::npos;
     };
     const int dataRow = row;
-    for (const ListRecord& record : records) {
+    const int lastColumn = firstColumn + columns - 1;
+    if (fit)
+        sheet_->measureFrom(dataRow);
+    if (listFormats)
+        for (int i = 0; i < columns; ++i) {
+            const ColumnFormat& f = formats[static_cast<std::size_t>(i)];
+            GoToSelection(dataRow, firstColumn + i, workbook::MaxRow, false, firstColumn + i);
+            SetCellFormat(f.formatKind, f.part1, f.part2, f.ampm, f.separator, f.part3);
+        }
+    std::size_t count = 0;
+    std::vector<ListRecord> page;
+    while (records(page)) {
+      for (const ListRecord& record : page) {
         for (int i = 0; i < columns; ++i) {
             const ListColumn& c = list.columns[static_cast<std::size_t>(i)];
             ListValue v = std::string();
@@ -772,29 +824,32 @@ short EXCLASSA::PutSArray(int firstRow, int firstColumn, const ListFormat& list,
         }
         PutSAVector(row, firstColumn);
         ++row;
+      }
+      count += page.size();
+      page.clear();
     }
     const int lastRow = std::max(row - 1, dataRow);
-    const int lastColumn = firstColumn + columns - 1;
     if (fit) {
         GoToSelection(dataRow, firstColumn, lastRow, false, lastColumn);
         AutoFit(0);
     }
-    if (listFormats)
-        for (int i = 0; i < columns; ++i) {
-            const ColumnFormat& f = formats[static_cast<std::size_t>(i)];
-            GoToSelection(dataRow, firstColumn + i, lastRow, false, firstColumn + i);
-            SetCellFormat(f.formatKind, f.part1, f.part2, f.ampm, f.separator, f.part3);
-        }
     GoToSelection(dataRow, firstColumn, lastRow, false, lastColumn);
-    return static_cast<short>(std::min<std::size_t>(records.size(), 32767));
+    return static_cast<short>(std::min<std::size_t>(count, 32767));
 }
 
 short EXCLASSA::CloseExcel() {
     short result = ExcelOk;
     written_.clear();
     if (sheet_) {
-        const std::string path = freeName(folder_);
-        const std::string error = workbook::writeXlsx({sheet_.get()}, path);
+        std::string path = freeName(folder_);
+        std::string error = file_->finish();
+        bool taken = true;
+        // Another program may take the free name meanwhile: the next one is taken then.
+        for (int attempt = 0; error.empty() && taken && attempt < 100; ++attempt) {
+            path = freeName(folder_);
+            error = file_->place(path, false, &taken);
+        }
+        file_.reset();
         if (!error.empty()) {
             ui_.message(std::string(FileCaption),
                         "Excel dosyası yazılamadı:\n" + path + "\n" + error, runtime::Icon::Error,
@@ -810,6 +865,7 @@ short EXCLASSA::CloseExcel() {
         }
     }
     HideProgress();
+    file_.reset();
     if (temporaryFolder_) {
         std::error_code ec;
         std::filesystem::remove(folder_, ec);

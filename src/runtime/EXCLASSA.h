@@ -1,8 +1,11 @@
 // EXCLASSA: the Excel class of the list exports and the report output. It keeps the
 // operations and results of an automation client of a spreadsheet (open, add a workbook,
 // select, format, write a list under its headings, borders, fonts, fit, close) over a
-// worksheet held in memory; closing writes it as an .xlsx file in the folder the user
-// picked and opens it with the desktop's program for it.
+// worksheet model whose rows go to the .xlsx file as they pass (the last HeldRows rows stay
+// open to formats given after them); closing finishes the file in the folder the user
+// picked and opens it with the desktop's program for it. Formats meant for many rows (the
+// lines and fonts of a list block) are given before the rows, over the rows to come; a
+// format, merge or value for a row already written is refused (-1), never lost unseen.
 //
 // Results: 0 success; -1 a refused operation (an error box when the debug switch is on);
 // -2 nothing to work on (no workbook, no current range) or a refused argument; 254 and 255
@@ -14,12 +17,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+namespace korvelan::workbook {
+class WorkbookFile;
+} // namespace korvelan::workbook
 
 namespace korvelan::runtime {
 
@@ -49,6 +57,9 @@ inline constexpr int Maximized = -4137, Minimized = -4140, Normal = -4143;
 // A value of a list row: a number (dates as day numbers) or a text (UTF-8).
 using ListValue = std::variant<double, std::string>;
 using ListRecord = std::vector<ListValue>;
+// The records of a list handed over a page at a time: fills page (given empty) and answers
+// false when no record is left.
+using ListSource = std::function<bool(std::vector<ListRecord>& page)>;
 
 // A column of a list as its window shows it: the heading, the display picture, the number
 // of the record field it shows (from 1) and the column group it belongs to (from 1; 0 for
@@ -120,6 +131,10 @@ public:
     short PutSArray(int firstRow, int firstColumn, const ListFormat& list, bool fit,
                     bool listFormats, int mode, bool headings,
                     const std::vector<ListRecord>& records, std::string_view textColumns);
+    // The same with the records read a page at a time, so a long list is never held whole.
+    short PutSArray(int firstRow, int firstColumn, const ListFormat& list, bool fit,
+                    bool listFormats, int mode, bool headings, const ListSource& records,
+                    std::string_view textColumns);
     // Mode 1 the outline, mode 2 also the lines inside the current range (none between rows
     // of one row, between columns of one column). Another mode: "Wrong parameter (table
     // mode) passed!" (debug) and -2. colour -1: automatic; else the automation's 0xBBGGRR.
@@ -156,14 +171,19 @@ public:
     // Writes the argument list as one row from (row, column), then empties it.
     short PutSAVector(int row, int column);
 
-    // Writes the workbook (when one was added) in the chosen folder and, when visible,
-    // opens it with the desktop's program; a file that cannot be written, or opened, is
-    // reported with its path. Everything is released: the next OpenExcel starts afresh.
-    // 0, or -1 when the file could not be written.
+    // Finishes the workbook (when one was added) in the chosen folder, reads it back whole
+    // and, when visible, opens it with the desktop's program; a file that cannot be written
+    // whole is removed and reported with its path and the reason, one that cannot be
+    // opened is reported with its path. Everything is released: the next OpenExcel starts
+    // afresh. 0, or -1 when the file could not be written.
     short CloseExcel();
 
-    // The worksheet as it stands (null before AddWBooks), the current range (none without
-    // one), and the file the last CloseExcel wrote (empty when none).
+    // The rows a worksheet keeps open behind the last one written.
+    static constexpr int HeldRows = 1000;
+
+    // The worksheet as it stands, its rows not yet written (null before AddWBooks), the
+    // current range (none without one), and the file the last CloseExcel wrote (empty
+    // when none).
     const workbook::Sheet* sheet() const { return sheet_.get(); }
     std::optional<workbook::Range> currentRange() const { return range_; }
     const std::string& writtenFile() const { return written_; }
@@ -179,6 +199,8 @@ private:
     // A refused call: its box (the operation's label, the error's text) and -1.
     short refused(std::string_view label);
     void select(const workbook::Range& range);
+    // Writes out the rows more than HeldRows behind the last one.
+    void passRows();
 
     runtime::Ui& ui_;
     bool open_ = false;
@@ -191,6 +213,7 @@ private:
     std::string folder_;           // where CloseExcel writes the workbook
     bool temporaryFolder_ = false; // folder_ was made for this session
     std::unique_ptr<workbook::Sheet> sheet_;
+    std::unique_ptr<workbook::WorkbookFile> file_; // the file sheet_'s rows go to
     std::optional<workbook::Range> range_;             // DIRANGE and CURRRANGE
     std::vector<std::optional<workbook::Value>> args_; // none: a missing argument
     std::string written_;

@@ -1,5 +1,6 @@
-// The in-memory worksheet: how formats accumulate on cells, rows, columns and the sheet,
-// merges, the used range and the fitting of column widths.
+// The worksheet: how formats accumulate on cells, rows, columns and the sheet, the formats
+// kept for rows to come, merges, the used range, the fitting of column widths, and the
+// handing over of rows to the file as they pass.
 #include "platform/workbook/Sheet.h"
 
 #include "platform/calendar/Calendar.h"
@@ -101,12 +102,27 @@ void Style::apply(const Style& patch) {
     over(wrap, patch.wrap);
 }
 
+Sheet::Sheet(std::string name) : name_(std::move(name)) {
+    measured_[1];
+}
+
 Style Sheet::baseStyle(int row, int column) const {
     if (const Style* s = rowStyle(row))
         return *s;
     if (const Style* s = columnStyle(column))
         return *s;
     return sheetStyle_;
+}
+
+std::shared_ptr<const Style> Sheet::baseShared(int row, int column) {
+    if (rowStyles_.count(row))
+        return shared(baseStyle(row, column));
+    const auto at = static_cast<std::size_t>(column - 1);
+    if (at >= columnBase_.size())
+        columnBase_.resize(at + 1);
+    if (!columnBase_[at])
+        columnBase_[at] = shared(baseStyle(row, column));
+    return columnBase_[at];
 }
 
 std::shared_ptr<const Style> Sheet::shared(const Style& style) {
@@ -131,26 +147,72 @@ void Sheet::patch(Cell& cell, const Style& patch, Patched& memo) {
     memo.emplace_back(before, cell.format);
 }
 
-Cell& Sheet::materialize(int row, int column) {
-    auto it = cells_.find({row, column});
-    if (it == cells_.end())
-        it = cells_.emplace(std::pair{row, column}, Cell{{}, shared(baseStyle(row, column))}).first;
-    return it->second;
+// The row's cells, made when the row is new: a new row takes at once every format kept for
+// it, in the order they were given.
+RowCells& Sheet::row(int row) {
+    auto it = rows_.find(row);
+    if (it != rows_.end())
+        return it->second;
+    RowCells& cells = rows_[row];
+    highestRow_ = std::max(highestRow_, row);
+    for (Kept& k : kept_) {
+        if (row < k.range.firstRow || row > k.range.lastRow)
+            continue;
+        for (int column = k.range.firstColumn; column <= k.range.lastColumn; ++column) {
+            const auto at = static_cast<std::size_t>(column - 1);
+            if (k.existingOnly && (at >= cells.size() || !cells[at]))
+                continue;
+            this->patch(materialize(cells, row, column), k.patch, k.memo);
+        }
+    }
+    return cells;
 }
 
-void Sheet::setValue(int row, int column, Value value) {
+Cell& Sheet::materialize(RowCells& cells, int row, int column) {
+    const auto at = static_cast<std::size_t>(column - 1);
+    if (at >= cells.size())
+        cells.resize(at + 1);
+    Cell& c = cells[at];
+    if (!c)
+        c.format = baseShared(row, column);
+    return c;
+}
+
+Cell& Sheet::materialize(int r, int column) {
+    return materialize(row(r), r, column);
+}
+
+bool Sheet::setValue(int row, int column, Value value) {
+    if (row <= releasedThrough_ || row < 1 || row > MaxRow || column < 1 || column > MaxColumn)
+        return false;
     materialize(row, column).value = std::move(value);
+    return true;
 }
 
 const Cell* Sheet::cell(int row, int column) const {
-    const auto it = cells_.find({row, column});
-    return it == cells_.end() ? nullptr : &it->second;
+    const auto it = rows_.find(row);
+    if (it == rows_.end() || column < 1)
+        return nullptr;
+    const auto at = static_cast<std::size_t>(column - 1);
+    if (at >= it->second.size() || !it->second[at])
+        return nullptr;
+    return &it->second[at];
 }
 
 Style Sheet::styleAt(int row, int column) const {
     if (const Cell* c = cell(row, column))
         return c->style();
-    return baseStyle(row, column);
+    Style s = baseStyle(row, column);
+    if (rows_.count(row) || row <= releasedThrough_)
+        return s;
+    // A row not made yet: what the formats kept for it would give.
+    bool made = false;
+    for (const Kept& k : kept_)
+        if (k.range.contains(row, column) && (!k.existingOnly || made)) {
+            s.apply(k.patch);
+            made = true;
+        }
+    return s;
 }
 
 const Style* Sheet::rowStyle(int row) const {
@@ -163,51 +225,85 @@ const Style* Sheet::columnStyle(int column) const {
     return it == columnStyles_.end() ? nullptr : &it->second;
 }
 
-void Sheet::format(const Range& range, const Style& patch) {
-    if (!range.valid())
-        return;
+bool Sheet::keptOver(const Range& range) const {
+    return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& k) {
+        return !k.existingOnly && k.range.firstRow <= range.lastRow &&
+               range.firstRow <= k.range.lastRow && k.range.firstColumn <= range.lastColumn &&
+               range.firstColumn <= k.range.lastColumn;
+    });
+}
+
+void Sheet::keep(const Range& range, const Style& patch, bool existingOnly) {
+    kept_.push_back({range, patch, existingOnly, range.firstRow - 1, {}});
+}
+
+bool Sheet::format(const Range& range, const Style& patch) {
+    if (!range.valid() || range.firstRow <= releasedThrough_)
+        return false;
     Patched memo;
+    // A whole format given after a kept one must still lie over it in the rows to come.
+    const bool overKept = (range.wholeColumns() || range.wholeRows()) && keptOver(range);
+    if (overKept)
+        keep(range, patch, true);
     if (range.wholeColumns() && range.wholeRows()) {
         sheetStyle_.apply(patch);
         for (auto& [row, style] : rowStyles_)
             style.apply(patch);
         for (auto& [column, style] : columnStyles_)
             style.apply(patch);
-        for (auto& [at, c] : cells_)
-            this->patch(c, patch, memo);
-        return;
+        for (auto& [row, cells] : rows_)
+            for (Cell& c : cells)
+                if (c)
+                    this->patch(c, patch, memo);
+        columnBase_.clear();
+        return true;
     }
     if (range.wholeColumns()) {
         // Where a formatted row crosses the columns a cell keeps the row's format too.
         for (const auto& [row, style] : rowStyles_)
             for (int column = range.firstColumn; column <= range.lastColumn; ++column)
                 materialize(row, column);
-        for (auto& [at, c] : cells_)
-            if (at.second >= range.firstColumn && at.second <= range.lastColumn)
-                this->patch(c, patch, memo);
+        for (auto& [row, cells] : rows_)
+            for (int column = range.firstColumn;
+                 column <= range.lastColumn && column <= static_cast<int>(cells.size());
+                 ++column)
+                if (Cell& c = cells[static_cast<std::size_t>(column - 1)])
+                    this->patch(c, patch, memo);
         for (int column = range.firstColumn; column <= range.lastColumn; ++column)
             columnStyles_.try_emplace(column, sheetStyle_).first->second.apply(patch);
-        return;
+        columnBase_.clear();
+        return true;
     }
     if (range.wholeRows()) {
         for (int row = range.firstRow; row <= range.lastRow; ++row)
             for (const auto& [column, style] : columnStyles_)
                 materialize(row, column);
-        for (auto it = cells_.lower_bound({range.firstRow, 0});
-             it != cells_.end() && it->first.first <= range.lastRow; ++it)
-            this->patch(it->second, patch, memo);
+        for (auto it = rows_.lower_bound(range.firstRow);
+             it != rows_.end() && it->first <= range.lastRow; ++it)
+            for (Cell& c : it->second)
+                if (c)
+                    this->patch(c, patch, memo);
         for (int row = range.firstRow; row <= range.lastRow; ++row)
             rowStyles_.try_emplace(row, sheetStyle_).first->second.apply(patch);
-        return;
+        return true;
     }
-    for (int row = range.firstRow; row <= range.lastRow; ++row)
+    // The rows written so far get it now; the ones below keep it for when they are made.
+    const int now = std::min(range.lastRow, highestRow_);
+    for (int row = range.firstRow; row <= now; ++row) {
+        RowCells& cells = this->row(row);
         for (int column = range.firstColumn; column <= range.lastColumn; ++column)
-            this->patch(materialize(row, column), patch, memo);
+            this->patch(materialize(cells, row, column), patch, memo);
+    }
+    if (range.lastRow > now)
+        keep({std::max(range.firstRow, now + 1), range.firstColumn, range.lastRow,
+              range.lastColumn},
+             patch, false);
+    return true;
 }
 
-void Sheet::setBorder(const Range& range, Edge edge, const Border& border) {
-    if (!range.valid())
-        return;
+bool Sheet::setBorder(const Range& range, Edge edge, const Border& border) {
+    if (!range.valid() || range.firstRow <= releasedThrough_)
+        return false;
     auto side = [&](Edge e) {
         Style s;
         s.border(e) = border;
@@ -256,11 +352,13 @@ void Sheet::setBorder(const Range& range, Edge edge, const Border& border) {
         format({r.firstRow + 1, r.firstColumn, r.lastRow, r.lastColumn}, side(Edge::Top));
         break;
     }
+    return true;
 }
 
 bool Sheet::merge(const Range& range) {
     if (!range.valid() || range.wholeColumns() || range.wholeRows() ||
-        (range.rowCount() == 1 && range.columnCount() == 1))
+        (range.rowCount() == 1 && range.columnCount() == 1) ||
+        range.firstRow <= releasedThrough_)
         return false;
     for (const Range& m : merges_)
         if (m.firstRow <= range.lastRow && range.firstRow <= m.lastRow &&
@@ -277,15 +375,26 @@ bool Sheet::merge(const Range& range) {
 }
 
 std::optional<Range> Sheet::usedRange() const {
-    if (cells_.empty())
-        return std::nullopt;
-    Range r{MaxRow, MaxColumn, 1, 1};
-    for (const auto& [at, c] : cells_) {
-        r.firstRow = std::min(r.firstRow, at.first);
-        r.lastRow = std::max(r.lastRow, at.first);
-        r.firstColumn = std::min(r.firstColumn, at.second);
-        r.lastColumn = std::max(r.lastColumn, at.second);
-    }
+    std::optional<Range> r = released_;
+    auto take = [&](int row, int firstColumn, int lastRow, int lastColumn) {
+        if (!r) {
+            r = Range{row, firstColumn, lastRow, lastColumn};
+            return;
+        }
+        r->firstRow = std::min(r->firstRow, row);
+        r->lastRow = std::max(r->lastRow, lastRow);
+        r->firstColumn = std::min(r->firstColumn, firstColumn);
+        r->lastColumn = std::max(r->lastColumn, lastColumn);
+    };
+    for (const auto& [row, cells] : rows_)
+        for (std::size_t at = 0; at < cells.size(); ++at)
+            if (cells[at])
+                take(row, static_cast<int>(at) + 1, row, static_cast<int>(at) + 1);
+    // Formats kept for rows to come make their cells as a spreadsheet would, except those
+    // that run to the sheet's end.
+    for (const Kept& k : kept_)
+        if (!k.existingOnly && k.range.lastRow < MaxRow)
+            take(k.range.firstRow, k.range.firstColumn, k.range.lastRow, k.range.lastColumn);
     return r;
 }
 
@@ -298,32 +407,140 @@ double Sheet::columnWidth(int column) const {
     return it == widths_.end() ? DefaultColumnWidth : it->second;
 }
 
-void Sheet::fitColumns(const Range& range) {
+bool Sheet::measureFrom(int firstRow) {
+    if (firstRow < 1 || firstRow <= releasedThrough_)
+        return false;
+    measured_[firstRow];
+    return true;
+}
+
+// The width a cell's value takes, in characters of the default font and a margin.
+double Sheet::shownWidth(const Cell& c) const {
+    const Style& style = c.style();
+    const std::string shown = displayText(c.value, style.numberFormat.value_or(""));
+    // Bold and larger letters take more room than the default font's.
+    double width = static_cast<double>(characters(shown));
+    if (style.bold.value_or(false))
+        width *= 1.1;
+    width *= style.fontSize.value_or(11.0) / 11.0;
+    return width + 1.0;
+}
+
+void Sheet::measure(int row, const RowCells& cells) {
+    std::vector<const Range*> spread;
+    for (const Range& m : merges_)
+        if (m.firstRow <= row && row <= m.lastRow && m.columnCount() > 1)
+            spread.push_back(&m);
+    for (std::size_t at = 0; at < cells.size(); ++at) {
+        const Cell& c = cells[at];
+        if (!c || std::holds_alternative<std::monostate>(c.value))
+            continue;
+        const int column = static_cast<int>(at) + 1;
+        if (std::any_of(spread.begin(), spread.end(),
+                        [&](const Range* m) { return m->contains(row, column); }))
+            continue;
+        const double width = shownWidth(c);
+        for (auto& [from, widest] : measured_) {
+            if (from > row)
+                break;
+            double& w = widest[column];
+            w = std::max(w, width);
+        }
+    }
+}
+
+bool Sheet::fitColumns(const Range& range) {
     if (!range.valid())
-        return;
+        return false;
     std::map<int, double> widest;
-    for (const auto& [at, c] : cells_) {
-        const auto [row, column] = at;
-        if (!range.contains(row, column) || std::holds_alternative<std::monostate>(c.value))
-            continue;
-        const bool spread = std::any_of(merges_.begin(), merges_.end(), [&](const Range& m) {
-            return m.contains(row, column) && m.columnCount() > 1;
-        });
-        if (spread)
-            continue;
-        const Style& style = c.style();
-        const std::string shown = displayText(c.value, style.numberFormat.value_or(""));
-        // Bold and larger letters take more room than the default font's.
-        double width = static_cast<double>(characters(shown));
-        if (style.bold.value_or(false))
-            width *= 1.1;
-        width *= style.fontSize.value_or(11.0) / 11.0;
-        width += 1.0;
-        double& w = widest[column];
-        w = std::max(w, width);
+    if (range.firstRow <= releasedThrough_) {
+        const auto m = measured_.find(range.firstRow);
+        if (m == measured_.end() || range.lastRow < releasedThrough_)
+            return false;
+        for (const auto& [column, width] : m->second)
+            if (column >= range.firstColumn && column <= range.lastColumn)
+                widest[column] = width;
+    }
+    for (auto it = rows_.lower_bound(range.firstRow);
+         it != rows_.end() && it->first <= range.lastRow; ++it) {
+        const int row = it->first;
+        const RowCells& cells = it->second;
+        for (int column = range.firstColumn;
+             column <= range.lastColumn && column <= static_cast<int>(cells.size()); ++column) {
+            const Cell& c = cells[static_cast<std::size_t>(column - 1)];
+            if (!c || std::holds_alternative<std::monostate>(c.value))
+                continue;
+            const bool spread = std::any_of(merges_.begin(), merges_.end(), [&](const Range& m) {
+                return m.contains(row, column) && m.columnCount() > 1;
+            });
+            if (spread)
+                continue;
+            double& w = widest[column];
+            w = std::max(w, shownWidth(c));
+        }
     }
     for (const auto& [column, width] : widest)
         setColumnWidth(column, std::round(width * 100) / 100);
+    return true;
+}
+
+bool Sheet::releaseRows(int throughRow, const std::function<bool(const SheetRow&)>& write) {
+    throughRow = std::min(throughRow, MaxRow);
+    if (throughRow <= releasedThrough_)
+        return true;
+    // Rows that a kept format covers are made even when nothing was written in them, as a
+    // spreadsheet holds the blank cells of a formatted range; not for a format that runs
+    // to the sheet's end.
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        if (kept_[i].existingOnly || kept_[i].range.lastRow >= MaxRow)
+            continue;
+        const int last = std::min(kept_[i].range.lastRow, throughRow);
+        for (int r = std::max(kept_[i].madeThrough + 1, releasedThrough_ + 1); r <= last; ++r)
+            row(r);
+        kept_[i].madeThrough = std::max(kept_[i].madeThrough, last);
+    }
+    bool ok = true;
+    auto cells = rows_.begin();
+    auto styles = rowStyles_.begin();
+    while (true) {
+        const int nextCells = cells != rows_.end() ? cells->first : MaxRow + 1;
+        const int nextStyle = styles != rowStyles_.end() ? styles->first : MaxRow + 1;
+        const int r = std::min(nextCells, nextStyle);
+        if (r > throughRow)
+            break;
+        SheetRow out;
+        out.row = r;
+        if (nextCells == r) {
+            out.cells = &cells->second;
+            measure(r, cells->second);
+            for (const RowCells::value_type& c : cells->second)
+                if (c) {
+                    const int column = static_cast<int>(&c - cells->second.data()) + 1;
+                    if (!released_)
+                        released_ = Range::cell(r, column);
+                    released_->firstRow = std::min(released_->firstRow, r);
+                    released_->lastRow = std::max(released_->lastRow, r);
+                    released_->firstColumn = std::min(released_->firstColumn, column);
+                    released_->lastColumn = std::max(released_->lastColumn, column);
+                }
+        }
+        if (nextStyle == r)
+            out.style = &styles->second;
+        for (const Range& m : merges_)
+            if (m.lastRow == r)
+                out.merges.push_back(m);
+        ok = write(out) && ok;
+        if (nextCells == r)
+            cells = rows_.erase(cells);
+        if (nextStyle == r)
+            styles = rowStyles_.erase(styles);
+    }
+    releasedThrough_ = throughRow;
+    std::erase_if(merges_, [&](const Range& m) { return m.lastRow <= throughRow; });
+    std::erase_if(kept_, [&](const Kept& k) { return k.range.lastRow <= throughRow; });
+    for (Kept& k : kept_)
+        k.range.firstRow = std::max(k.range.firstRow, throughRow + 1);
+    return ok;
 }
 
 std::string displayText(const Value& value, const std::string& numberFormat) {

@@ -1,14 +1,24 @@
-// The workbook file from the sheet models: one libxlsxwriter format per distinct style,
-// disjoint column spans for the sheet's and the columns' formats, row formats, cells,
-// merges, the zoom and the selection.
+// The workbook file from the sheet models, row by row: one libxlsxwriter format per distinct
+// style, row formats, cells, merges as their last row passes, disjoint column spans for the
+// sheet's and the columns' formats, the zoom and the selection; then the file read back with
+// libzip and put in its place.
 #include "platform/workbook/Xlsx.h"
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace korvelan::workbook {
@@ -53,7 +63,8 @@ class Formats {
 public:
     explicit Formats(lxw_workbook* book) : book_(book) {}
 
-    // The format of a style; null for the default format.
+    // The format of a style that lives as long as the sheet (a cell's or a column's);
+    // null for the default format.
     lxw_format* of(const Style& s) {
         // Cells of one format share one Style: its address finds the format again.
         if (const auto it = byAddress_.find(&s); it != byAddress_.end())
@@ -62,6 +73,9 @@ public:
         byAddress_.emplace(&s, f);
         return f;
     }
+
+    // The format of a style that may not outlive the call (a row's, dropped with its row).
+    lxw_format* ofPassing(const Style& s) { return make(s); }
 
 private:
     lxw_format* make(const Style& s) {
@@ -126,9 +140,10 @@ private:
 // Remembers the first failure of the library's calls.
 struct Errors {
     lxw_error first = LXW_NO_ERROR;
-    void operator()(lxw_error e) {
+    bool operator()(lxw_error e) {
         if (first == LXW_NO_ERROR)
             first = e;
+        return e == LXW_NO_ERROR;
     }
 };
 
@@ -160,60 +175,328 @@ void writeColumns(lxw_worksheet* ws, const Sheet& sheet, Formats& formats, Error
         span(next, MaxColumn, DefaultColumnWidth, &sheet.sheetStyle());
 }
 
+std::string systemError(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
 } // namespace
 
-std::string writeXlsx(const std::vector<const Sheet*>& sheets, const std::string& path) {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
-    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
-    if (!book)
-        return "the workbook could not be started";
-    Formats formats(book);
+// One sheet of the file: its model, the library's worksheet and the rows written to it.
+struct SheetFile {
+    Sheet* sheet;
+    lxw_worksheet* ws;
+    long rows = 0;
+};
+
+struct WorkbookFile::Book {
+    std::string folder;  // the private folder beside the workbook
+    std::string file;    // the workbook inside it until it is placed
+    lxw_workbook* book = nullptr;
+    std::unique_ptr<Formats> formats;
     Errors check;
-    for (const Sheet* sheet : sheets) {
-        lxw_worksheet* ws = workbook_add_worksheet(book, sheet->name().c_str());
-        if (!ws) {
-            check(LXW_ERROR_SHEETNAME_ALREADY_USED);
-            continue;
+    std::vector<SheetFile> sheets;
+    bool closed = false;
+    bool finished = false;
+
+    bool writeCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t column, const Cell& c) {
+        lxw_format* f = formats->of(c.style());
+        if (const auto* n = std::get_if<double>(&c.value))
+            return check(worksheet_write_number(ws, row, column, *n, f)), true;
+        if (const auto* s = std::get_if<std::string>(&c.value); s && !s->empty())
+            return check(worksheet_write_string(ws, row, column, s->c_str(), f)), true;
+        if (f)
+            return check(worksheet_write_blank(ws, row, column, f)), true;
+        return false;
+    }
+
+    // A row: its format first (the library takes it only for the row it is on), then its
+    // cells, then the merges that end in it. A merge writes its own blank cells over the
+    // row, so the row's merged cells are written again after it, each with its own format;
+    // its cells in rows already passed the library leaves as they were written.
+    bool writeRow(SheetFile& sf, const SheetRow& r) {
+        const auto row = static_cast<lxw_row_t>(r.row - 1);
+        bool written = false;
+        if (r.style) {
+            check(worksheet_set_row(sf.ws, row, LXW_DEF_ROW_HEIGHT, formats->ofPassing(*r.style)));
+            written = true;
         }
-        writeColumns(ws, *sheet, formats, check);
-        for (const auto& [row, style] : sheet->rowStyles())
-            check(worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT,
-                                    formats.of(style)));
-        for (const Range& m : sheet->merges()) {
-            const Cell* first = sheet->cell(m.firstRow, m.firstColumn);
-            check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.firstRow - 1),
-                                        static_cast<lxw_col_t>(m.firstColumn - 1),
-                                        static_cast<lxw_row_t>(m.lastRow - 1),
+        if (r.cells)
+            for (std::size_t at = 0; at < r.cells->size(); ++at)
+                if ((*r.cells)[at])
+                    written = writeCell(sf.ws, row, static_cast<lxw_col_t>(at), (*r.cells)[at]) ||
+                              written;
+        for (const Range& m : r.merges) {
+            const Cell* first = r.cells && static_cast<std::size_t>(m.firstColumn) <= r.cells->size()
+                                    ? &(*r.cells)[static_cast<std::size_t>(m.firstColumn - 1)]
+                                    : nullptr;
+            check(worksheet_merge_range(sf.ws, static_cast<lxw_row_t>(m.firstRow - 1),
+                                        static_cast<lxw_col_t>(m.firstColumn - 1), row,
                                         static_cast<lxw_col_t>(m.lastColumn - 1), "",
-                                        first ? formats.of(first->style()) : nullptr));
+                                        first && *first ? formats->of(first->style()) : nullptr));
+            if (r.cells)
+                for (int column = m.firstColumn; column <= m.lastColumn; ++column)
+                    if (static_cast<std::size_t>(column) <= r.cells->size())
+                        if (const Cell& c = (*r.cells)[static_cast<std::size_t>(column - 1)])
+                            written = writeCell(sf.ws, row, static_cast<lxw_col_t>(column - 1), c) ||
+                                      written;
         }
-        // The cells come after the merges, so each merged cell keeps its own format.
-        for (const auto& [at, c] : sheet->cells()) {
-            const auto row = static_cast<lxw_row_t>(at.first - 1);
-            const auto column = static_cast<lxw_col_t>(at.second - 1);
-            lxw_format* f = formats.of(c.style());
-            if (const auto* n = std::get_if<double>(&c.value))
-                check(worksheet_write_number(ws, row, column, *n, f));
-            else if (const auto* s = std::get_if<std::string>(&c.value); s && !s->empty())
-                check(worksheet_write_string(ws, row, column, s->c_str(), f));
-            else if (f)
-                check(worksheet_write_blank(ws, row, column, f));
-        }
-        worksheet_set_zoom(ws, static_cast<std::uint16_t>(sheet->zoom()));
-        const Range& sel = sheet->selection();
-        worksheet_set_selection(ws, static_cast<lxw_row_t>(sel.firstRow - 1),
+        if (written)
+            ++sf.rows;
+        return check.first == LXW_NO_ERROR;
+    }
+
+    SheetFile* find(const Sheet& sheet) {
+        for (SheetFile& sf : sheets)
+            if (sf.sheet == &sheet)
+                return &sf;
+        return nullptr;
+    }
+};
+
+WorkbookFile::WorkbookFile(const std::string& folder) : book_(std::make_unique<Book>()) {
+    std::string dir = (std::filesystem::path(folder) / ".korvelan-xlsx-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        error_ = "Geçici dosyalar için klasör açılamadı: " + folder + " (" + systemError(errno) +
+                 ")";
+        return;
+    }
+    book_->folder = dir;
+    book_->file = (std::filesystem::path(dir) / "Kitap.xlsx").string();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = book_->folder.data();
+    book_->book = workbook_new_opt(book_->file.c_str(), &options);
+    if (!book_->book) {
+        error_ = "the workbook could not be started";
+        return;
+    }
+    book_->formats = std::make_unique<Formats>(book_->book);
+}
+
+WorkbookFile::~WorkbookFile() {
+    if (book_->book && !book_->closed)
+        lxw_workbook_free(book_->book);
+    if (!book_->folder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(book_->folder, ec);
+    }
+}
+
+bool WorkbookFile::add(Sheet& sheet) {
+    if (!book_->book || book_->closed)
+        return false;
+    lxw_worksheet* ws = workbook_add_worksheet(book_->book, sheet.name().c_str());
+    if (!ws) {
+        book_->check(LXW_ERROR_SHEETNAME_ALREADY_USED);
+        return false;
+    }
+    book_->sheets.push_back({&sheet, ws, 0});
+    return true;
+}
+
+void WorkbookFile::pass(Sheet& sheet, int throughRow) {
+    SheetFile* sf = book_->find(sheet);
+    if (!sf || book_->closed) {
+        // Nothing to write to: the rows go all the same, so the sheet stays small.
+        sheet.releaseRows(throughRow, [](const SheetRow&) { return true; });
+        return;
+    }
+    sheet.releaseRows(throughRow, [&](const SheetRow& r) { return book_->writeRow(*sf, r); });
+}
+
+std::string WorkbookFile::finish() {
+    if (book_->finished)
+        return error_;
+    book_->finished = true;
+    if (!error_.empty())
+        return error_;
+    for (SheetFile& sf : book_->sheets) {
+        pass(*sf.sheet, MaxRow);
+        writeColumns(sf.ws, *sf.sheet, *book_->formats, book_->check);
+        worksheet_set_zoom(sf.ws, static_cast<std::uint16_t>(sf.sheet->zoom()));
+        const Range& sel = sf.sheet->selection();
+        worksheet_set_selection(sf.ws, static_cast<lxw_row_t>(sel.firstRow - 1),
                                 static_cast<lxw_col_t>(sel.firstColumn - 1),
                                 static_cast<lxw_row_t>(sel.lastRow - 1),
                                 static_cast<lxw_col_t>(sel.lastColumn - 1));
     }
-    const lxw_error closed = workbook_close(book);
-    check(closed);
-    if (check.first != LXW_NO_ERROR) {
-        std::remove(path.c_str());
-        return lxw_strerror(check.first);
+    book_->closed = true;
+    book_->check(workbook_close(book_->book));
+    if (book_->check.first != LXW_NO_ERROR) {
+        error_ = lxw_strerror(book_->check.first);
+    } else {
+        std::vector<long> rows;
+        for (const SheetFile& sf : book_->sheets)
+            rows.push_back(sf.rows);
+        error_ = verifyXlsx(book_->file, rows);
     }
+    if (!error_.empty())
+        std::remove(book_->file.c_str());
+    return error_;
+}
+
+std::string WorkbookFile::place(const std::string& path, bool replace, bool* taken) {
+    if (taken)
+        *taken = false;
+    if (!book_->finished || !error_.empty())
+        return error_.empty() ? std::string("the workbook is not finished") : error_;
+    if (replace) {
+        if (std::rename(book_->file.c_str(), path.c_str()) != 0)
+            return "Dosya yerine konamadı (" + systemError(errno) + ")";
+        return {};
+    }
+    // A link never takes the name of a file that appeared meanwhile; a file system without
+    // links gets the file renamed when the name is still free.
+    if (::link(book_->file.c_str(), path.c_str()) == 0) {
+        std::remove(book_->file.c_str());
+        return {};
+    }
+    const int linkError = errno;
+    std::error_code ec;
+    if (linkError == EEXIST || std::filesystem::exists(path, ec)) {
+        if (taken)
+            *taken = true;
+        return "Dosya yerine konamadı (" + systemError(EEXIST) + ")";
+    }
+    if (linkError != EPERM && linkError != ENOTSUP && linkError != EXDEV)
+        return "Dosya yerine konamadı (" + systemError(linkError) + ")";
+    if (std::rename(book_->file.c_str(), path.c_str()) != 0)
+        return "Dosya yerine konamadı (" + systemError(errno) + ")";
     return {};
+}
+
+namespace {
+
+// The name of the root element of an XML part, from its first bytes.
+std::string rootName(std::string_view head) {
+    std::size_t at = 0;
+    while (true) {
+        at = head.find('<', at);
+        if (at == std::string_view::npos || at + 1 >= head.size())
+            return {};
+        if (head[at + 1] != '?' && head[at + 1] != '!')
+            break;
+        ++at;
+    }
+    const std::size_t end = head.find_first_of(" \t\r\n/>", at + 1);
+    return std::string(head.substr(at + 1, end == std::string_view::npos ? 0 : end - at - 1));
+}
+
+constexpr std::string_view WorksheetPart = "xl/worksheets/sheet";
+
+// The number of a worksheet part ("xl/worksheets/sheet3.xml" is 3); 0 for another part.
+std::size_t worksheetNumber(std::string_view name) {
+    if (name.rfind(WorksheetPart, 0) != 0 || name.size() <= WorksheetPart.size() + 4 ||
+        name.substr(name.size() - 4) != ".xml")
+        return 0;
+    const std::string digits(name.substr(WorksheetPart.size(),
+                                         name.size() - 4 - WorksheetPart.size()));
+    return digits.find_first_not_of("0123456789") == std::string::npos
+               ? static_cast<std::size_t>(std::strtoul(digits.c_str(), nullptr, 10))
+               : 0;
+}
+
+std::string damaged(std::string_view name) {
+    return "Yazılan dosya geri okunduğunda eksik çıktı (" + std::string(name) + ").";
+}
+
+} // namespace
+
+std::string verifyXlsx(const std::string& path, const std::vector<long>& rows) {
+    int code = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!zip) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        std::string why = "Yazılan dosya geri okunamadı (" + std::string(zip_error_strerror(&e)) +
+                          ").";
+        zip_error_fini(&e);
+        return why;
+    }
+    std::unique_ptr<zip_t, void (*)(zip_t*)> closer(zip, [](zip_t* z) { zip_discard(z); });
+    const zip_int64_t entries = zip_get_num_entries(zip, 0);
+    std::size_t worksheets = 0;
+    std::vector<char> buffer(1 << 16);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !st.name)
+            return damaged("#" + std::to_string(i));
+        const std::string_view name = st.name;
+        zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        if (!f)
+            return damaged(name);
+        // Read to the end: libzip compares the checksum when the last byte is read.
+        std::string head, tail;
+        zip_uint64_t total = 0;
+        long rowElements = 0;
+        std::string carry; // the end of the previous piece, for a tag cut in two
+        bool failed = false;
+        while (true) {
+            const zip_int64_t n = zip_fread(f, buffer.data(), buffer.size());
+            if (n < 0) {
+                failed = true;
+                break;
+            }
+            if (n == 0)
+                break;
+            const std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
+            total += static_cast<zip_uint64_t>(n);
+            if (head.size() < 512)
+                head.append(piece.substr(0, 512 - head.size()));
+            tail.append(piece);
+            if (tail.size() > 4096)
+                tail.erase(0, tail.size() - 512);
+            if (worksheetNumber(name) != 0) {
+                std::string joined = carry + std::string(piece);
+                for (std::size_t at = joined.find("<row "); at != std::string::npos;
+                     at = joined.find("<row ", at + 1))
+                    ++rowElements;
+                carry = joined.size() >= 4 ? joined.substr(joined.size() - 4) : joined;
+            }
+        }
+        zip_fclose(f);
+        if (failed || ((st.valid & ZIP_STAT_SIZE) && total != st.size))
+            return damaged(name);
+        const bool xml = name.size() > 4 && (name.substr(name.size() - 4) == ".xml" ||
+                                             name.substr(name.size() - 5) == ".rels");
+        if (xml) {
+            const std::string root = rootName(head);
+            while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back())))
+                tail.pop_back();
+            const std::string close = "</" + root + ">";
+            if (root.empty() || tail.size() < close.size() ||
+                tail.compare(tail.size() - close.size(), close.size(), close) != 0)
+                return damaged(name);
+        }
+        if (const std::size_t n = worksheetNumber(name); n != 0) {
+            if (n > rows.size() || rowElements != rows[n - 1])
+                return "Yazılan dosyanın " + std::string(name) + " bölümünde " +
+                       std::to_string(n <= rows.size() ? rows[n - 1] : 0) + " satırdan " +
+                       std::to_string(rowElements) + " satır var.";
+            ++worksheets;
+        }
+    }
+    if (worksheets != rows.size())
+        return damaged("xl/worksheets");
+    return {};
+}
+
+std::string writeXlsx(const std::vector<const Sheet*>& sheets, const std::string& path) {
+    const std::filesystem::path target(path);
+    WorkbookFile file(target.parent_path().empty() ? std::string(".")
+                                                   : target.parent_path().string());
+    // The file takes the rows it writes: copies leave the caller's sheets as they are.
+    std::vector<Sheet> copies;
+    copies.reserve(sheets.size());
+    for (const Sheet* s : sheets)
+        copies.push_back(*s);
+    for (Sheet& s : copies)
+        file.add(s);
+    std::string error = file.finish();
+    if (error.empty())
+        error = file.place(path, true);
+    return error;
 }
 
 } // namespace korvelan::workbook
