@@ -1,8 +1,10 @@
 // The asset list's "Excel" button over a large register: every held asset of the list's view
 // read and written as a workbook under the list's headings, timed beside its floor (raw
-// SQLite reading the same rows through the same index, and libxlsxwriter writing the same
-// cells with one ready-made format per column), with the peak memory the export adds.
-// Usage: bench_ListExportBench [assets] (default 100000).
+// SQLite reading the same rows through the same index, and libxlsxwriter in its
+// constant-memory mode writing the same cells with one ready-made format per column), with
+// the peak memory each adds above the program's own before it.
+// Usage: bench_ListExportBench [assets]. Without a count it runs itself for 100,000 and
+// for 300,000 assets, each in a process of its own so that each peak is its own.
 #include "AssetRegister.h"
 #include "ListFloorFormats.h"
 #include "WindowBenchSupport.h"
@@ -16,14 +18,16 @@
 #include <QPushButton>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -33,10 +37,24 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+// A field of /proc/self/status in kilobytes ("VmRSS:", "VmHWM:").
+long statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
+
+// The memory now, with the peak brought down to it, so that the next peak is the run's own.
+long startPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return statusKilobytes("VmRSS:");
+}
+
+long peakSince() {
+    return statusKilobytes("VmHWM:");
 }
 
 // Answers the export's question with "&Evet" and picks the bench's folder.
@@ -110,9 +128,18 @@ double floorSeconds(const std::string& database, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc < 2) {
+        // One process per size: a peak of the first would hide the second's.
+        int failed = 0;
+        for (const char* n : {"100000", "300000"}) {
+            const std::string command = std::string("'") + argv[0] + "' " + n;
+            failed += std::system(command.c_str()) != 0;
+        }
+        return failed;
+    }
     korvelan::benchsupport::offscreenByDefault();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int count = std::atoi(argv[1]);
     const auto folder = korvelan::benchsupport::freshBenchFolder("korvelan-list-export-bench");
     std::filesystem::create_directories(folder / "out");
 
@@ -135,22 +162,25 @@ int main(int argc, char** argv) {
     list->open(&area);
     QApplication::processEvents();
 
-    const long before = peakKilobytes();
+    const long before = startPeak();
     auto start = Clock::now();
     list->excelButton()->click();
     const double ours = secondsSince(start);
-    const long after = peakKilobytes();
+    const long after = peakSince();
     const auto written = folder / "out" / "Kitap1.xlsx";
     const auto size = std::filesystem::exists(written) ? std::filesystem::file_size(written) : 0;
 
+    const long floorBefore = startPeak();
     const double floor =
         floorSeconds((folder / "Dat" / "Korvelan.Db").string(), (folder / "floor.xlsx").string());
-    std::printf("asset list export over %d assets (%d held): %.2f s, floor %.2f s, ratio %.2f\n",
+    const long floorAfter = peakSince();
+    std::printf("asset list export over %d assets (%d held): ours %.2f s, floor %.2f s, "
+                "ratio %.2f\n",
                 count, count - count / 20, ours, floor, floor > 0 ? ours / floor : 0.0);
-    std::printf("  workbook %.1f MB; peak memory %.0f MB before the export, %.0f MB after "
-                "(+%.0f MB)\n",
+    std::printf("  workbook %.1f MB; memory %.0f MB before the export, peak %.0f MB "
+                "(+%.0f MB); the floor's peak +%.0f MB\n",
                 static_cast<double>(size) / 1e6, before / 1024.0, after / 1024.0,
-                (after - before) / 1024.0);
+                (after - before) / 1024.0, (floorAfter - floorBefore) / 1024.0);
     list->close();
     QApplication::processEvents();
     std::filesystem::remove_all(folder);

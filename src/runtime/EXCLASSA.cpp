@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace korvelan::runtime {
@@ -168,15 +169,16 @@ std::optional<double> numericText(std::string_view t) {
 // A value as the automation layer hands it over: numbers as numbers; in automatic mode a
 // numeric text as its number and another text without trailing blanks; a text given as a
 // text arrives as it is, its padding included.
-workbook::Value classify(const ListValue& v, bool asText) {
+workbook::Value classify(ListValue v, bool asText) {
     if (const auto* n = std::get_if<double>(&v))
         return *n;
-    const std::string& s = std::get<std::string>(v);
-    if (asText)
-        return s;
-    if (const auto n = numericText(s))
-        return *n;
-    return std::string(text::trimRight(s));
+    std::string& s = std::get<std::string>(v);
+    if (!asText) {
+        if (const auto n = numericText(s))
+            return *n;
+        s.resize(text::trimRight(s).size());
+    }
+    return std::move(s);
 }
 
 // The file in folder that does not exist yet: Kitap1.xlsx, Kitap2.xlsx, ...
@@ -651,6 +653,11 @@ std::size_t EXCLASSA::AddArg(const ListValue& value, bool asText) {
     return args_.size();
 }
 
+std::size_t EXCLASSA::AddArg(ListValue&& value, bool asText) {
+    args_.emplace_back(classify(std::move(value), asText));
+    return args_.size();
+}
+
 std::size_t EXCLASSA::AddMissing() {
     args_.emplace_back(std::nullopt);
     return args_.size();
@@ -699,15 +706,16 @@ short EXCLASSA::PutSArray(int firstRow, int firstColumn, const ListFormat& list,
                           bool listFormats, int mode, bool headings,
                           const std::vector<ListRecord>& records, std::string_view textColumns) {
     bool given = false;
-    return PutSArray(firstRow, firstColumn, list, fit, listFormats, mode, headings,
-                     [&](std::vector<ListRecord>& page) {
-                         if (given)
-                             return false;
-                         given = true;
-                         page = records;
-                         return !page.empty();
-                     },
-                     textColumns);
+    return PutSArray(
+        firstRow, firstColumn, list, fit, listFormats, mode, headings,
+        [&](std::vector<ListRecord>& page) {
+            if (given)
+                return false;
+            given = true;
+            page = records;
+            return !page.empty();
+        },
+        textColumns);
 }
 
 short EXCLASSA::PutSArray(int firstRow, int firstColumn, const ListFormat& list, bool fit,
@@ -794,39 +802,51 @@ short EXCLASSA::PutSArray(int firstRow, int firstColumn, const ListFormat& list,
         }
     std::size_t count = 0;
     std::vector<ListRecord> page;
+    // A field shown by one column only is moved into its cell rather than copied.
+    std::map<int, int> shown;
+    for (const ListColumn& c : list.columns)
+        ++shown[c.field];
+    std::vector<bool> moved;
+    for (const ListColumn& c : list.columns)
+        moved.push_back(shown[c.field] == 1);
     while (records(page)) {
-      for (const ListRecord& record : page) {
-        for (int i = 0; i < columns; ++i) {
-            const ListColumn& c = list.columns[static_cast<std::size_t>(i)];
-            ListValue v = std::string();
-            if (c.field >= 1 && c.field <= static_cast<int>(record.size()))
-                v = record[static_cast<std::size_t>(c.field - 1)];
-            const int kind = formats[static_cast<std::size_t>(i)].valueKind;
-            if (kind == ValueDate || kind == ValueTime) {
-                double n = 0;
-                if (const auto* d = std::get_if<double>(&v))
-                    n = *d;
-                else
-                    n = numericText(std::get<std::string>(v)).value_or(0);
-                if (kind == ValueDate)
-                    v = n == 0 ? ListValue(std::string())
-                               : ListValue(DateToExcel(static_cast<std::int32_t>(n)));
-                else
-                    v = TimeToExcel(static_cast<std::int32_t>(n));
+        for (ListRecord& record : page) {
+            for (int i = 0; i < columns; ++i) {
+                const ListColumn& c = list.columns[static_cast<std::size_t>(i)];
+                ListValue v = std::string();
+                if (c.field >= 1 && c.field <= static_cast<int>(record.size())) {
+                    ListValue& field = record[static_cast<std::size_t>(c.field - 1)];
+                    if (moved[static_cast<std::size_t>(i)])
+                        v = std::move(field);
+                    else
+                        v = field;
+                }
+                const int kind = formats[static_cast<std::size_t>(i)].valueKind;
+                if (kind == ValueDate || kind == ValueTime) {
+                    double n = 0;
+                    if (const auto* d = std::get_if<double>(&v))
+                        n = *d;
+                    else
+                        n = numericText(std::get<std::string>(v)).value_or(0);
+                    if (kind == ValueDate)
+                        v = n == 0 ? ListValue(std::string())
+                                   : ListValue(DateToExcel(static_cast<std::int32_t>(n)));
+                    else
+                        v = TimeToExcel(static_cast<std::int32_t>(n));
+                }
+                // The list's texts arrive without their trailing blanks, text columns or not.
+                if (auto* t = std::get_if<std::string>(&v)) {
+                    t->resize(text::trimRight(*t).size());
+                    AddArg(std::move(v), textColumn(i));
+                } else {
+                    AddArg(std::move(v));
+                }
             }
-            // The list's texts arrive without their trailing blanks, text columns or not.
-            if (auto* t = std::get_if<std::string>(&v)) {
-                t->resize(text::trimRight(*t).size());
-                AddArg(v, textColumn(i));
-            } else {
-                AddArg(v);
-            }
+            PutSAVector(row, firstColumn);
+            ++row;
         }
-        PutSAVector(row, firstColumn);
-        ++row;
-      }
-      count += page.size();
-      page.clear();
+        count += page.size();
+        page.clear();
     }
     const int lastRow = std::max(row - 1, dataRow);
     if (fit) {

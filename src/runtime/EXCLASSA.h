@@ -166,6 +166,7 @@ public:
     // or another), else a text without trailing blanks; asText keeps it the text it is,
     // trailing blanks included. A missing argument leaves its cell untouched.
     std::size_t AddArg(const ListValue& value, bool asText = false);
+    std::size_t AddArg(ListValue&& value, bool asText = false);
     std::size_t AddMissing();
     void ClearArgs();
     // Writes the argument list as one row from (row, column), then empties it.
@@ -213,7 +214,7 @@ private:
     std::string folder_;           // where CloseExcel writes the workbook
     bool temporaryFolder_ = false; // folder_ was made for this session
     std::unique_ptr<workbook::Sheet> sheet_;
-    std::unique_ptr<workbook::WorkbookFile> file_; // the file sheet_'s rows go to
+    std::unique_ptr<workbook::WorkbookFile> file_;     // the file sheet_'s rows go to
     std::optional<workbook::Range> range_;             // DIRANGE and CURRRANGE
     std::vector<std::optional<workbook::Value>> args_; // none: a missing argument
     std::string written_;

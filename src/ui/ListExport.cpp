@@ -1,9 +1,11 @@
 // The list export: the rows are read through the list's own view, so they follow its key or
 // column order, its range and its filter, and a long list is read a page at a time on the
-// worker while the progress window counts them.
+// worker while the progress window counts them, each page written to the workbook as it
+// comes.
 #include "ui/ListExport.h"
 
 #include "platform/text/Text.h"
+#include "platform/workbook/Sheet.h"
 #include "runtime/EXCLASSA.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
@@ -51,37 +53,71 @@ runtime::ListRecord recordOf(const std::vector<BrowseColumn>& columns, const cha
         if (v.number) {
             record.emplace_back(v.value);
         } else {
-            record.emplace_back(std::string(text::trimRight(v.text)));
+            v.text.resize(text::trimRight(v.text).size());
+            record.emplace_back(std::move(v.text));
         }
     }
     return record;
 }
 
-// Every row of the view, counted on the progress window; false when the user cancelled.
-bool collect(runtime::Ui& ui, Browse& list, std::vector<runtime::ListRecord>& records) {
-    View& view = list.view();
-    const std::int64_t estimate = std::max<std::int64_t>(view.estimatedCount(), 1);
-    ui.progressOpen({});
-    ui.progressText(ProgressText);
-    std::vector<ViewRow> page = view.first(PageRows);
-    while (!page.empty()) {
-        for (const ViewRow& row : page) {
-            records.push_back(recordOf(list.columns(), row.image.data()));
-        }
-        ui.progressPercent(static_cast<int>(std::min<std::int64_t>(
-            99, static_cast<std::int64_t>(records.size()) * 100 / estimate)));
-        if (ui.cancelRequested()) {
-            ui.progressClose();
+// The rows of the view a page at a time, counted on the progress window; the user's Cancel
+// ends them.
+class ViewPages {
+public:
+    ViewPages(runtime::Ui& ui, Browse& list)
+        : ui_(ui), list_(list), estimate_(std::max<std::int64_t>(list.view().estimatedCount(), 1)) {
+    }
+
+    // The next page of records; false at the end or when the user cancelled.
+    bool next(std::vector<runtime::ListRecord>& records) {
+        if (cancelled_ || done_)
+            return false;
+        View& view = list_.view();
+        page_ = started_ ? view.after(page_.back(), PageRows) : view.first(PageRows);
+        started_ = true;
+        if (page_.empty()) {
+            done_ = true;
             return false;
         }
-        page = view.after(page.back(), PageRows);
+        for (const ViewRow& row : page_) {
+            records.push_back(recordOf(list_.columns(), row.image.data()));
+        }
+        count_ += static_cast<std::int64_t>(page_.size());
+        ui_.progressPercent(static_cast<int>(std::min<std::int64_t>(99, count_ * 100 / estimate_)));
+        if (ui_.cancelRequested()) {
+            cancelled_ = true;
+            return false;
+        }
+        return true;
     }
-    ui.progressClose();
-    return true;
-}
+    bool cancelled() const { return cancelled_; }
 
-void write(runtime::Ui& ui, const runtime::ListFormat& format, bool headingRow,
-           std::vector<ExportedColumn> formatted, std::vector<runtime::ListRecord>& records) {
+private:
+    runtime::Ui& ui_;
+    Browse& list_;
+    std::int64_t estimate_;
+    std::vector<ViewRow> page_;
+    std::int64_t count_ = 0;
+    bool started_ = false;
+    bool done_ = false;
+    bool cancelled_ = false;
+};
+
+// The workbook, written as the rows are read: the lines and fonts of the heading rows and
+// of the data rows are given before the rows arrive, so each row leaves for the file as it
+// is written and a long list needs the memory of a few pages.
+void write(runtime::Ui& ui, Browse& list, const runtime::ListFormat& format, bool headingRow,
+           std::vector<ExportedColumn> formatted) {
+    ViewPages pages(ui, list);
+    // The first page is read before the workbook is begun: a Cancel at once begins none.
+    ui.progressOpen({});
+    ui.progressText(ProgressText);
+    std::vector<runtime::ListRecord> first;
+    const bool any = pages.next(first);
+    ui.progressClose();
+    if (pages.cancelled() || !any) {
+        return;
+    }
     runtime::EXCLASSA x(ui);
     x.OpenExcel(true, false, true, true);
     x.ShowProgress(ProgressText, ProgressCaption);
@@ -96,18 +132,32 @@ void write(runtime::Ui& ui, const runtime::ListFormat& format, bool headingRow,
             x.SetCellFormat(5, "dd", "mm", false, ".", "yyyy");
         }
     }
-    x.SetUpdating(false);
-    x.PutSArray(1, 1, format, true, false, 2, true, records, "-1");
-    // The sheet holds the rows now: their copy goes before the file is written.
-    std::vector<runtime::ListRecord>().swap(records);
-    // The data rows: thin lines around and between every cell, a regular black font.
-    x.SetBorders(2, runtime::xl::Continuous, runtime::xl::Thin, -1);
-    x.SetFont({}, 0, true, false, true, false, 400, -1);
-    // The heading rows: the same lines, a bold red font.
     const int headingRows = headingRow ? 2 : 1;
-    x.UsedRange(1, 1, headingRows);
+    const int lastColumn = static_cast<int>(format.columns.size());
+    // The heading rows: thin lines around and between every cell, a bold red font.
+    x.GoToSelection(1, 1, headingRows, false, lastColumn);
     x.SetBorders(2, runtime::xl::Continuous, runtime::xl::Thin, -1);
     x.SetFont({}, 0, true, false, true, false, 700, 255);
+    // The data rows to come: the same lines, a regular black font.
+    x.GoToSelection(headingRows + 1, 1, workbook::MaxRow, false, lastColumn);
+    x.SetBorders(2, runtime::xl::Continuous, runtime::xl::Thin, -1);
+    x.SetFont({}, 0, true, false, true, false, 400, -1);
+    x.SetUpdating(false);
+    bool firstGiven = false;
+    x.PutSArray(
+        1, 1, format, true, false, 2, true,
+        [&](std::vector<runtime::ListRecord>& page) {
+            if (!firstGiven) {
+                firstGiven = true;
+                page.swap(first);
+                return true;
+            }
+            return pages.next(page);
+        },
+        "-1");
+    if (pages.cancelled()) {
+        return; // the workbook is dropped unwritten
+    }
     x.UsedRange(headingRows + 1, 1);
     x.SetUpdating(true);
     x.GoToSelection(0, 0, 0, false, 0);
@@ -128,12 +178,7 @@ void ExcelListeAktar(runtime::Thread& thread, Browse& list,
     const runtime::ListFormat format = listFormat(list.columns());
     const bool headingRow = !format.groups.empty();
     list.whileBusy([&] {
-        runOnWorker(list.window(), [&] {
-            std::vector<runtime::ListRecord> records;
-            if (collect(ui, list, records)) {
-                write(ui, format, headingRow, formatted, records);
-            }
-        });
+        runOnWorker(list.window(), [&] { write(ui, list, format, headingRow, formatted); });
     });
     // The rows are shown again from the highlighted one.
     list.refresh();

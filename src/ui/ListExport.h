@@ -21,9 +21,10 @@ struct ExportedColumn {
     Kind kind;
 };
 
-// Asks whether to export, collects the rows behind the progress window (Cancel stops it and
-// writes nothing), builds the workbook and opens it; the list shows its rows again from the
-// highlighted one afterwards.
+// Asks whether to export, reads the rows a page at a time behind the progress window and
+// writes each page into the workbook as it comes (Cancel stops it and writes nothing), then
+// finishes the workbook and opens it; the list shows its rows again from the highlighted one
+// afterwards.
 void ExcelListeAktar(runtime::Thread& thread, Browse& list,
                      const std::vector<ExportedColumn>& formatted);
 

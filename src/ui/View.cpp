@@ -186,7 +186,7 @@ std::vector<ViewRow> View::walk(int n) {
     std::vector<ViewRow> rows;
     ViewRow row;
     while (static_cast<int>(rows.size()) < n && step(row)) {
-        rows.push_back(row);
+        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -345,7 +345,7 @@ std::vector<ViewRow> View::after(const ViewRow& row, int n) {
                 continue;
             }
         }
-        rows.push_back(r);
+        rows.push_back(std::move(r));
     }
     return rows;
 }

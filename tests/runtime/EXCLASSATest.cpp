@@ -2,6 +2,7 @@
 // under its headings, and the workbook file it leaves, read back with openpyxl.
 #include "runtime/EXCLASSA.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 #include "support/XlsxReader.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace korvelan::runtime {
 namespace {
@@ -299,6 +301,117 @@ TEST_F(ExcelTest, AListUnderItsHeadingsReadBack) {
     EXPECT_EQ(cells["B4"]["format"], "General") << "the number format on its column only";
     EXPECT_EQ(ws["selection"], "A1");
     EXPECT_GT(ws["columns"]["C"]["width"].get<double>(), 10.0);
+}
+
+// The library writes its temporary files unchecked: with the disk full (here every file of
+// the process stops at 1 MiB) the sheet stops mid-row while the file around it still looks
+// whole. Read back, it is found, removed, and the user is told why with its path.
+TEST_F(ExcelTest, AWorkbookCutShortByAFullDiskIsRemovedAndReportedWithItsPath) {
+    for (int row = 1; row <= 40000; ++row) {
+        excel.AddArg(std::string("Demirbaş ") + std::to_string(row * 7919 % 100003), true);
+        excel.AddArg(row * 1.25);
+        excel.AddArg(std::string("Grup ") + std::to_string(row % 97), true);
+        ASSERT_EQ(excel.PutSAVector(row, 1), ExcelOk) << row;
+    }
+    short closed = ExcelOk;
+    {
+        testing::FileSizeLimit fullDisk(1 << 20);
+        closed = excel.CloseExcel();
+    }
+    EXPECT_EQ(closed, ExcelFailed);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].caption, "Excel Aktarımı");
+    EXPECT_EQ(ui.shown[0].icon, runtime::Icon::Error);
+    EXPECT_EQ(
+        ui.shown[0].text.rfind("Excel dosyası yazılamadı:\n" + dir.file("Kitap1.xlsx") + "\n", 0),
+        0u)
+        << ui.shown[0].text;
+    EXPECT_NE(ui.shown[0].text.find("eksik"), std::string::npos) << ui.shown[0].text;
+    EXPECT_TRUE(ui.openedDocuments.empty()) << "a cut file is never opened";
+    EXPECT_TRUE(excel.writtenFile().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no file and no temporary folder left";
+
+    // With room again the next workbook is written whole.
+    ASSERT_EQ(excel.OpenExcel(true, false, true, true), ExcelOk);
+    ASSERT_EQ(excel.AddWBooks(true), ExcelOk);
+    excel.AddArg(std::string("tamam"), true);
+    excel.PutSAVector(1, 1);
+    ASSERT_EQ(excel.CloseExcel(), ExcelOk);
+    EXPECT_EQ(testing::readWorkbook(dir.file("Kitap1.xlsx"))["sheets"][0]["cells"]["A1"]["value"],
+              "tamam");
+}
+
+// A list far longer than the rows the sheet keeps open: its lines and fonts are given over
+// the rows to come before the rows, so every row takes them as it is written; its merges and
+// fitted widths arrive whole; a format given after its rows were written is refused with the
+// failed call's box, never lost unseen.
+TEST_F(ExcelTest, AListLongerThanTheRowsKeptOpenKeepsItsLinesFontsMergesAndWidths) {
+    ListFormat list;
+    list.groups = {"Başl."};
+    list.columns = {{"Kod", "@s10", 1, 0}, {"Ad", "@s40", 2, 1}, {"Miktar", "@n10.2", 3, 1}};
+    constexpr int Records = 3 * EXCLASSA::HeldRows;
+    const std::string longest(45, 'x');
+    int given = 0;
+    const ListSource pages = [&](std::vector<ListRecord>& page) {
+        for (int i = 0; i < 500 && given < Records; ++i, ++given)
+            page.push_back({std::string("K") + std::to_string(given),
+                            given == Records - 1 ? longest : std::string("Masa"),
+                            static_cast<double>(given)});
+        return !page.empty();
+    };
+    excel.GoToSelection(0, 3, 0, false, 0);
+    excel.SetCellFormat(2, "2", "1");
+    ASSERT_EQ(excel.GoToSelection(1, 1, 2, false, 3), ExcelOk);
+    ASSERT_EQ(excel.SetBorders(2, xl::Continuous, xl::Thin, -1), ExcelOk);
+    ASSERT_EQ(excel.SetFont("", 0, true, false, true, false, 700, 255), ExcelOk);
+    ASSERT_EQ(excel.GoToSelection(3, 1, workbook::MaxRow, false, 3), ExcelOk);
+    ASSERT_EQ(excel.SetBorders(2, xl::Continuous, xl::Thin, -1), ExcelOk);
+    ASSERT_EQ(excel.SetFont("", 0, true, false, true, false, 400, -1), ExcelOk);
+    ASSERT_EQ(excel.PutSArray(1, 1, list, true, false, 2, true, pages, "-1"), Records);
+    const workbook::Range data{3, 1, Records + 2, 3};
+    EXPECT_EQ(excel.currentRange(), data);
+    EXPECT_GT(excel.sheet()->releasedThrough(), 2) << "the first rows are in the file already";
+    EXPECT_LE(excel.sheet()->cells().size(), static_cast<std::size_t>(EXCLASSA::HeldRows) + 1);
+    // Too late for the first data row: refused, with the box of a refused call.
+    ASSERT_EQ(excel.GoToSelection(3, 1, 3, false, 3), ExcelOk);
+    EXPECT_EQ(excel.SetFont("", 0, true, false, true, false, 700, 0), ExcelFailed);
+    EXPECT_EQ(excel.SetBorders(1, xl::Double, xl::Thick, -1), ExcelFailed);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].caption, "Range");
+    EXPECT_EQ(ui.shown[0].text, "Unknown Error! ErrorCode=800A03ECH");
+    ui.shown.clear();
+    excel.GoToSelection(0, 0, 0, false, 0);
+    ASSERT_EQ(excel.AutoFit(0), ExcelOk);
+    excel.GoToSelection(1, 1, 0, false, 0);
+    ASSERT_EQ(excel.CloseExcel(), ExcelOk);
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+
+    const nlohmann::json ws = testing::readWorkbook(dir.file("Kitap1.xlsx"))["sheets"][0];
+    EXPECT_EQ(ws["merged"], nlohmann::json::array({"A1:A2", "B1:C1"}));
+    const nlohmann::json& cells = ws["cells"];
+    EXPECT_EQ(cells["A1"]["value"], "Kod");
+    EXPECT_EQ(cells["B1"]["value"], "Başl.");
+    EXPECT_EQ(cells["C2"]["value"], "Miktar");
+    for (const char* h : {"A1", "B1", "C2"}) {
+        EXPECT_TRUE(cells[h]["bold"]) << h;
+        EXPECT_EQ(cells[h]["color"], "FF0000") << h;
+        EXPECT_EQ(cells[h]["bottom"]["style"], "thin") << h;
+    }
+    const std::string last = std::to_string(Records + 2);
+    for (const std::string& c :
+         {std::string("A3"), std::string("C3"), std::string("B1500"), "A" + last, "C" + last}) {
+        SCOPED_TRACE(c);
+        for (const char* edge : {"left", "top", "bottom", "right"})
+            EXPECT_EQ(cells[c][edge]["style"], "thin") << edge;
+        EXPECT_FALSE(cells[c]["bold"]);
+        EXPECT_EQ(cells[c]["color"], "000000");
+    }
+    EXPECT_EQ(cells["A" + last]["value"], "K" + std::to_string(Records - 1));
+    EXPECT_EQ(cells["C" + last]["value"], Records - 1);
+    EXPECT_EQ(cells["C" + last]["format"], "#,##0.00");
+    EXPECT_FALSE(cells.contains("A" + std::to_string(Records + 3)));
+    // The widest name came in the very last row: 45 letters and the margin.
+    EXPECT_NEAR(ws["columns"]["B"]["width"].get<double>(), 46.71, 0.05);
 }
 
 TEST_F(ExcelTest, AFileThatCannotBeWrittenOrOpenedIsReportedWithItsPath) {

@@ -150,20 +150,43 @@ void Sheet::patch(Cell& cell, const Style& patch, Patched& memo) {
 // The row's cells, made when the row is new: a new row takes at once every format kept for
 // it, in the order they were given.
 RowCells& Sheet::row(int row) {
-    auto it = rows_.find(row);
-    if (it != rows_.end())
+    if (last_.cells && last_.row == row)
+        return *last_.cells;
+    auto it = rows_.lower_bound(row);
+    if (it != rows_.end() && it->first == row) {
+        last_.row = row;
+        last_.cells = &it->second;
         return it->second;
-    RowCells& cells = rows_[row];
+    }
+    RowCells& cells = rows_.emplace_hint(it, row, RowCells{})->second;
+    last_.row = row;
+    last_.cells = &cells;
     highestRow_ = std::max(highestRow_, row);
-    for (Kept& k : kept_) {
-        if (row < k.range.firstRow || row > k.range.lastRow)
-            continue;
+    std::vector<std::size_t> over;
+    for (std::size_t i = 0; i < kept_.size(); ++i)
+        if (row >= kept_[i].range.firstRow && row <= kept_[i].range.lastRow)
+            over.push_back(i);
+    if (over.empty())
+        return cells;
+    // A row with a format of its own starts from other formats than the last one.
+    const bool plain = !rowStyles_.count(row);
+    if (plain && recipeValid_ && over == recipeKept_) {
+        cells = recipe_;
+        return cells;
+    }
+    for (std::size_t i : over) {
+        Kept& k = kept_[i];
         for (int column = k.range.firstColumn; column <= k.range.lastColumn; ++column) {
             const auto at = static_cast<std::size_t>(column - 1);
             if (k.existingOnly && (at >= cells.size() || !cells[at]))
                 continue;
             this->patch(materialize(cells, row, column), k.patch, k.memo);
         }
+    }
+    recipeValid_ = plain;
+    if (plain) {
+        recipeKept_ = std::move(over);
+        recipe_ = cells;
     }
     return cells;
 }
@@ -233,18 +256,23 @@ bool Sheet::keptOver(const Range& range) const {
     });
 }
 
-void Sheet::keep(const Range& range, const Style& patch, bool existingOnly) {
-    kept_.push_back({range, patch, existingOnly, range.firstRow - 1, {}});
+void Sheet::keep(const Range& range, const Style& patch, bool existingOnly, bool open) {
+    recipeValid_ = false;
+    kept_.push_back({range, patch, existingOnly, open, range.firstRow - 1, {}});
 }
 
 bool Sheet::format(const Range& range, const Style& patch) {
+    return format(range, patch, range.lastRow >= MaxRow);
+}
+
+bool Sheet::format(const Range& range, const Style& patch, bool open) {
     if (!range.valid() || range.firstRow <= releasedThrough_)
         return false;
     Patched memo;
     // A whole format given after a kept one must still lie over it in the rows to come.
     const bool overKept = (range.wholeColumns() || range.wholeRows()) && keptOver(range);
     if (overKept)
-        keep(range, patch, true);
+        keep(range, patch, true, true);
     if (range.wholeColumns() && range.wholeRows()) {
         sheetStyle_.apply(patch);
         for (auto& [row, style] : rowStyles_)
@@ -256,6 +284,7 @@ bool Sheet::format(const Range& range, const Style& patch) {
                 if (c)
                     this->patch(c, patch, memo);
         columnBase_.clear();
+        recipeValid_ = false;
         return true;
     }
     if (range.wholeColumns()) {
@@ -265,13 +294,13 @@ bool Sheet::format(const Range& range, const Style& patch) {
                 materialize(row, column);
         for (auto& [row, cells] : rows_)
             for (int column = range.firstColumn;
-                 column <= range.lastColumn && column <= static_cast<int>(cells.size());
-                 ++column)
+                 column <= range.lastColumn && column <= static_cast<int>(cells.size()); ++column)
                 if (Cell& c = cells[static_cast<std::size_t>(column - 1)])
                     this->patch(c, patch, memo);
         for (int column = range.firstColumn; column <= range.lastColumn; ++column)
             columnStyles_.try_emplace(column, sheetStyle_).first->second.apply(patch);
         columnBase_.clear();
+        recipeValid_ = false;
         return true;
     }
     if (range.wholeRows()) {
@@ -295,9 +324,9 @@ bool Sheet::format(const Range& range, const Style& patch) {
             this->patch(materialize(cells, row, column), patch, memo);
     }
     if (range.lastRow > now)
-        keep({std::max(range.firstRow, now + 1), range.firstColumn, range.lastRow,
-              range.lastColumn},
-             patch, false);
+        keep(
+            {std::max(range.firstRow, now + 1), range.firstColumn, range.lastRow, range.lastColumn},
+            patch, false, open);
     return true;
 }
 
@@ -310,6 +339,11 @@ bool Sheet::setBorder(const Range& range, Edge edge, const Border& border) {
         return s;
     };
     const Range& r = range;
+    // The lines of a range that runs to the sheet's end lie over the rows written in it.
+    const bool open = r.lastRow >= MaxRow;
+    auto format = [&](const Range& part, const Style& patch) {
+        return this->format(part, patch, open);
+    };
     switch (edge) {
     case Edge::Left:
         if (!r.wholeRows())
@@ -357,8 +391,7 @@ bool Sheet::setBorder(const Range& range, Edge edge, const Border& border) {
 
 bool Sheet::merge(const Range& range) {
     if (!range.valid() || range.wholeColumns() || range.wholeRows() ||
-        (range.rowCount() == 1 && range.columnCount() == 1) ||
-        range.firstRow <= releasedThrough_)
+        (range.rowCount() == 1 && range.columnCount() == 1) || range.firstRow <= releasedThrough_)
         return false;
     for (const Range& m : merges_)
         if (m.firstRow <= range.lastRow && range.firstRow <= m.lastRow &&
@@ -393,7 +426,7 @@ std::optional<Range> Sheet::usedRange() const {
     // Formats kept for rows to come make their cells as a spreadsheet would, except those
     // that run to the sheet's end.
     for (const Kept& k : kept_)
-        if (!k.existingOnly && k.range.lastRow < MaxRow)
+        if (!k.existingOnly && !k.open)
             take(k.range.firstRow, k.range.firstColumn, k.range.lastRow, k.range.lastColumn);
     return r;
 }
@@ -411,15 +444,18 @@ bool Sheet::measureFrom(int firstRow) {
     if (firstRow < 1 || firstRow <= releasedThrough_)
         return false;
     measured_[firstRow];
+    // The new measure has seen none of the values measured so far.
+    seen_.clear();
     return true;
 }
 
 // The width a cell's value takes, in characters of the default font and a margin.
 double Sheet::shownWidth(const Cell& c) const {
     const Style& style = c.style();
-    const std::string shown = displayText(c.value, style.numberFormat.value_or(""));
+    const auto* text = std::get_if<std::string>(&c.value);
     // Bold and larger letters take more room than the default font's.
-    double width = static_cast<double>(characters(shown));
+    double width = static_cast<double>(
+        characters(text ? *text : displayText(c.value, style.numberFormat.value_or(""))));
     if (style.bold.value_or(false))
         width *= 1.1;
     width *= style.fontSize.value_or(11.0) / 11.0;
@@ -439,7 +475,35 @@ void Sheet::measure(int row, const RowCells& cells) {
         if (std::any_of(spread.begin(), spread.end(),
                         [&](const Range* m) { return m->contains(row, column); }))
             continue;
-        const double width = shownWidth(c);
+        double width = 0;
+        if (const auto* n = std::get_if<double>(&c.value)) {
+            if (at >= seen_.size())
+                seen_.resize(at + 1);
+            auto m = std::find_if(seen_[at].begin(), seen_[at].end(),
+                                  [&](const Measured& x) { return x.style == c.format.get(); });
+            if (m == seen_[at].end()) {
+                seen_[at].push_back({c.format.get()});
+                m = seen_[at].end() - 1;
+            }
+            const std::string& f = c.style().numberFormat.value_or(std::string());
+            const std::string_view section = std::string_view(f).substr(0, f.find(';'));
+            const bool general = section.empty() || section == "General" || section == "@";
+            if (!general && section.find_first_of("dy") != std::string_view::npos) {
+                if (m->dateWidth < 0)
+                    m->dateWidth = shownWidth(c);
+                width = m->dateWidth;
+            } else if (!general) {
+                double& largest = m->largest[*n < 0 ? 1 : 0];
+                if (std::fabs(*n) <= largest)
+                    continue; // no wider than one already measured
+                largest = std::fabs(*n);
+                width = shownWidth(c);
+            } else {
+                width = shownWidth(c);
+            }
+        } else {
+            width = shownWidth(c);
+        }
         for (auto& [from, widest] : measured_) {
             if (from > row)
                 break;
@@ -492,7 +556,7 @@ bool Sheet::releaseRows(int throughRow, const std::function<bool(const SheetRow&
     // spreadsheet holds the blank cells of a formatted range; not for a format that runs
     // to the sheet's end.
     for (std::size_t i = 0; i < kept_.size(); ++i) {
-        if (kept_[i].existingOnly || kept_[i].range.lastRow >= MaxRow)
+        if (kept_[i].existingOnly || kept_[i].open)
             continue;
         const int last = std::min(kept_[i].range.lastRow, throughRow);
         for (int r = std::max(kept_[i].madeThrough + 1, releasedThrough_ + 1); r <= last; ++r)
@@ -500,6 +564,8 @@ bool Sheet::releaseRows(int throughRow, const std::function<bool(const SheetRow&
         kept_[i].madeThrough = std::max(kept_[i].madeThrough, last);
     }
     bool ok = true;
+    if (last_.row <= throughRow)
+        last_.cells = nullptr;
     auto cells = rows_.begin();
     auto styles = rowStyles_.begin();
     while (true) {
@@ -537,7 +603,8 @@ bool Sheet::releaseRows(int throughRow, const std::function<bool(const SheetRow&
     }
     releasedThrough_ = throughRow;
     std::erase_if(merges_, [&](const Range& m) { return m.lastRow <= throughRow; });
-    std::erase_if(kept_, [&](const Kept& k) { return k.range.lastRow <= throughRow; });
+    if (std::erase_if(kept_, [&](const Kept& k) { return k.range.lastRow <= throughRow; }))
+        recipeValid_ = false;
     for (Kept& k : kept_)
         k.range.firstRow = std::max(k.range.firstRow, throughRow + 1);
     return ok;

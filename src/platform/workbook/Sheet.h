@@ -137,9 +137,9 @@ using RowCells = std::vector<Cell>;
 // A row as it leaves the sheet for the file.
 struct SheetRow {
     int row = 0;
-    const RowCells* cells = nullptr;    // null: a row with a format and no cells
-    const Style* style = nullptr;       // the row's own format, when it has one
-    std::vector<Range> merges;          // the merged ranges whose last row this is
+    const RowCells* cells = nullptr; // null: a row with a format and no cells
+    const Style* style = nullptr;    // the row's own format, when it has one
+    std::vector<Range> merges;       // the merged ranges whose last row this is
 };
 
 class Sheet {
@@ -224,6 +224,7 @@ private:
         Range range;
         Style patch;
         bool existingOnly = false;
+        bool open = false;   // given over rows to the sheet's end: makes no rows of its own
         int madeThrough = 0; // the rows of range made at release, up to this one
         // The formats before and after patch, so the cells of one format share one after.
         std::vector<std::pair<const Style*, std::shared_ptr<const Style>>> memo;
@@ -240,13 +241,27 @@ private:
     // before the patch share one after it.
     using Patched = std::vector<std::pair<const Style*, std::shared_ptr<const Style>>>;
     void patch(Cell& cell, const Style& patch, Patched& memo);
-    void keep(const Range& range, const Style& patch, bool existingOnly);
+    void keep(const Range& range, const Style& patch, bool existingOnly, bool open);
+    // format, with open set for a part of a range that ran to the sheet's end.
+    bool format(const Range& range, const Style& patch, bool open);
     bool keptOver(const Range& range) const;
     void measure(int row, const RowCells& cells);
     double shownWidth(const Cell& c) const;
 
     std::string name_;
-    std::map<int, RowCells> rows_;                      // by row
+    std::map<int, RowCells> rows_; // by row
+    // The row last found, as rows are mostly written one cell after another; a copy of
+    // the sheet starts without it, as it points into this sheet's rows.
+    struct LastRow {
+        int row = 0;
+        RowCells* cells = nullptr;
+        LastRow() = default;
+        LastRow(const LastRow&) {}
+        LastRow& operator=(const LastRow&) {
+            cells = nullptr;
+            return *this;
+        }
+    } last_;
     std::vector<std::shared_ptr<const Style>> formats_; // the formats the cells share
     std::map<int, Style> rowStyles_;
     std::map<int, Style> columnStyles_;
@@ -255,6 +270,11 @@ private:
     // own (index column - 1); emptied when a column's or the sheet's format changes.
     std::vector<std::shared_ptr<const Style>> columnBase_;
     std::vector<Kept> kept_;
+    // The cells the kept formats made in the last new row, and which of them lay over it:
+    // the next row they all lie over takes the same cells without working them out again.
+    std::vector<std::size_t> recipeKept_;
+    RowCells recipe_;
+    bool recipeValid_ = false;
     std::vector<Range> merges_;
     std::map<int, double> widths_;
     int zoom_ = 100;
@@ -265,6 +285,15 @@ private:
     // The widest shown value of each column in the rows handed over, from each measured
     // first row down.
     std::map<int, std::map<int, double>> measured_;
+    // For each column, the formats already measured in it: a number shown with fixed
+    // decimals is no wider than a larger one of its sign, a date as wide as any other of its
+    // format, so most values need no text to be measured.
+    struct Measured {
+        const Style* style;
+        double largest[2] = {-1, -1}; // the largest magnitude measured, positive and negative
+        double dateWidth = -1;        // a date format's width, once measured
+    };
+    std::vector<std::vector<Measured>> seen_;
 };
 
 // The text a value shows under a number format, near enough to size a column: numbers

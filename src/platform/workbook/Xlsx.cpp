@@ -189,8 +189,8 @@ struct SheetFile {
 };
 
 struct WorkbookFile::Book {
-    std::string folder;  // the private folder beside the workbook
-    std::string file;    // the workbook inside it until it is placed
+    std::string folder; // the private folder beside the workbook
+    std::string file;   // the workbook inside it until it is placed
     lxw_workbook* book = nullptr;
     std::unique_ptr<Formats> formats;
     Errors check;
@@ -226,9 +226,10 @@ struct WorkbookFile::Book {
                     written = writeCell(sf.ws, row, static_cast<lxw_col_t>(at), (*r.cells)[at]) ||
                               written;
         for (const Range& m : r.merges) {
-            const Cell* first = r.cells && static_cast<std::size_t>(m.firstColumn) <= r.cells->size()
-                                    ? &(*r.cells)[static_cast<std::size_t>(m.firstColumn - 1)]
-                                    : nullptr;
+            const Cell* first =
+                r.cells && static_cast<std::size_t>(m.firstColumn) <= r.cells->size()
+                    ? &(*r.cells)[static_cast<std::size_t>(m.firstColumn - 1)]
+                    : nullptr;
             check(worksheet_merge_range(sf.ws, static_cast<lxw_row_t>(m.firstRow - 1),
                                         static_cast<lxw_col_t>(m.firstColumn - 1), row,
                                         static_cast<lxw_col_t>(m.lastColumn - 1), "",
@@ -237,8 +238,9 @@ struct WorkbookFile::Book {
                 for (int column = m.firstColumn; column <= m.lastColumn; ++column)
                     if (static_cast<std::size_t>(column) <= r.cells->size())
                         if (const Cell& c = (*r.cells)[static_cast<std::size_t>(column - 1)])
-                            written = writeCell(sf.ws, row, static_cast<lxw_col_t>(column - 1), c) ||
-                                      written;
+                            written =
+                                writeCell(sf.ws, row, static_cast<lxw_col_t>(column - 1), c) ||
+                                written;
         }
         if (written)
             ++sf.rows;
@@ -256,8 +258,8 @@ struct WorkbookFile::Book {
 WorkbookFile::WorkbookFile(const std::string& folder) : book_(std::make_unique<Book>()) {
     std::string dir = (std::filesystem::path(folder) / ".korvelan-xlsx-XXXXXX").string();
     if (!mkdtemp(dir.data())) {
-        error_ = "Geçici dosyalar için klasör açılamadı: " + folder + " (" + systemError(errno) +
-                 ")";
+        error_ =
+            "Geçici dosyalar için klasör açılamadı: " + folder + " (" + systemError(errno) + ")";
         return;
     }
     book_->folder = dir;
@@ -389,8 +391,8 @@ std::size_t worksheetNumber(std::string_view name) {
     if (name.rfind(WorksheetPart, 0) != 0 || name.size() <= WorksheetPart.size() + 4 ||
         name.substr(name.size() - 4) != ".xml")
         return 0;
-    const std::string digits(name.substr(WorksheetPart.size(),
-                                         name.size() - 4 - WorksheetPart.size()));
+    const std::string digits(
+        name.substr(WorksheetPart.size(), name.size() - 4 - WorksheetPart.size()));
     return digits.find_first_not_of("0123456789") == std::string::npos
                ? static_cast<std::size_t>(std::strtoul(digits.c_str(), nullptr, 10))
                : 0;
@@ -408,8 +410,8 @@ std::string verifyXlsx(const std::string& path, const std::vector<long>& rows) {
     if (!zip) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);
-        std::string why = "Yazılan dosya geri okunamadı (" + std::string(zip_error_strerror(&e)) +
-                          ").";
+        std::string why =
+            "Yazılan dosya geri okunamadı (" + std::string(zip_error_strerror(&e)) + ").";
         zip_error_fini(&e);
         return why;
     }
