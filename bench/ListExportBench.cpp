@@ -2,7 +2,8 @@
 // read and written as a workbook under the list's headings, timed beside its floor (raw
 // SQLite reading the same rows through the same index, and libxlsxwriter in its
 // constant-memory mode writing the same cells with one ready-made format per column), with
-// the peak memory each adds above the program's own before it.
+// the peak memory each adds above the program's own before it; three runs of each in turn,
+// min and median.
 // Usage: bench_ListExportBench [assets]. Without a count it runs itself for 100,000 and
 // for 300,000 assets, each in a process of its own so that each peak is its own.
 #include "AssetRegister.h"
@@ -20,6 +21,7 @@
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,25 +165,38 @@ int main(int argc, char** argv) {
     list->open(&area);
     QApplication::processEvents();
 
-    const long before = startPeak();
-    auto start = Clock::now();
-    list->excelButton()->click();
-    const double ours = secondsSince(start);
-    const long after = peakSince();
+    // Three runs of each, ours and the floor in turn, so that both meet the same load.
+    constexpr int Runs = 3;
+    std::vector<double> ours, floors;
+    long before = 0, peak = 0, floorPeak = 0;
+    std::uintmax_t size = 0;
     const auto written = folder / "out" / "Kitap1.xlsx";
-    const auto size = std::filesystem::exists(written) ? std::filesystem::file_size(written) : 0;
+    for (int run = 0; run < Runs; ++run) {
+        std::filesystem::remove(written);
+        const long rss = startPeak();
+        const auto start = Clock::now();
+        list->excelButton()->click();
+        ours.push_back(secondsSince(start));
+        before = std::max(before, rss);
+        peak = std::max(peak, peakSince() - rss);
+        size = std::filesystem::exists(written) ? std::filesystem::file_size(written) : 0;
 
-    const long floorBefore = startPeak();
-    const double floor =
-        floorSeconds((folder / "Dat" / "Korvelan.Db").string(), (folder / "floor.xlsx").string());
-    const long floorAfter = peakSince();
-    std::printf("asset list export over %d assets (%d held): ours %.2f s, floor %.2f s, "
-                "ratio %.2f\n",
-                count, count - count / 20, ours, floor, floor > 0 ? ours / floor : 0.0);
-    std::printf("  workbook %.1f MB; memory %.0f MB before the export, peak %.0f MB "
-                "(+%.0f MB); the floor's peak +%.0f MB\n",
-                static_cast<double>(size) / 1e6, before / 1024.0, after / 1024.0,
-                (after - before) / 1024.0, (floorAfter - floorBefore) / 1024.0);
+        const long floorRss = startPeak();
+        floors.push_back(floorSeconds((folder / "Dat" / "Korvelan.Db").string(),
+                                      (folder / "floor.xlsx").string()));
+        floorPeak = std::max(floorPeak, peakSince() - floorRss);
+        std::printf("  run %d: ours %.2f s, floor %.2f s\n", run + 1, ours.back(), floors.back());
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(floors.begin(), floors.end());
+    std::printf("asset list export over %d assets (%d held): ours %.2f/%.2f s, floor %.2f/%.2f "
+                "s (min/median), ratio %.2f/%.2f\n",
+                count, count - count / 20, ours[0], ours[Runs / 2], floors[0], floors[Runs / 2],
+                ours[0] / floors[0], ours[Runs / 2] / floors[Runs / 2]);
+    std::printf("  workbook %.1f MB; memory %.0f MB before the export, its peak +%.0f MB above "
+                "it; the floor's peak +%.0f MB\n",
+                static_cast<double>(size) / 1e6, before / 1024.0, peak / 1024.0,
+                floorPeak / 1024.0);
     list->close();
     QApplication::processEvents();
     std::filesystem::remove_all(folder);

@@ -782,14 +782,17 @@ short EXCLASSA::PutSArray(int firstRow, int firstColumn, const ListFormat& list,
     for (const ListColumn& c : list.columns)
         formats.push_back(PicToNumFormat(c.picture));
     const std::string_view marked = text::trimRight(textColumns);
-    auto textColumn = [&](int i) {
-        if (formats[static_cast<std::size_t>(i)].valueKind != ValueText || marked.empty() ||
-            marked == "0")
-            return false;
-        return marked == "-1" ||
-               marked.find(std::to_string(list.columns[static_cast<std::size_t>(i)].field)) !=
-                   std::string_view::npos;
-    };
+    std::vector<bool> texts;
+    for (int i = 0; i < columns; ++i) {
+        const bool text = formats[static_cast<std::size_t>(i)].valueKind == ValueText &&
+                          !marked.empty() && marked != "0" &&
+                          (marked == "-1" ||
+                           marked.find(std::to_string(
+                               list.columns[static_cast<std::size_t>(i)].field)) !=
+                               std::string_view::npos);
+        texts.push_back(text);
+    }
+    auto textColumn = [&](int i) { return texts[static_cast<std::size_t>(i)]; };
     const int dataRow = row;
     const int lastColumn = firstColumn + columns - 1;
     if (fit)

@@ -180,7 +180,7 @@ public:
     short CloseExcel();
 
     // The rows a worksheet keeps open behind the last one written.
-    static constexpr int HeldRows = 1000;
+    static constexpr int HeldRows = 256;
 
     // The worksheet as it stands, its rows not yet written (null before AddWBooks), the
     // current range (none without one), and the file the last CloseExcel wrote (empty

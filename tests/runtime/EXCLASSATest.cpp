@@ -398,8 +398,8 @@ TEST_F(ExcelTest, AListLongerThanTheRowsKeptOpenKeepsItsLinesFontsMergesAndWidth
         EXPECT_EQ(cells[h]["bottom"]["style"], "thin") << h;
     }
     const std::string last = std::to_string(Records + 2);
-    for (const std::string& c :
-         {std::string("A3"), std::string("C3"), std::string("B1500"), "A" + last, "C" + last}) {
+    for (const std::string& c : {std::string("A3"), std::string("C3"),
+                                 "B" + std::to_string(Records / 2), "A" + last, "C" + last}) {
         SCOPED_TRACE(c);
         for (const char* edge : {"left", "top", "bottom", "right"})
             EXPECT_EQ(cells[c][edge]["style"], "thin") << edge;

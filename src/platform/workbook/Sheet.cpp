@@ -455,7 +455,7 @@ double Sheet::shownWidth(const Cell& c) const {
     const auto* text = std::get_if<std::string>(&c.value);
     // Bold and larger letters take more room than the default font's.
     double width = static_cast<double>(
-        characters(text ? *text : displayText(c.value, style.numberFormat.value_or(""))));
+        text ? characters(*text) : characters(displayText(c.value, style.numberFormat.value_or(""))));
     if (style.bold.value_or(false))
         width *= 1.1;
     width *= style.fontSize.value_or(11.0) / 11.0;
@@ -482,17 +482,22 @@ void Sheet::measure(int row, const RowCells& cells) {
             auto m = std::find_if(seen_[at].begin(), seen_[at].end(),
                                   [&](const Measured& x) { return x.style == c.format.get(); });
             if (m == seen_[at].end()) {
-                seen_[at].push_back({c.format.get()});
+                Measured seen{c.format.get()};
+                const std::string f = c.style().numberFormat.value_or(std::string());
+                const std::string_view section = std::string_view(f).substr(0, f.find(';'));
+                seen.kind = section.empty() || section == "General" || section == "@"
+                                ? Measured::General
+                            : section.find_first_of("dy") != std::string_view::npos
+                                ? Measured::Date
+                                : Measured::Fixed;
+                seen_[at].push_back(seen);
                 m = seen_[at].end() - 1;
             }
-            const std::string& f = c.style().numberFormat.value_or(std::string());
-            const std::string_view section = std::string_view(f).substr(0, f.find(';'));
-            const bool general = section.empty() || section == "General" || section == "@";
-            if (!general && section.find_first_of("dy") != std::string_view::npos) {
+            if (m->kind == Measured::Date) {
                 if (m->dateWidth < 0)
                     m->dateWidth = shownWidth(c);
                 width = m->dateWidth;
-            } else if (!general) {
+            } else if (m->kind == Measured::Fixed) {
                 double& largest = m->largest[*n < 0 ? 1 : 0];
                 if (std::fabs(*n) <= largest)
                     continue; // no wider than one already measured
@@ -507,8 +512,9 @@ void Sheet::measure(int row, const RowCells& cells) {
         for (auto& [from, widest] : measured_) {
             if (from > row)
                 break;
-            double& w = widest[column];
-            w = std::max(w, width);
+            if (widest.size() <= at)
+                widest.resize(at + 1, 0.0);
+            widest[at] = std::max(widest[at], width);
         }
     }
 }
@@ -521,9 +527,11 @@ bool Sheet::fitColumns(const Range& range) {
         const auto m = measured_.find(range.firstRow);
         if (m == measured_.end() || range.lastRow < releasedThrough_)
             return false;
-        for (const auto& [column, width] : m->second)
-            if (column >= range.firstColumn && column <= range.lastColumn)
-                widest[column] = width;
+        for (std::size_t at = 0; at < m->second.size(); ++at) {
+            const int column = static_cast<int>(at) + 1;
+            if (m->second[at] > 0 && column >= range.firstColumn && column <= range.lastColumn)
+                widest[column] = m->second[at];
+        }
     }
     for (auto it = rows_.lower_bound(range.firstRow);
          it != rows_.end() && it->first <= range.lastRow; ++it) {

@@ -282,14 +282,16 @@ private:
     int highestRow_ = 0;
     int releasedThrough_ = 0;
     std::optional<Range> released_; // the used rectangle of the rows handed over
-    // The widest shown value of each column in the rows handed over, from each measured
-    // first row down.
-    std::map<int, std::map<int, double>> measured_;
+    // The widest shown value of each column (index column - 1; 0 for none) in the rows
+    // handed over, from each measured first row down.
+    std::map<int, std::vector<double>> measured_;
     // For each column, the formats already measured in it: a number shown with fixed
     // decimals is no wider than a larger one of its sign, a date as wide as any other of its
     // format, so most values need no text to be measured.
     struct Measured {
+        enum Kind { General, Date, Fixed }; // how its number format shows a number
         const Style* style;
+        Kind kind = General;
         double largest[2] = {-1, -1}; // the largest magnitude measured, positive and negative
         double dateWidth = -1;        // a date format's width, once measured
     };

@@ -432,7 +432,8 @@ std::string verifyXlsx(const std::string& path, const std::vector<long>& rows) {
         std::string head, tail;
         zip_uint64_t total = 0;
         long rowElements = 0;
-        std::string carry; // the end of the previous piece, for a tag cut in two
+        bool rowsCounted = worksheetNumber(name) != 0;
+        std::string carry; // the last bytes of the previous piece, for a tag cut in two
         bool failed = false;
         while (true) {
             const zip_int64_t n = zip_fread(f, buffer.data(), buffer.size());
@@ -449,12 +450,20 @@ std::string verifyXlsx(const std::string& path, const std::vector<long>& rows) {
             tail.append(piece);
             if (tail.size() > 4096)
                 tail.erase(0, tail.size() - 512);
-            if (worksheetNumber(name) != 0) {
-                std::string joined = carry + std::string(piece);
-                for (std::size_t at = joined.find("<row "); at != std::string::npos;
-                     at = joined.find("<row ", at + 1))
+            if (rowsCounted) {
+                constexpr std::string_view Row = "<row ";
+                // A tag cut between two pieces: the previous piece's end joined to this
+                // one's start, counting only what crosses the cut.
+                const std::string seam = carry + std::string(piece.substr(0, Row.size() - 1));
+                for (std::size_t at = seam.find(Row); at != std::string::npos;
+                     at = seam.find(Row, at + 1))
+                    if (at < carry.size())
+                        ++rowElements;
+                for (std::size_t at = piece.find(Row); at != std::string_view::npos;
+                     at = piece.find(Row, at + 1))
                     ++rowElements;
-                carry = joined.size() >= 4 ? joined.substr(joined.size() - 4) : joined;
+                carry = std::string(piece.substr(piece.size() - std::min<std::size_t>(
+                                                                    piece.size(), Row.size() - 1)));
             }
         }
         zip_fclose(f);
