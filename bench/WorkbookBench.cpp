@@ -1,7 +1,8 @@
-// Timing of a list export through the Excel class (headings, the block of rows, borders,
-// fonts, fitted columns, the file) against its floor: libxlsxwriter writing the same
-// cells with one ready-made format per column and nothing of ours in between. Prints
-// seconds and the ratio ours / floor. Usage: bench_WorkbookBench [N...] (default 10000).
+// Timing of a list export through the Excel class (borders and fonts given over the rows to
+// come, the headings, the block of rows, fitted columns, the file read back) against its
+// floor: libxlsxwriter in its constant-memory mode writing the same cells with one
+// ready-made format per column and nothing of ours in between. Prints seconds and the ratio
+// ours / floor. Usage: bench_WorkbookBench [N...] (default 10000).
 #include "ListFloorFormats.h"
 #include "runtime/EXCLASSA.h"
 #include "runtime/Ui.h"
@@ -65,12 +66,13 @@ double ours(const std::vector<runtime::ListRecord>& rows, const std::string& fol
         excel.GoToSelection(0, c, 0, false, 0);
         excel.SetCellFormat(2, "2", "1");
     }
-    excel.PutSArray(1, 1, list, true, false, 2, true, rows, "-1");
-    excel.SetBorders(2, runtime::xl::Continuous, runtime::xl::Thin, -1);
-    excel.SetFont("", 0, true, false, true, false, 400, -1);
-    excel.UsedRange(1, 1, 2);
+    excel.GoToSelection(1, 1, 2, false, Columns);
     excel.SetBorders(2, runtime::xl::Continuous, runtime::xl::Thin, -1);
     excel.SetFont("", 0, true, false, true, false, 700, 255);
+    excel.GoToSelection(3, 1, workbook::MaxRow, false, Columns);
+    excel.SetBorders(2, runtime::xl::Continuous, runtime::xl::Thin, -1);
+    excel.SetFont("", 0, true, false, true, false, 400, -1);
+    excel.PutSArray(1, 1, list, true, false, 2, true, rows, "-1");
     excel.GoToSelection(0, 0, 0, false, 0);
     excel.AutoFit(0);
     excel.GoToSelection(1, 1, 0, false, 0);
@@ -81,7 +83,9 @@ double ours(const std::vector<runtime::ListRecord>& rows, const std::string& fol
 
 double floor(const std::vector<runtime::ListRecord>& rows, const std::string& path) {
     const auto start = Clock::now();
-    lxw_workbook* book = workbook_new(path.c_str());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     lxw_worksheet* ws = workbook_add_worksheet(book, "Sayfa1");
     const auto [text, date, number] = korvelan::benchsupport::listFloorFormats(book);
     lxw_row_t row = 2;
