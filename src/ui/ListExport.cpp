@@ -4,6 +4,7 @@
 // comes.
 #include "ui/ListExport.h"
 
+#include "platform/store/RecordFile.h"
 #include "platform/text/Text.h"
 #include "platform/workbook/Sheet.h"
 #include "runtime/EXCLASSA.h"
@@ -108,6 +109,13 @@ private:
 // is written and a long list needs the memory of a few pages.
 void write(runtime::Ui& ui, Browse& list, const runtime::ListFormat& format, bool headingRow,
            std::vector<ExportedColumn> formatted) {
+    // The walk only reads: its reads share a snapshot per bounded group rather than one read
+    // transaction each; the list reads one at a time again afterwards.
+    struct Batches {
+        store::RecordFile& file;
+        explicit Batches(store::RecordFile& f) : file(f) { file.readInBatches(true); }
+        ~Batches() { file.readInBatches(false); }
+    } batches(list.view().file());
     ViewPages pages(ui, list);
     // The first page is read before the workbook is begun: a Cancel at once begins none.
     ui.progressOpen({});

@@ -34,6 +34,8 @@ class View {
 public:
     // Reads through file (the thread's instance: reads move its buffer and position).
     explicit View(store::RecordFile& file);
+    // The file it reads, for a walk over the whole view to read it in batches.
+    store::RecordFile& file() { return file_; }
 
     // The key order: key number in declaration order.
     void setKey(int key);
