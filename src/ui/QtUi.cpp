@@ -2,13 +2,13 @@
 // are carried over as blocking queued calls.
 #include "ui/QtUi.h"
 
+#include "ui/FileDialogs.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -72,8 +72,8 @@ int QtUi::message(const std::string& caption, const std::string& text, runtime::
 
 std::string QtUi::chooseFolder(const std::string& caption, const std::string& suggested) {
     auto ask = [&] {
-        return QFileDialog::getExistingDirectory(parentWindow(), QString::fromStdString(caption),
-                                                 QString::fromStdString(suggested))
+        return chooseExistingFolder(parentWindow(), QString::fromStdString(caption),
+                                    QString::fromStdString(suggested))
             .toStdString();
     };
     if (onGuiThread())

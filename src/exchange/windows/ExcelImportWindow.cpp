@@ -6,9 +6,9 @@
 #include "exchange/ExcelKvlAlimTarihOku.h"
 #include "exchange/ExcelTahOku.h"
 #include "runtime/Thread.h"
+#include "ui/FileDialogs.h"
 #include "ui/Worker.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,7 +25,7 @@ QString qs(std::string_view s) {
 }
 
 QString chooseWithDialog(QWidget* parent, const QString& proposed) {
-    return QFileDialog::getOpenFileName(
+    return ui::chooseOpenFile(
         parent, QStringLiteral("Excel Dosyası Seçiniz"), proposed,
         QStringLiteral("Excel 97-2003 Çalışma Kitabı (*.xls *.XLS);;Tüm Dosyalar (*)"));
 }

@@ -6,10 +6,10 @@
 #include "exchange/windows/TransferHeaderPanel.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
+#include "ui/FileDialogs.h"
 #include "ui/Worker.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +35,7 @@ bool datesMissing(const Header& h) {
 }
 
 QString chooseWithDialog(QWidget* parent) {
-    return QFileDialog::getOpenFileName(
+    return ui::chooseOpenFile(
         parent, qs(birlestir::PickerTitle), QString(),
         QStringLiteral("Zip Dosyasi (*.Zip *.zip *.ZIP);;Bütün Dosyalar (*)"));
 }
