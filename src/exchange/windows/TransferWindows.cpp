@@ -10,6 +10,7 @@
 #include "ui/Worker.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,9 +35,11 @@ bool datesMissing(const Header& h) {
            dictionary::getDate(h.data(), ayr::STRH) == 0;
 }
 
+// Opens where the export writes its files (the working folder), whatever folder a picker
+// was last left in.
 QString chooseWithDialog(QWidget* parent) {
     return ui::chooseOpenFile(
-        parent, qs(birlestir::PickerTitle), QString(),
+        parent, qs(birlestir::PickerTitle), QDir::currentPath(),
         QStringLiteral("Zip Dosyasi (*.Zip *.zip *.ZIP);;Bütün Dosyalar (*)"));
 }
 
