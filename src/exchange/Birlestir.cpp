@@ -138,6 +138,8 @@ private:
             failures_.readFailed(assets_, found);
             ++result.failed;
         } else if (replace_) {
+            // The replacement is the incoming record whole, every field from the file, so it
+            // is written whole over whatever is stored now.
             std::memcpy(assets_.buffer(), image.data(), image.size());
             count(assets_, assets_.put(), result.assetsReplaced, result);
         } else {

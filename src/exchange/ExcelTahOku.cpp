@@ -131,24 +131,30 @@ ImportResult readTahakkukWorkbook(runtime::Thread& thread, const std::string& pa
         const char* asset = assets.buffer();
         const std::string code = dictionary::getText(asset, kvl::KORVELANKODU);
         result.shown = code + "/" + dictionary::getText(asset, kvl::KORVELANADI);
-        ui.progressText(result.shown);
         const int year = firstYear(asset);
         const int i = TahakkukYear - year + 1;
+        const bool inYears = i >= 1 && i <= tah::YDOSABITKIYMETDEGERI.dim;
         accruals.clear();
         dictionary::setText(accruals.buffer(), tah::KORVELANKODU, code);
-        if (i < 1 || i > tah::YDOSABITKIYMETDEGERI.dim) {
+        // The row's records are read before its line is shown; the accrual record is
+        // written back right after.
+        const int got = inYears ? accruals.get(tah::keykod) : store::err::Ok;
+        ui.progressText(result.shown);
+        if (!inYears) {
             result.skipped.push_back(
                 {row, code,
                  "İlk dönem yılı " + dictionary::getText(asset, kvl::DONEMYILI) +
                      "; 2004 yılı, kaydın 75 yıllık tahakkuk dizisinin dışında kalıyor."});
-        } else if (const int got = accruals.get(tah::keykod); got == store::err::RecordNotFound) {
+        } else if (got == store::err::RecordNotFound) {
             result.skipped.push_back({row, code, "Tahakkuk kaydı yok."});
         } else if (got != store::err::Ok) {
             result.skipped.push_back(
                 {row, code, "Tahakkuk kaydı okunamadı (" + store::errorText(got) + ")."});
         } else {
             writeRow(accruals.buffer(), sheet, row, i);
-            if (const int put = accruals.put(); put == store::err::Ok) {
+            // Only the year's elements the row set go onto the record as stored now:
+            // another station's edit of any other field or year since the read stays.
+            if (const int put = accruals.putChanges(); put == store::err::Ok) {
                 ++result.taken;
             } else {
                 result.skipped.push_back(

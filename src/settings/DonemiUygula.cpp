@@ -135,7 +135,9 @@ DonemiUygulaResult DonemiUygula(runtime::Thread& thread, int firstMonth, int las
                 ++result.failed;
             } else {
                 derive(asset, *start, accruals == Accruals::Exist);
-                if (failures.check(assets, assets.put())) {
+                // Only the derived fields go onto the asset as stored now: another
+                // station's edit of any other field since the walk read it stays.
+                if (failures.check(assets, assets.putChanges())) {
                     ++result.written;
                 } else {
                     ++result.failed;

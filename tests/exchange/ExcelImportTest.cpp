@@ -8,6 +8,7 @@
 
 #include "dictionary/Field.h"
 #include "platform/calendar/Calendar.h"
+#include "runtime/Thread.h"
 #include "support/AssetSeed.h"
 #include "support/ProcessFixture.h"
 
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace korvelan::exchange {
@@ -223,6 +225,60 @@ TEST_F(AccrualImport, SkipsAndNamesRowsOutsideTheYearsOrWithoutAccrualsAndEndsAt
     EXPECT_EQ(reg.fx.ui.progressTexts[1], "D-001/Ad D-001");
     EXPECT_EQ(r.shown, "2004/Ad 2004");
     EXPECT_EQ(reg.fx.ui.progressCloses, 1);
+}
+
+// Calls the hook once, when the import shows the row of the asset it waits for: the row's
+// accrual record is read by then and written afterwards.
+class StationUi : public testing::ScriptedUi {
+public:
+    void progressText(const std::string& text) override {
+        ScriptedUi::progressText(text);
+        if (hook && text == atLine) {
+            auto once = std::move(hook);
+            hook = nullptr;
+            once();
+        }
+    }
+    std::string atLine;
+    std::function<void()> hook;
+};
+
+// Another station edits D-002's accrual record through its form's path between the row's
+// read and its write: its edits of other fields and of other years stay; the element of
+// 2004 the row sets is the row's.
+TEST_F(AccrualImport, AnotherStationsEditBetweenTheRowsReadAndItsWriteSurvives) {
+    StationUi ui;
+    ui.atLine = "D-002/Ad D-002";
+    int edits = 0;
+    ui.hook = [&] {
+        ++edits;
+        runtime::Thread station(reg.fx.process);
+        ASSERT_TRUE(station.relation(FileId::Tahakkuk).open());
+        runtime::AccessObject& access = station.access(FileId::Tahakkuk);
+        station.file(FileId::Tahakkuk).clear();
+        dictionary::setText(access.buffer(), tah::KORVELANKODU, "D-002");
+        ASSERT_EQ(access.fetch(tah::keykod), runtime::outcome::Done);
+        char* r = access.buffer();
+        dictionary::setReal(r, tah::DUZELTMEYEESASTUTAR, 123);
+        dictionary::setReal(r, tah::YDOSABITKIYMETDEGERI, 88, 1);
+        dictionary::setReal(r, tah::DEGERLEMEFONU, 9, 7);
+        dictionary::setReal(r, tah::YDOSABITKIYMETDEGERI, 555, 5);
+        EXPECT_EQ(access.update(), runtime::outcome::Done) << "acknowledged";
+        station.relation(FileId::Tahakkuk).close();
+    };
+    const ImportResult r = readTahakkukWorkbook(reg.thread, workbook("Tahakkuk.xls"), ui);
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(r.taken, 3);
+    const std::vector<char> d2 = reg.accrual("D-002");
+    ASSERT_FALSE(d2.empty());
+    EXPECT_EQ(dictionary::getReal(d2.data(), tah::DUZELTMEYEESASTUTAR), 123);
+    EXPECT_EQ(dictionary::getReal(d2.data(), tah::YDOSABITKIYMETDEGERI, 1), 88);
+    EXPECT_EQ(dictionary::getReal(d2.data(), tah::DEGERLEMEFONU, 7), 9);
+    EXPECT_EQ(dictionary::getReal(d2.data(), tah::MIKTAR, 5), 3);
+    // The row's own elements of 2004.
+    EXPECT_EQ(dictionary::getReal(d2.data(), tah::YDOSABITKIYMETDEGERI, 5), 10);
+    EXPECT_EQ(dictionary::getReal(d2.data(), tah::DEGERLEMEFONU, 5), 0);
+    EXPECT_EQ(dictionary::getReal(d2.data(), tah::KALANNETDEGER, 5), 1);
 }
 
 TEST(AccrualImportCharacters, ACodeWithACharacterTheAssetFileCannotHoldEndsTheWalkByName) {

@@ -7,10 +7,12 @@
 #include "platform/calendar/Calendar.h"
 #include "platform/store/DiskFault.h"
 #include "runtime/Journal.h"
+#include "runtime/Thread.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -374,6 +376,67 @@ TEST(DonemiUygula, ARunEndedMidwayLeavesItsLineAndOneThatEndedLeavesNone) {
     r.fx.ui.cancel = true;
     EXPECT_TRUE(r.apply(7, 6).cancelled);
     EXPECT_TRUE(namedAtStart().empty());
+}
+
+// Another station edits an asset through its form's path after the walk has read it and
+// before the walk writes it back: the edit of a field the walk does not derive stays, and
+// the fields the walk derives are the walk's.
+TEST(DonemiUygula, AnotherStationsEditBetweenTheWalksReadAndItsWriteSurvives) {
+    struct Case {
+        const char* what;
+        std::function<void(char*)> edit;
+        std::string name; // KVL:KORVELANADI of D-2 afterwards
+        double life;      // KVL:AMORTISMANERITMEYILI afterwards
+        std::string year; // KVL:DONEMYILI afterwards
+        int month;        // KVL:DONEMAY afterwards
+    };
+    const Case cases[] = {
+        {"the name changed", [](char* a) { dictionary::setText(a, kvl::KORVELANADI, "Sandalye"); },
+         "Sandalye", 5, "2009", 9},
+        {"a whole life changed, which the walk leaves as it read it",
+         [](char* a) { dictionary::setReal(a, kvl::AMORTISMANERITMEYILI, 8); }, "Dolap", 8, "2009",
+         9},
+        {"the first month changed, which the walk derives",
+         [](char* a) {
+             dictionary::setShort(a, kvl::DONEMAY, 4);
+             dictionary::setText(a, kvl::KORVELANADI, "Raf");
+         },
+         "Raf", 5, "2009", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Register r;
+        r.add({"D-1", "Masa", day(2010, 3, 15)});
+        r.add({"D-2", "Dolap", day(2010, 3, 15)});
+        r.add({"D-3", "Kapak", day(2010, 3, 15)});
+        int edits = 0;
+        const DonemiUygulaResult result =
+            DonemiUygula(r.thread, 7, 6, r.fx.ui, [&](const std::string& line) {
+                if (line != "D-2 Dolap") {
+                    return;
+                }
+                ++edits;
+                runtime::Thread station(r.fx.process);
+                ASSERT_TRUE(station.relation(FileId::Korvelan).open());
+                runtime::AccessObject& access = station.access(FileId::Korvelan);
+                station.file(FileId::Korvelan).clear();
+                dictionary::setText(access.buffer(), kvl::KORVELANKODU, "D-2");
+                ASSERT_EQ(access.fetch(kvl::keykod), runtime::outcome::Done);
+                c.edit(access.buffer());
+                EXPECT_EQ(access.update(), runtime::outcome::Done) << "acknowledged";
+                station.relation(FileId::Korvelan).close();
+            });
+        EXPECT_EQ(edits, 1);
+        EXPECT_TRUE(result.complete());
+        EXPECT_EQ(result.written, 3);
+        EXPECT_TRUE(r.fx.ui.shown.empty());
+        const std::vector<char> asset = r.stored("D-2");
+        EXPECT_EQ(dictionary::getText(asset.data(), kvl::KORVELANADI), c.name);
+        EXPECT_EQ(dictionary::getReal(asset.data(), kvl::AMORTISMANERITMEYILI), c.life);
+        EXPECT_EQ(dictionary::getText(asset.data(), kvl::DONEMYILI), c.year);
+        EXPECT_EQ(dictionary::getShort(asset.data(), kvl::DONEMAY), c.month);
+        EXPECT_EQ(r.firstYear("D-3"), "2009");
+    }
 }
 
 } // namespace
