@@ -141,7 +141,8 @@ CopyResult tahakkukOTahakkukAktar(runtime::Thread& thread, const std::string& fr
         const ReadBatches accrualReads(accruals); // the copy only reads them
         accruals.clear();
         dictionary::setText(accruals.buffer(), tah::KORVELANKODU, from);
-        const std::int64_t total = accruals.records();
+        // The walk goes over the code's key, so its length is what that key holds.
+        const std::int64_t total = accruals.recordsInKey(tah::keykod);
         std::int64_t walked = 0;
         int code = accruals.setKeyFrom(tah::keykod);
         const bool lastGiven = !blank(to);
@@ -158,12 +159,15 @@ CopyResult tahakkukOTahakkukAktar(runtime::Thread& thread, const std::string& fr
             }
             const std::string stored(accrual + tah::KORVELANKODU.offset, tah::KORVELANKODU.size);
             ui.progressText(text::cutToBytes(text::toUtf8(stored), LineWidth));
-            previous.clear();
-            std::memcpy(previous.buffer() + otah::KORVELANKODU.offset, stored.data(),
-                        stored.size());
             // Every field the copy computes is the copy's, the last writer's; a field it
             // does not compute (none, while the layouts pair whole) is kept as stored.
             const bool whole = copiedWhole();
+            // A whole copy writes every byte of the buffer: the lookup needs the code alone.
+            if (!whole) {
+                previous.clear();
+            }
+            std::memcpy(previous.buffer() + otah::KORVELANKODU.offset, stored.data(),
+                        stored.size());
             const int found = whole ? previous.locate(otah::keykod) : previous.get(otah::keykod);
             if (found != 0 && failures.readFailed(previous, found)) {
                 continue; // not known to be missing: adding one could not be right

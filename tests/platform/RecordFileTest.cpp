@@ -190,6 +190,47 @@ TEST_F(RecordFileTest, BlankValuesLeftOutOfKeyAreNeitherRefusedNorFound) {
     EXPECT_EQ(walk(file, AssetName).size(), 4u);
 }
 
+// Each key's count is the number of records a walk over it delivers, as records are
+// added, rekeyed and removed.
+TEST_F(RecordFileTest, RecordsInAKeyAreTheRecordsItsWalkDelivers) {
+    const std::string name = createFile(AssetLayout, "asset.db");
+    RecordFile file(AssetLayout);
+    ASSERT_EQ(file.open(name), err::Ok);
+    const auto walked = [&](int key) {
+        EXPECT_EQ(file.setKey(key), err::Ok);
+        return static_cast<std::int64_t>(walk(file, AssetName).size());
+    };
+    const auto expectCounts = [&](std::int64_t all, std::int64_t coded) {
+        EXPECT_EQ(file.records(), all);
+        for (const int key : {CodeKey, GroupKey, DateKey}) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(file.recordsInKey(key), walked(key));
+        }
+        EXPECT_EQ(file.recordsInKey(CodeKey), coded);
+        EXPECT_EQ(file.recordsInKey(GroupKey), all); // it keys blank values
+    };
+    expectCounts(0, 0);
+    ASSERT_EQ(addAsset(file, "", "G1", "blank"), err::Ok);
+    ASSERT_EQ(addAsset(file, "A1"), err::Ok);
+    ASSERT_EQ(addAsset(file, "A2"), err::Ok);
+    file.clear();
+    putDate(file, AssetDate, 2020, 5, 1);
+    ASSERT_EQ(file.add(), err::Ok); // a date alone: in the date key, not in the code key
+    expectCounts(4, 2);
+    putText(file, AssetCode, "A2");
+    ASSERT_EQ(file.get(CodeKey), err::Ok);
+    putText(file, AssetCode, "");
+    ASSERT_EQ(file.put(), err::Ok); // A2's code blanked: out of the code key
+    expectCounts(4, 1);
+    putText(file, AssetCode, "A1");
+    ASSERT_EQ(file.get(CodeKey), err::Ok);
+    ASSERT_EQ(file.remove(), err::Ok);
+    expectCounts(3, 0);
+    EXPECT_EQ(file.recordsInKey(3), -1);
+    EXPECT_EQ(file.error(), err::FileSystemError);
+    EXPECT_EQ(file.recordsInKey(-1), -1);
+}
+
 TEST_F(RecordFileTest, BlankValueIsAKeyValueWhenNotLeftOut) {
     const std::string name = createFile(GroupLayout, "group.db");
     RecordFile file(GroupLayout);
@@ -314,6 +355,7 @@ TEST_F(RecordFileTest, StatementsOnAClosedFileFailWithFileNotOpenAndWriteNothing
         {"getByPosition", [&] { return file.getByPosition(1); }},
         {"reset", [&] { return file.reset(1); }},
         {"records", [&] { return file.records() == -1 ? file.error() : 0; }},
+        {"recordsInKey", [&] { return file.recordsInKey(CodeKey) == -1 ? file.error() : 0; }},
     };
     for (const auto& [label, statement] : statements) {
         EXPECT_EQ(statement(), err::FileNotOpen) << label;

@@ -306,6 +306,7 @@ struct KeyStatements {
     Statement nextGreater; // the first record whose key is above ?1
     Statement probe;       // a record other than position ?2 whose key equals ?1
     Statement locate;      // as getEqual, without the image (NULL in its place)
+    Statement count;       // the number of records the key holds
 };
 
 struct RecordFile::Impl {
@@ -632,6 +633,11 @@ struct RecordFile::Impl {
                  select + present + column + " > ?1 ORDER BY " + column + ", position LIMIT 1");
             next(keys[k].probe, "SELECT position FROM records WHERE " + present + column +
                                     " = ?1 AND position <> ?2 LIMIT 1");
+            // Through the key's own index: the table itself would be read page by page,
+            // overflow chains and all, where the index holds the key values alone.
+            next(keys[k].count,
+                 "SELECT count(*) FROM records" +
+                     (key.blankLeftOut ? " WHERE " + column + " IS NOT NULL" : std::string()));
         }
         return result;
     }
@@ -647,6 +653,7 @@ struct RecordFile::Impl {
             key.nextGreater.finalize();
             key.probe.finalize();
             key.locate.finalize();
+            key.count.finalize();
         }
     }
 
@@ -1796,6 +1803,27 @@ std::int64_t RecordFile::records() {
     }
     Impl::Call call(d);
     Use use(d.count);
+    const int found = d.step(*use);
+    if (found != 1) {
+        done(found == 0 ? err::FileSystemError : -found);
+        return -1;
+    }
+    done(err::Ok);
+    return sqlite3_column_int64(*use, 0);
+}
+
+std::int64_t RecordFile::recordsInKey(int key) {
+    Impl& d = *impl_;
+    if (d.db == nullptr) {
+        done(err::FileNotOpen);
+        return -1;
+    }
+    if (key < 0 || static_cast<std::size_t>(key) >= layout_.keys.size()) {
+        done(err::FileSystemError);
+        return -1;
+    }
+    Impl::Call call(d);
+    Use use(d.keys[static_cast<std::size_t>(key)].count);
     const int found = d.step(*use);
     if (found != 1) {
         done(found == 0 ? err::FileSystemError : -found);

@@ -117,6 +117,10 @@ public:
     int remove(); // deletes the current record; 35 when there is none
 
     std::int64_t records();        // record count; -1 (error 37) when not open
+    // The number of records key k holds: a record whose value is blank in a key that leaves
+    // blank values out is not counted. The count of a walk over the key, read from the
+    // key's index alone. -1 when not open (37) or the key does not exist.
+    std::int64_t recordsInKey(int key);
     std::int64_t position() const; // position of the current record (0 = none)
     // Makes the record at a position current without reading it into the buffer, so the
     // next next() of the current sequence goes on after it.
