@@ -934,6 +934,19 @@ struct RecordFile::Impl {
         versionKnown = dataVersion(knownVersion);
     }
 
+    // The end of a rewrite of the current record with its result: what was written becomes
+    // the known image and enters the change log, or nothing is known of the record any more.
+    void rewrote(int code, std::vector<char> before, const char* written) {
+        if (code != err::Ok) {
+            knownPosition = 0;
+            return;
+        }
+        remember(written);
+        if (log != nullptr) {
+            logChange(position, std::move(before), written);
+        }
+    }
+
     // True when nothing was committed to the file since the known image was taken, so that
     // the record is still stored as it is known. Called inside a write transaction, where
     // no other writer can commit.
@@ -1685,14 +1698,7 @@ int RecordFile::put() {
         return done(d.afterWrite(code));
     }
     code = d.writeCurrent(buffer_.data());
-    if (code == err::Ok) {
-        d.remember(buffer_.data());
-        if (d.log != nullptr) {
-            d.logChange(d.position, std::move(before), buffer_.data());
-        }
-    } else {
-        d.knownPosition = 0;
-    }
+    d.rewrote(code, std::move(before), buffer_.data());
     return done(d.afterWrite(code));
 }
 
@@ -1754,14 +1760,7 @@ int RecordFile::putChanges() {
             exec(d.db, "ROLLBACK");
         }
     }
-    if (code == err::Ok) {
-        d.remember(buffer_.data());
-        if (d.log != nullptr) {
-            d.logChange(d.position, std::move(before), buffer_.data());
-        }
-    } else {
-        d.knownPosition = 0;
-    }
+    d.rewrote(code, std::move(before), buffer_.data());
     return done(d.afterWrite(code));
 }
 
