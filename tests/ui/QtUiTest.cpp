@@ -49,6 +49,31 @@ struct Frame {
     }
 };
 
+// A frame with two child windows, a list and, in front of it at bulkAt, a bulk window whose
+// year entry has the focus: the bulk window is the one a run is started from.
+struct ListAndBulk {
+    Frame frame;
+    QMdiSubWindow* listChild = nullptr;
+    QWidget* bulk = new QWidget;
+    QLineEdit* year = new QLineEdit(bulk);
+    QMdiSubWindow* bulkChild = nullptr;
+
+    // False when the frame never came up or the bulk window is not the current child.
+    bool open(const QRect& bulkAt) {
+        listChild = frame.area->addSubWindow(new QLineEdit);
+        listChild->setGeometry(0, 0, 500, 300);
+        bulkChild = frame.area->addSubWindow(bulk);
+        bulkChild->setGeometry(bulkAt);
+        if (!frame.show()) {
+            return false;
+        }
+        frame.area->setActiveSubWindow(bulkChild);
+        year->setFocus();
+        QApplication::processEvents();
+        return frame.area->activeSubWindow() == bulkChild;
+    }
+};
+
 QStringList buttonTexts(QMessageBox* box) {
     QStringList out;
     for (QAbstractButton* b : box->buttons()) {
@@ -282,20 +307,12 @@ TEST_F(QtUiTest, AMessageAMidRunStandsOverTheWindowWorkedIn) {
 TEST_F(QtUiTest, AfterARunTheWindowItRanForIsStillTheOneWorkedIn) {
     // Disabling the window for the run hands the frame to another child window; when the run
     // ends the user is back where the run was started, with the focus where it was.
-    Frame frame;
-    QMdiArea* area = frame.area;
-    auto* list = new QLineEdit;
-    QMdiSubWindow* listChild = area->addSubWindow(list);
-    listChild->setGeometry(0, 0, 500, 300);
-    auto* bulk = new QWidget;
-    auto* year = new QLineEdit(bulk);
-    QMdiSubWindow* bulkChild = area->addSubWindow(bulk);
-    bulkChild->setGeometry(40, 40, 300, 200);
-    ASSERT_TRUE(frame.show());
-    area->setActiveSubWindow(bulkChild);
-    year->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(area->activeSubWindow(), bulkChild);
+    ListAndBulk w;
+    ASSERT_TRUE(w.open(QRect(40, 40, 300, 200)));
+    QMdiArea* area = w.frame.area;
+    QWidget* bulk = w.bulk;
+    QMdiSubWindow* bulkChild = w.bulkChild;
+    QLineEdit* year = w.year;
 
     ui::runOnWorker(bulk, [] {});
     QApplication::processEvents();
@@ -308,20 +325,11 @@ TEST_F(QtUiTest, AfterARunTheWindowItRanForIsStillTheOneWorkedIn) {
 // question stands over that window, which stays the frame's current child in front of the
 // others, and the progress window is out of sight while a message is shown.
 TEST_F(QtUiTest, TheWindowThatAsksStaysInFrontAndTheProgressWindowGivesWayToMessages) {
-    Frame frame;
-    QMdiArea* area = frame.area;
-    auto* list = new QLineEdit;
-    QMdiSubWindow* listChild = area->addSubWindow(list);
-    listChild->setGeometry(0, 0, 500, 300);
-    auto* bulk = new QWidget;
-    auto* year = new QLineEdit(bulk);
-    QMdiSubWindow* bulkChild = area->addSubWindow(bulk);
-    bulkChild->setGeometry(240, 200, 300, 200);
-    ASSERT_TRUE(frame.show());
-    area->setActiveSubWindow(bulkChild);
-    year->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(area->activeSubWindow(), bulkChild);
+    ListAndBulk w;
+    ASSERT_TRUE(w.open(QRect(240, 200, 300, 200)));
+    QMdiArea* area = w.frame.area;
+    QWidget* bulk = w.bulk;
+    QMdiSubWindow* bulkChild = w.bulkChild;
     const QPoint bulkCentre(bulkChild->mapToGlobal(bulkChild->rect().center()));
 
     ui::QtUi qtUi;

@@ -927,6 +927,26 @@ struct RecordFile::Impl {
         return sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
     }
 
+    // Why a look-up by key `key` cannot be made (the file is not open: 37; no such key: 90),
+    // or 0.
+    int refusesLookup(int key) const {
+        if (db == nullptr) {
+            return err::FileNotOpen;
+        }
+        if (key < 0 || static_cast<std::size_t>(key) >= layout.keys.size()) {
+            return err::FileSystemError;
+        }
+        return err::Ok;
+    }
+
+    // The buffer's value of key `key`, encoded as the key's column holds it; null when the
+    // value is blank and so in no record's key.
+    const EncodedKey& encodeLookup(int key, const char* buffer) {
+        EncodedKey& value = bufferKeys[static_cast<std::size_t>(key)];
+        encodeKey(layout.keys[static_cast<std::size_t>(key)], buffer, value);
+        return value;
+    }
+
     // The buffer is the current record as stored.
     void remember(const char* buffer) {
         known.assign(buffer, buffer + layout.length);
@@ -1585,15 +1605,11 @@ int RecordFile::next() {
 
 int RecordFile::get(int key) {
     Impl& d = *impl_;
-    if (d.db == nullptr) {
-        return done(err::FileNotOpen);
-    }
-    if (key < 0 || static_cast<std::size_t>(key) >= layout_.keys.size()) {
-        return done(err::FileSystemError);
+    if (const int refused = d.refusesLookup(key); refused != err::Ok) {
+        return done(refused);
     }
     Impl::Call call(d);
-    EncodedKey& value = d.bufferKeys[static_cast<std::size_t>(key)];
-    encodeKey(layout_.keys[static_cast<std::size_t>(key)], buffer_.data(), value);
+    const EncodedKey& value = d.encodeLookup(key, buffer_.data());
     if (value.null) {
         return done(err::RecordNotFound); // blank values are not in the key
     }
@@ -1609,15 +1625,11 @@ int RecordFile::get(int key) {
 
 int RecordFile::locate(int key) {
     Impl& d = *impl_;
-    if (d.db == nullptr) {
-        return done(err::FileNotOpen);
-    }
-    if (key < 0 || static_cast<std::size_t>(key) >= layout_.keys.size()) {
-        return done(err::FileSystemError);
+    if (const int refused = d.refusesLookup(key); refused != err::Ok) {
+        return done(refused);
     }
     Impl::Call call(d);
-    EncodedKey& value = d.bufferKeys[static_cast<std::size_t>(key)];
-    encodeKey(layout_.keys[static_cast<std::size_t>(key)], buffer_.data(), value);
+    const EncodedKey& value = d.encodeLookup(key, buffer_.data());
     if (value.null) {
         return done(err::RecordNotFound);
     }
