@@ -827,6 +827,142 @@ TEST_F(RecordFileTest, ABatchedWalkDeliversEveryRecordOnceOverManyGroups) {
     EXPECT_EQ(reader.get(CodeKey), err::Ok);
 }
 
+// Inside a read group a walk reads on from where it stands instead of seeking again: it must
+// go exactly where a walk without batches goes, over group ends, through equal values and
+// values left out, and wherever the walk is set again or put back.
+TEST_F(RecordFileTest, ABatchedWalkGoesWhereAWalkWithoutBatchesGoes) {
+    const std::string name = createFile(GroupLayout, "groups.db");
+    constexpr int Count = RecordFile::ReadGroupReads * 2 + 300;
+    const auto code = [](int n) {
+        static constexpr char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        return std::string{Digits[n / 1296 % 36], Digits[n / 36 % 36], Digits[n % 36]};
+    };
+    {
+        RecordFile file(GroupLayout);
+        ASSERT_EQ(file.open(name), err::Ok);
+        ASSERT_EQ(file.send("QUICKSCAN=on"), err::Ok);
+        // Added out of code order, so that record order and key order differ; a purpose
+        // repeats over hundreds of records, and every seventh is blank (in no key).
+        for (int i = 0; i < Count; ++i) {
+            const int n = (i * 7919) % Count;
+            file.clear();
+            putText(file, GroupCode, code(n));
+            static constexpr const char* Purposes[] = {"B", "C", "D"};
+            putText(file, GroupPurpose, n % 7 == 0 ? "" : Purposes[n % 3]);
+            ASSERT_EQ(file.add(), err::Ok);
+        }
+        ASSERT_EQ(file.send("QUICKSCAN=off"), err::Ok);
+    }
+    struct Case {
+        const char* label;
+        int key;          // -1: record order
+        const char* from; // a starting value (setKeyFrom), or nullptr for the first record
+    };
+    const std::vector<Case> cases = {{"record order", -1, nullptr},
+                                     {"unique key", 0, nullptr},
+                                     {"unique key from a value", 0, "05"},
+                                     {"equal values", 1, nullptr},
+                                     {"equal values from a value", 1, "C"}};
+    // The positions a walk delivers, with a look-up by another key, a putting back to an
+    // earlier record and a new start from a value on the way.
+    const auto walkOf = [&](const Case& c, bool batches) {
+        RecordFile file(GroupLayout);
+        EXPECT_EQ(file.open(name, OpenMode::ReadOnly), err::Ok);
+        file.readInBatches(batches);
+        const auto start = [&] {
+            if (c.key < 0) {
+                return file.set();
+            }
+            if (c.from == nullptr) {
+                return file.setKey(c.key);
+            }
+            file.clear();
+            putText(file, c.key == 0 ? GroupCode : GroupPurpose, c.from);
+            return file.setKeyFrom(c.key);
+        };
+        std::vector<std::int64_t> seen;
+        EXPECT_EQ(start(), err::Ok);
+        for (int step = 0; file.next() == err::Ok; ++step) {
+            seen.push_back(file.position());
+            if (step == 100) {
+                putText(file, GroupCode, code(3));
+                EXPECT_EQ(file.get(0), err::Ok);
+            } else if (step == 550) {
+                EXPECT_EQ(file.reset(seen[520]), err::Ok);
+            } else if (step == 700) {
+                EXPECT_EQ(start(), err::Ok);
+            }
+        }
+        EXPECT_EQ(file.error(), err::RecordNotAvailable);
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<std::int64_t> expected = walkOf(c, false);
+        ASSERT_GT(expected.size(), 750u);
+        EXPECT_EQ(walkOf(c, true), expected);
+    }
+}
+
+// A walk in batches while another station adds and deletes: every record that stood
+// throughout is delivered once, none twice, whatever the group ends show of the others' writes.
+TEST_F(RecordFileTest, ABatchedWalkBesideAnotherWriterDeliversEveryStandingRecordOnce) {
+    const std::string name = createFile(GroupLayout, "groups.db");
+    constexpr int Count = RecordFile::ReadGroupReads + 200;
+    const auto code = [](char letter, int n) {
+        static constexpr char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        return std::string{letter, Digits[n / 36 % 36], Digits[n % 36]};
+    };
+    RecordFile other(GroupLayout);
+    ASSERT_EQ(other.open(name), err::Ok);
+    for (int i = 0; i < Count; ++i) {
+        other.clear();
+        putText(other, GroupCode, code('M', i));
+        putText(other, GroupPurpose, i % 2 == 0 ? "B" : "C");
+        ASSERT_EQ(other.add(), err::Ok);
+    }
+    for (const int key : {0, 1}) {
+        SCOPED_TRACE(key == 0 ? "unique key" : "equal values");
+        RecordFile walker(GroupLayout);
+        ASSERT_EQ(walker.open(name, OpenMode::ReadOnly), err::Ok);
+        walker.readInBatches(true);
+        ASSERT_EQ(walker.setKey(key), err::Ok);
+        std::map<std::string, int> visits;
+        int step = 0;
+        while (walker.next() == err::Ok) {
+            ++visits[getText(walker, GroupCode)];
+            // Records ahead and behind, in both keys, come and go.
+            other.clear();
+            putText(other, GroupCode, code(step % 2 == 0 ? 'Z' : 'A', step));
+            putText(other, GroupPurpose, step % 2 == 0 ? "C" : "B");
+            ASSERT_EQ(other.add(), err::Ok);
+            if (step % 3 == 0) {
+                ASSERT_EQ(other.remove(), err::Ok);
+            }
+            ++step;
+        }
+        EXPECT_EQ(walker.error(), err::RecordNotAvailable);
+        for (int i = 0; i < Count; ++i) {
+            EXPECT_EQ(visits[code('M', i)], 1) << code('M', i);
+        }
+        for (const auto& [visited, times] : visits) {
+            EXPECT_EQ(times, 1) << visited;
+        }
+        // The others' records are gone again for the next walk.
+        other.setKey(0);
+        std::vector<std::int64_t> added;
+        while (other.next() == err::Ok) {
+            if (getText(other, GroupCode)[0] != 'M') {
+                added.push_back(other.position());
+            }
+        }
+        for (const std::int64_t at : added) {
+            ASSERT_EQ(other.getByPosition(at), err::Ok);
+            ASSERT_EQ(other.remove(), err::Ok);
+        }
+    }
+}
+
 TEST_F(RecordFileTest, ABatchedReaderSeesOthersWritesOnceItsGroupsTimeIsUp) {
     const std::string name = createFile(AssetLayout, "asset.db");
     RecordFile writer(AssetLayout);

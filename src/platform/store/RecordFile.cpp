@@ -39,6 +39,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <sys/vfs.h>
 #include <thread>
@@ -307,6 +308,7 @@ struct KeyStatements {
     Statement probe;       // a record other than position ?2 whose key equals ?1
     Statement locate;      // as getEqual, without the image (NULL in its place)
     Statement count;       // the number of records the key holds
+    Statement walk;        // the records after (?1, position ?2) in key order, one by one
 };
 
 struct RecordFile::Impl {
@@ -347,6 +349,7 @@ struct RecordFile::Impl {
     Statement erase;          // the record at ?1
     Statement byPosition;     // the record at ?1
     Statement nextByPosition; // the first record after position ?1
+    Statement walkRecords;    // the records after position ?1, one by one
     Statement count;          // the number of records
     std::vector<KeyStatements> keys;
 
@@ -366,6 +369,10 @@ struct RecordFile::Impl {
     EncodedKey resumeKey;            // the sequence goes on after this key value...
     std::int64_t resumePosition = 0; // ...and this position
     bool eof = true;
+    // Inside a read group a walk reads on with one statement, which stands on the record
+    // it delivered last: nothing can change the group's snapshot, so its next row is the
+    // one a fresh seek from that record would find. Null when no walk statement stands.
+    sqlite3_stmt* walking = nullptr;
 
     milliseconds busyWait = DefaultBusyWait; // for a lock held by another writer
     milliseconds openWait{0};                // for an open mode to become free ("Recover=")
@@ -609,6 +616,7 @@ struct RecordFile::Impl {
         next(erase, "DELETE FROM records WHERE position = ?1");
         next(byPosition, select + "position = ?1");
         next(nextByPosition, select + "position > ?1 ORDER BY position LIMIT 1");
+        next(walkRecords, select + "position > ?1 ORDER BY position");
         next(count, "SELECT count(*) FROM records");
         for (std::size_t k = 0; k < n; ++k) {
             const KeyDef& key = layout.keys[k];
@@ -631,6 +639,10 @@ struct RecordFile::Impl {
                      column + ", position LIMIT 1))");
             next(keys[k].nextGreater,
                  select + present + column + " > ?1 ORDER BY " + column + ", position LIMIT 1");
+            // Read on row by row, so reading through equal values once is no cost; the
+            // index holds (value, position) in this order, so nothing is sorted.
+            next(keys[k].walk, select + present + "(" + column +
+                                   ", position) > (?1, ?2) ORDER BY " + column + ", position");
             next(keys[k].probe, "SELECT position FROM records WHERE " + present + column +
                                     " = ?1 AND position <> ?2 LIMIT 1");
             // Through the key's own index: the table itself would be read page by page,
@@ -643,8 +655,9 @@ struct RecordFile::Impl {
     }
 
     void finalizeStatements() {
-        for (Statement* statement :
-             {&insert, &updateImage, &updateAll, &erase, &byPosition, &nextByPosition, &count}) {
+        walking = nullptr;
+        for (Statement* statement : {&insert, &updateImage, &updateAll, &erase, &byPosition,
+                                     &nextByPosition, &walkRecords, &count}) {
             statement->finalize();
         }
         for (KeyStatements& key : keys) {
@@ -654,6 +667,7 @@ struct RecordFile::Impl {
             key.probe.finalize();
             key.locate.finalize();
             key.count.finalize();
+            key.walk.finalize();
         }
     }
 
@@ -1026,6 +1040,22 @@ struct RecordFile::Impl {
         return code;
     }
 
+    // Rewrites the current record with the buffer whole; the write's code.
+    int writeWhole(const char* buffer) {
+        duplicateKey = -1;
+        int code = beforeWrite();
+        if (code != err::Ok) {
+            return code;
+        }
+        std::vector<char> before;
+        if (log != nullptr && (code = storedImage(position, before)) != err::Ok) {
+            return afterWrite(code);
+        }
+        code = writeCurrent(buffer);
+        rewrote(code, std::move(before), buffer);
+        return afterWrite(code);
+    }
+
     // Steps a row statement: 1 with a row, 0 with none, or minus the driver's code.
     int step(sqlite3_stmt* stmt) {
         const int result = sqlite3_step(stmt);
@@ -1062,6 +1092,53 @@ struct RecordFile::Impl {
             }
         }
         return -1;
+    }
+
+    // --- walks within a read group (mutex held) ---
+
+    void dropWalk() {
+        if (walking != nullptr) {
+            sqlite3_reset(walking);
+            sqlite3_clear_bindings(walking);
+            walking = nullptr;
+        }
+    }
+
+    // The next record of the sequence, read in the open read group: the walk statement
+    // goes on from the record it delivered last, or starts where the sequence resumes. The
+    // key value is bound as a copy, since the statement reads it again row by row while
+    // resumeKey moves on.
+    int walkNext(char* buffer, bool greaterOnly) {
+        if (walking == nullptr) {
+            if (sequence == Sequence::Records) {
+                walking = walkRecords.get();
+                sqlite3_bind_int64(walking, 1, resumePosition);
+            } else {
+                walking = keys[static_cast<std::size_t>(sequenceKey)].walk.get();
+                sqlite3_bind_blob(walking, 1, resumeKey.bytes.data(),
+                                  static_cast<int>(resumeKey.bytes.size()), SQLITE_TRANSIENT);
+                // Past every record of the value last delivered, as a seek for a greater
+                // value alone would go.
+                sqlite3_bind_int64(walking, 2,
+                                   greaterOnly ? std::numeric_limits<std::int64_t>::max()
+                                               : resumePosition);
+            }
+        }
+        const int found = step(walking);
+        if (found != 1) {
+            dropWalk();
+            if (found == 0) {
+                eof = true;
+                return err::RecordNotAvailable;
+            }
+            return -found;
+        }
+        const int code = take(walking, buffer);
+        if (sequence == Sequence::Key) {
+            resumeKey = currentKeys[static_cast<std::size_t>(sequenceKey)];
+        }
+        resumePosition = position;
+        return code;
     }
 
     // --- read groups (mutex held) ---
@@ -1104,6 +1181,7 @@ struct RecordFile::Impl {
         if (!readOpen) {
             return;
         }
+        dropWalk(); // a statement left standing would hold the snapshot
         readOpen = false;
         if (sqlite3_get_autocommit(db) == 0 && exec(db, "COMMIT") != SQLITE_OK) {
             exec(db, "ROLLBACK");
@@ -1525,6 +1603,8 @@ int RecordFile::set() {
     if (d.db == nullptr) {
         return done(err::FileNotOpen);
     }
+    Impl::Call call(d);
+    d.dropWalk();
     d.sequence = Impl::Sequence::Records;
     d.resumePosition = 0;
     d.eof = false;
@@ -1539,6 +1619,8 @@ int RecordFile::setKey(int key) {
     if (key < 0 || static_cast<std::size_t>(key) >= layout_.keys.size()) {
         return done(err::FileSystemError);
     }
+    Impl::Call call(d);
+    d.dropWalk();
     d.sequence = Impl::Sequence::Key;
     d.sequenceKey = key;
     d.resumeKey = EncodedKey{}; // below every key value
@@ -1567,6 +1649,14 @@ int RecordFile::next() {
     }
     Impl::Call call(d);
     Impl::Read read(d);
+    // In a unique key no other record holds the value last delivered; only at the start
+    // may the buffer's value itself be stored.
+    const bool greaterOnly = d.sequence == Impl::Sequence::Key &&
+                             layout_.keys[static_cast<std::size_t>(d.sequenceKey)].unique &&
+                             d.resumePosition != 0;
+    if (d.readOpen) {
+        return done(d.walkNext(buffer_.data(), greaterOnly));
+    }
     int found = 0;
     if (d.sequence == Impl::Sequence::Records) {
         Use use(d.nextByPosition);
@@ -1579,10 +1669,6 @@ int RecordFile::next() {
         }
     } else {
         KeyStatements& key = d.keys[static_cast<std::size_t>(d.sequenceKey)];
-        // In a unique key no other record holds the value last delivered; only at the start
-        // may the buffer's value itself be stored.
-        const bool greaterOnly =
-            layout_.keys[static_cast<std::size_t>(d.sequenceKey)].unique && d.resumePosition != 0;
         Use use(greaterOnly ? key.nextGreater : key.nextAfter);
         bindKey(*use, 1, d.resumeKey);
         if (!greaterOnly) {
@@ -1700,18 +1786,7 @@ int RecordFile::put() {
         return done(refused);
     }
     Impl::Call call(d);
-    d.duplicateKey = -1;
-    int code = d.beforeWrite();
-    if (code != err::Ok) {
-        return done(code);
-    }
-    std::vector<char> before;
-    if (d.log != nullptr && (code = d.storedImage(d.position, before)) != err::Ok) {
-        return done(d.afterWrite(code));
-    }
-    code = d.writeCurrent(buffer_.data());
-    d.rewrote(code, std::move(before), buffer_.data());
-    return done(d.afterWrite(code));
+    return done(d.writeWhole(buffer_.data()));
 }
 
 int RecordFile::putChanges() {
@@ -1856,6 +1931,7 @@ int RecordFile::reset(std::int64_t position) {
     if (found != 1) {
         return done(found == 0 ? err::RecordNotFound : -found);
     }
+    d.dropWalk(); // the sequence goes on from here
     d.position = position;
     for (std::size_t k = 0; k < d.currentKeys.size(); ++k) {
         readKey(*use, static_cast<int>(k) + 2, d.currentKeys[k]);

@@ -135,7 +135,8 @@ public:
     // Reads in batches, for walks that only read (a report): while on, the reads that
     // follow (next, get, getByPosition) go through one snapshot of the file per bounded
     // group of reads (at most ReadGroupReads, and as long as a quick-scan group lives)
-    // rather than one read transaction each. A write or transaction of this instance, close,
+    // rather than one read transaction each, and a walk reads on from where it stands
+    // instead of seeking its next record. A write or transaction of this instance, close,
     // or turning it off ends the group first; a writer that waits for the file ends it at
     // once, and a group whose owner is busy elsewhere ends when its time is up. Writes that
     // others make meanwhile are seen once the group has ended.
