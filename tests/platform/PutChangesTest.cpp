@@ -238,6 +238,19 @@ TEST_F(PutChanges, WithNoOtherWriterTheBufferIsWrittenAsItStands) {
     }
 }
 
+// A write undone by a rollback leaves the record as it was stored before: the same buffer
+// rewritten afterwards is written again, though it holds nothing new since that write.
+TEST_F(PutChanges, AWriteRolledBackIsWrittenByTheNextRewriteOfTheSameBuffer) {
+    read(run);
+    setReal(run, Quantity, 5);
+    ASSERT_EQ(run.beginTransaction(), err::Ok);
+    ASSERT_EQ(run.putChanges(), err::Ok);
+    ASSERT_EQ(run.rollbackTransaction(), err::Ok);
+    EXPECT_EQ(real(stored(), Quantity), 2);
+    ASSERT_EQ(run.putChanges(), err::Ok);
+    EXPECT_EQ(real(stored(), Quantity), 5);
+}
+
 TEST_F(PutChanges, ARecordMadeCurrentWithoutReadingIsWrittenWhole) {
     read(run);
     const std::int64_t at = run.position();

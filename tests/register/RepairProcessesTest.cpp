@@ -353,8 +353,10 @@ TEST_F(Repair, ACancelledProcessLeavesEachRecordOldOrNewInItsOrder) {
 }
 
 TEST_F(Repair, AProcessWhoseWritesFailSaysSo) {
-    addAsset("G1", day(2005, 1, 1), "2005");
-    addAsset("G2", day(2005, 1, 1), "2005");
+    // A life the process copies, so that each record has a change to write.
+    const auto withLife = [](char* r) { setReal(r, kvl::AMORTISMANERITMEYILI, 5); };
+    addAsset("G1", day(2005, 1, 1), "2005", withLife);
+    addAsset("G2", day(2005, 1, 1), "2005", withLife);
     const FileImages before = images(FileId::Korvelan);
     fx.refuseUpdates("Korvelan.Db", 2);
     const BatchOutcome outcome = Korvelanyyyy(thread, fx.ui);

@@ -360,6 +360,11 @@ struct RecordFile::Impl {
     std::int64_t knownPosition = 0;
     unsigned knownVersion = 0;
     bool versionKnown = false;
+    // Transactions of this instance rolled back, and their count when the known image was
+    // taken: a rolled-back write of ours leaves a known image that is not stored, and a
+    // rollback need not change the data version.
+    std::uint64_t rollbacks = 0;
+    std::uint64_t knownRollbacks = 0;
     std::vector<char> storedNow;         // the record as stored now, read by putChanges
     std::vector<EncodedKey> currentKeys; // its stored keys, as last read or written
     std::vector<EncodedKey> bufferKeys;  // the keys of the buffer, encoded for a write
@@ -966,6 +971,7 @@ struct RecordFile::Impl {
         known.assign(buffer, buffer + layout.length);
         knownPosition = position;
         versionKnown = dataVersion(knownVersion);
+        knownRollbacks = rollbacks;
     }
 
     // The end of a rewrite of the current record with its result: what was written becomes
@@ -986,7 +992,8 @@ struct RecordFile::Impl {
     // no other writer can commit.
     bool knownStillStored() const {
         unsigned now = 0;
-        return versionKnown && dataVersion(now) && now == knownVersion;
+        return versionKnown && knownRollbacks == rollbacks && dataVersion(now) &&
+               now == knownVersion;
     }
 
     // Carries into storedNow each field in which the buffer differs from the known image
@@ -1206,6 +1213,7 @@ struct RecordFile::Impl {
 
     // The writes of the open group that answered 0 are not in the file after all.
     void loseGroup(int code) {
+        ++rollbacks;
         lostWrites += groupAcked;
         if (lastTicket > groupFirstTicket) {
             lostTickets.emplace_back(groupFirstTicket, lastTicket);
@@ -1794,10 +1802,12 @@ int RecordFile::putChanges() {
     if (const int refused = d.refusesWrite(true); refused != err::Ok) {
         return done(refused);
     }
-    if (d.knownPosition != d.position) {
-        return put(); // nothing is known of the record: the buffer is written whole
-    }
     Impl::Call call(d);
+    if (d.knownPosition != d.position || d.knownRollbacks != d.rollbacks) {
+        // Nothing is known of the record, or what is known may be a write that was rolled
+        // back since: the buffer is written whole.
+        return done(d.writeWhole(buffer_.data()));
+    }
     d.duplicateKey = -1;
     int code = d.beforeWrite();
     if (code != err::Ok) {
@@ -1814,6 +1824,9 @@ int RecordFile::putChanges() {
         }
     }
     std::vector<char> before; // for the log: the record as stored before the write
+    // A record stored as it is known, into which the buffer carries no change, is left as
+    // it stands: the statement would only read it to find every byte equal.
+    bool unchanged = false;
     if (!d.knownStillStored()) {
         d.storedNow.resize(length());
         Use use(d.byPosition);
@@ -1833,10 +1846,13 @@ int RecordFile::putChanges() {
             }
             d.mergeChanges(buffer_.data());
         }
-    } else if (d.log != nullptr) {
-        before = d.known;
+    } else {
+        unchanged = std::memcmp(buffer_.data(), d.known.data(), length()) == 0;
+        if (d.log != nullptr) {
+            before = d.known;
+        }
     }
-    if (code == err::Ok) {
+    if (code == err::Ok && !unchanged) {
         code = d.writeCurrent(buffer_.data());
     }
     if (own) {
@@ -2060,6 +2076,7 @@ int RecordFile::commitTransaction() {
     const int code = codeOf(exec(d.db, "COMMIT"));
     if (code != err::Ok) {
         exec(d.db, "ROLLBACK");
+        ++d.rollbacks;
     }
     d.transaction = false;
     d.endDurable();
@@ -2080,6 +2097,7 @@ int RecordFile::rollbackTransaction() {
     }
     d.transaction = false;
     const int code = codeOf(exec(d.db, "ROLLBACK"));
+    ++d.rollbacks;
     d.endDurable();
     return done(code);
 }

@@ -111,8 +111,10 @@ public:
     // now: another writer's change to any other field since is kept. The read and the
     // write are one transaction, and a field (each element of an array field on its own)
     // is taken whole from one writer or the other, never mixed byte by byte. The buffer is
-    // left holding what was written. A record this instance
-    // has not read (made current by reset) is written whole, as put() does. Codes as put.
+    // left holding what was written. A record this instance has not read (made current by
+    // reset), or whose image it knows may have gone with a rollback since, is written
+    // whole, as put() does. A buffer that changes nothing in a record still stored as known
+    // is not written at all. Codes as put.
     int putChanges();
     int remove(); // deletes the current record; 35 when there is none
 
