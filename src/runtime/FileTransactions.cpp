@@ -5,6 +5,7 @@
 #include "runtime/Journal.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
+#include "runtime/Ui.h"
 
 #include <chrono>
 
@@ -26,16 +27,21 @@ FileTransactions::~FileTransactions() {
 
 int FileTransactions::join(store::RecordFile& file) {
     if (open_.empty()) {
-        // The caller finished what the journal held before it read; a change cut short on
-        // another station since is finished now, and this change, which may have read its
-        // records before, is refused: nothing of it is written.
-        int finished = 0;
-        finishLeftChanges(thread_.process(), thread_.ui(), &finished);
-        if (finished > 0) {
-            return store::err::AccessDenied;
-        }
         if (const int locked = journal_.lock(LockWait); locked != store::err::Ok) {
             return locked;
+        }
+        // The caller finished what the journal held before it read. An entry found now,
+        // with the lock held, was left by a change cut short on another station since: it
+        // is finished, and this change, which may have read its records before, is
+        // refused: nothing of it is written.
+        std::vector<store::JournalEntry> left;
+        const int read = journal_.entries(left);
+        if (read != store::err::Ok || !left.empty()) {
+            journal_.unlock();
+            if (read == store::err::Ok) {
+                finishLeftChanges(thread_.process(), thread_.ui());
+            }
+            return read != store::err::Ok ? read : store::err::AccessDenied;
         }
     }
     const int code = file.beginTransaction(true);
@@ -111,8 +117,14 @@ int FileTransactions::commit() {
         }
     }
     if (journaled) {
-        // An entry that stays is harmless: every record of it holds its image after.
-        journal_.erase(entry.id);
+        // Every file holds the change. An entry left behind would be finished again later,
+        // over records edited since, so its removal is not let go unsaid.
+        if (const int code = journal_.erase(entry.id); code != store::err::Ok) {
+            thread_.ui().message(std::string(texts::JournalCaption),
+                                 std::string(texts::EntryNotRemoved) + store::errorText(code) +
+                                     ", " + std::to_string(code),
+                                 Icon::Warning, std::string(texts::JournalOk));
+        }
     }
     release();
     return -1;

@@ -23,9 +23,7 @@ namespace {
 // How long a station waits for another that holds the journal.
 constexpr std::chrono::milliseconds JournalWait{10000};
 
-constexpr std::string_view Caption = "Uyarı Ekranı";
 constexpr std::string_view Blank = "(boş)"; // a value left blank
-constexpr std::string_view Ok = "&Tamam";
 
 std::string stationName() {
     char name[256] = {};
@@ -76,13 +74,13 @@ bool finishLeftChanges(Process& process, Ui& ui, int* finished) {
                 text += " (" + store::errorText(left[i].code) + ")";
             }
         }
-        ui.message(std::string(Caption), text, Icon::Warning, std::string(Ok));
+        ui.message(std::string(texts::JournalCaption), text, Icon::Warning, std::string(texts::JournalOk));
     }
     if (code != store::err::Ok) {
-        ui.message(std::string(Caption),
+        ui.message(std::string(texts::JournalCaption),
                    std::string(texts::ChangeNotFinished) + store::errorText(code) + ", " +
                        std::to_string(code),
-                   Icon::Warning, std::string(Ok));
+                   Icon::Warning, std::string(texts::JournalOk));
         return false;
     }
     return true;
@@ -110,9 +108,9 @@ void reportUnfinishedRuns(Process& process, Ui& ui,
         if (name.empty()) {
             name = line.run;
         }
-        ui.message(std::string(Caption),
+        ui.message(std::string(texts::JournalCaption),
                    unfinishedRunText(name, line.values, line.user, line.station, line.started),
-                   Icon::Warning, std::string(Ok));
+                   Icon::Warning, std::string(texts::JournalOk));
     }
 }
 

@@ -24,6 +24,9 @@ class Ui;
 
 // Our texts.
 namespace texts {
+// The journal's warnings: their caption and button.
+inline constexpr std::string_view JournalCaption = "Uyarı Ekranı";
+inline constexpr std::string_view JournalOk = "&Tamam";
 // Before the records that finishing a change left alone, each named by file and position.
 inline constexpr std::string_view ChangeFinishedLeftAlone =
     "Yarım kalan bir değişiklik tamamlandı; şu kayıtlar o arada başka bir istasyonda "
@@ -33,6 +36,11 @@ inline constexpr std::string_view RecordAt = " kayıt "; // between a file and a
 inline constexpr std::string_view ChangeNotFinished =
     "Yarım kalan bir değişiklik şimdi tamamlanamadı, veri klasörünün bir sonraki açılışında "
     "yeniden denenecek: ";
+// Before the driver's text and code of what kept a change's finished entry from being
+// removed: the change is whole, the entry is finished again at the next opening.
+inline constexpr std::string_view EntryNotRemoved =
+    "Değişiklik tamamlandı, ancak günlükten silinemedi; veri klasörünün bir sonraki "
+    "açılışında yeniden denenecek: ";
 // The parts of the message of a run that did not finish.
 inline constexpr std::string_view RunNotFinished = " işlemi yarım kaldı."; // after the run
 inline constexpr std::string_view RunValues = "Değerleri: ";
