@@ -11,6 +11,7 @@
 #include "platform/store/RecordFile.h"
 #include "platform/text/Text.h"
 #include "runtime/FileTransactions.h"
+#include "runtime/Journal.h"
 #include "runtime/Thread.h"
 #include "runtime/Ui.h"
 
@@ -232,6 +233,9 @@ DeleteOutcome deleteYear(runtime::Thread& thread, std::string& year) {
         return DeleteOutcome::Nothing;
     }
     const std::string code = trimmed(dictionary::getText(asset, kvl::KORVELANKODU));
+    // A change cut short that the journal still holds is finished before the accrual
+    // record is read: the deletion writes it and the asset together.
+    runtime::finishLeftChanges(thread.process(), thread.ui());
     if (!thread.relation(FileId::Tahakkuk).open()) {
         return DeleteOutcome::Failed;
     }

@@ -90,6 +90,65 @@ void moveMarks(runtime::Thread& thread, const std::string& workingYear,
     failures.check(coefficients, coefficients.putChanges());
 }
 
+// The copies of the accrual records from..to (blank: to the last), under the progress
+// window, their writes grouped: how many answered, the last one's code as stored, whether
+// the user stopped the walk.
+void copyRange(runtime::Thread& thread, const std::string& from, const std::string& to,
+               runtime::WriteFailures& failures, std::int64_t& copied, std::string& last,
+               bool* cancelled) {
+    runtime::Ui& ui = thread.ui();
+    store::RecordFile& previous = thread.file(FileId::OTahakkuk);
+    ProgressWindow window(ui, TahakkukOTahakkukAktarCaption);
+    store::RecordFile& accruals = thread.file(FileId::Tahakkuk);
+    QuickScan scan(thread, failures, {FileId::OTahakkuk});
+    const ReadBatches accrualReads(accruals); // the copy only reads them
+    accruals.clear();
+    dictionary::setText(accruals.buffer(), tah::KORVELANKODU, from);
+    // The walk goes over the code's key, so its length is what that key holds.
+    const std::int64_t total = accruals.recordsInKey(tah::keykod);
+    std::int64_t walked = 0;
+    int code = accruals.setKeyFrom(tah::keykod);
+    const bool lastGiven = !blank(to);
+    for (; code == 0 && (code = accruals.next()) == 0;
+         ui.progressPercent(percentOf(++walked, total))) {
+        if (ui.cancelRequested()) {
+            *cancelled = true;
+            break;
+        }
+        const char* accrual = accruals.buffer();
+        const std::string codeText = dictionary::getText(accrual, tah::KORVELANKODU);
+        if (lastGiven && compareCodes(codeText, to) > 0) {
+            break;
+        }
+        const std::string stored(accrual + tah::KORVELANKODU.offset, tah::KORVELANKODU.size);
+        ui.progressText(text::cutToBytes(text::toUtf8(stored), LineWidth));
+        // Every field the copy computes is the copy's, the last writer's; a field it
+        // does not compute (none, while the layouts pair whole) is kept as stored.
+        const bool whole = copiedWhole();
+        // A whole copy writes every byte of the buffer: the lookup needs the code alone.
+        if (!whole) {
+            previous.clear();
+        }
+        std::memcpy(previous.buffer() + otah::KORVELANKODU.offset, stored.data(), stored.size());
+        const int found = whole ? previous.locate(otah::keykod) : previous.get(otah::keykod);
+        if (found != 0 && failures.readFailed(previous, found)) {
+            continue; // not known to be missing: adding one could not be right
+        }
+        if (found != 0) {
+            previous.clear();
+        }
+        copyToPreviousPeriod(accrual, previous.buffer());
+        const int wrote = found != 0 ? previous.add()
+                          : whole    ? previous.put()
+                                     : previous.putChanges();
+        if (failures.check(previous, wrote)) {
+            ++copied;
+            last = stored;
+        }
+    }
+    failures.readFailed(accruals, code);
+}
+
 } // namespace
 
 void copyToPreviousPeriod(const char* accrual, char* previous) {
@@ -130,64 +189,21 @@ CopyResult tahakkukOTahakkukAktar(runtime::Thread& thread, const std::string& fr
     bool cancelled = false;
     std::string last;
     {
+        // The run's line stands until the marks have moved too: the copy and the marks are
+        // written to two files.
         const runtime::RunMark mark(
             thread.process(), TahakkukOTahakkukAktarName,
             runtime::runValues({{"Korvelan Kodu", runtime::rangeValue(from, to)},
                                 {"Çalışılan Yıl", workingYear}}));
-        ProgressWindow window(ui, TahakkukOTahakkukAktarCaption);
-        store::RecordFile& accruals = thread.file(FileId::Tahakkuk);
-        store::RecordFile& previous = thread.file(FileId::OTahakkuk);
-        QuickScan scan(thread, failures, {FileId::OTahakkuk});
-        const ReadBatches accrualReads(accruals); // the copy only reads them
-        accruals.clear();
-        dictionary::setText(accruals.buffer(), tah::KORVELANKODU, from);
-        // The walk goes over the code's key, so its length is what that key holds.
-        const std::int64_t total = accruals.recordsInKey(tah::keykod);
-        std::int64_t walked = 0;
-        int code = accruals.setKeyFrom(tah::keykod);
-        const bool lastGiven = !blank(to);
-        for (; code == 0 && (code = accruals.next()) == 0;
-             ui.progressPercent(percentOf(++walked, total))) {
-            if (ui.cancelRequested()) {
-                cancelled = true;
-                break;
-            }
-            const char* accrual = accruals.buffer();
-            const std::string codeText = dictionary::getText(accrual, tah::KORVELANKODU);
-            if (lastGiven && compareCodes(codeText, to) > 0) {
-                break;
-            }
-            const std::string stored(accrual + tah::KORVELANKODU.offset, tah::KORVELANKODU.size);
-            ui.progressText(text::cutToBytes(text::toUtf8(stored), LineWidth));
-            // Every field the copy computes is the copy's, the last writer's; a field it
-            // does not compute (none, while the layouts pair whole) is kept as stored.
-            const bool whole = copiedWhole();
-            // A whole copy writes every byte of the buffer: the lookup needs the code alone.
-            if (!whole) {
-                previous.clear();
-            }
-            std::memcpy(previous.buffer() + otah::KORVELANKODU.offset, stored.data(),
-                        stored.size());
-            const int found = whole ? previous.locate(otah::keykod) : previous.get(otah::keykod);
-            if (found != 0 && failures.readFailed(previous, found)) {
-                continue; // not known to be missing: adding one could not be right
-            }
-            if (found != 0) {
-                previous.clear();
-            }
-            copyToPreviousPeriod(accrual, previous.buffer());
-            const int wrote = found != 0 ? previous.add()
-                              : whole    ? previous.put()
-                                         : previous.putChanges();
-            if (failures.check(previous, wrote)) {
-                ++result.copied;
-                last = stored;
-            }
+        const store::RecordFile& previous = thread.file(FileId::OTahakkuk);
+        const std::int64_t lostBefore = previous.lostWrites();
+        copyRange(thread, from, to, failures, result.copied, last, &cancelled);
+        // Copies that answered but went with a group whose commit failed are not in the
+        // file: they are not counted as copied.
+        result.copied -= previous.lostWrites() - lostBefore;
+        if (!failures.any() && !cancelled) {
+            moveMarks(thread, workingYear, failures);
         }
-        failures.readFailed(accruals, code);
-    }
-    if (!failures.any() && !cancelled) {
-        moveMarks(thread, workingYear, failures);
     }
     if (failures.any()) {
         warning(thread, failures.message() + "\n" + copiedText(result.copied, last));

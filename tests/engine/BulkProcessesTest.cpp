@@ -8,6 +8,7 @@
 #include "engine/TopluKorvelanFiltreEkrani.h"
 #include "engine/TopluSilKorvelanFiltreEkrani.h"
 #include "platform/calendar/Calendar.h"
+#include "platform/store/DiskFault.h"
 #include "runtime/Thread.h"
 #include "support/AssetSeed.h"
 #include "support/ProcessFixture.h"
@@ -585,6 +586,41 @@ TEST_F(BulkProcesses, TheCopyTakesTheAccrualRecordFieldByFieldByName) {
     }
     EXPECT_EQ(dictionary::getReal(previous("A2").data(), otah::KALANNETDEGER, 5), 0)
         << "the rewritten copy holds what the accrual record holds";
+}
+
+// A disk that fills up midway through the copy: the count it gives is of the copies that
+// are in the file, not of every write that answered before its group's commit failed.
+TEST_F(BulkProcesses, ACopyCutShortByAFullDiskCountsOnlyTheCopiesInTheFile) {
+    constexpr int Records = 1500;
+    {
+        runtime::Thread t(fx.process);
+        ASSERT_TRUE(t.relation(FileId::Tahakkuk).open());
+        auto& f = t.file(FileId::Tahakkuk);
+        ASSERT_EQ(f.send("QUICKSCAN=on"), 0);
+        for (int n = 0; n < Records; ++n) {
+            f.clear();
+            dictionary::setText(f.buffer(), tah::KORVELANKODU, "A" + std::to_string(10000 + n));
+            dictionary::setReal(f.buffer(), tah::KALANNETDEGER, n, 1);
+            ASSERT_EQ(f.add(), 0);
+        }
+        ASSERT_EQ(f.send("QUICKSCAN=off"), 0);
+        t.relation(FileId::Tahakkuk).close();
+    }
+    fx.ui.answer({1});
+    store::faults::fillDiskAfter(8'000'000);
+    const CopyResult r = tahakkukOTahakkukAktar(thread, "", "", "2006");
+    store::faults::freeDisk();
+    EXPECT_EQ(r.outcome, CopyOutcome::Stopped);
+    runtime::Thread t(fx.process);
+    ASSERT_TRUE(t.relation(FileId::OTahakkuk).open());
+    const std::int64_t inFile = t.file(FileId::OTahakkuk).records();
+    t.relation(FileId::OTahakkuk).close();
+    EXPECT_LT(inFile, Records);
+    EXPECT_EQ(r.copied, inFile);
+    ASSERT_FALSE(fx.ui.shown.empty());
+    EXPECT_NE(fx.ui.shown.back().text.find(std::to_string(inFile) + " tahakkuk kaydı aktarıldı"),
+              std::string::npos)
+        << fx.ui.shown.back().text;
 }
 
 TEST_F(BulkProcesses, TheCopyMovesTheMarksFromTheCoefficientRecordAsItIsStoredNow) {
