@@ -3,6 +3,8 @@
 
 #include "ui/Placement.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -70,6 +72,18 @@ void ProgressWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (const QWidget* over = parentWidget() ? workingWindow(parentWidget()) : nullptr) {
         centreOn(*this, *over);
+    }
+}
+
+void ProgressWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) {
+        // Title bars are drawn bold; their icon and buttons take about this much beside it.
+        constexpr int TitleBarExtras = 130;
+        QFont bold = font();
+        bold.setBold(true);
+        const int wanted = QFontMetrics(bold).horizontalAdvance(windowTitle()) + TitleBarExtras;
+        setMinimumWidth(std::max(wanted, bar_ ? bar_->minimumWidth() : 0));
     }
 }
 

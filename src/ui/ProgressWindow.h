@@ -37,6 +37,9 @@ signals:
 
 protected:
     void reject() override;
+    // Made wide enough for a new title: the window manager cuts a title its window is too
+    // narrow for in the middle.
+    void changeEvent(QEvent* event) override;
     // Stands centred on the window the run was started from.
     void showEvent(QShowEvent* event) override;
 

@@ -183,6 +183,21 @@ TEST_F(QtUiTest, ProgressWindowShowsItsTextsAndPassesCancelToTheRun) {
     EXPECT_EQ(qtUi.progressWindow(), nullptr);
 }
 
+// A run's caption longer than the window's bar: the window manager would cut it in the
+// middle, so the window is made wide enough for the title in its bold title-bar font.
+TEST_F(QtUiTest, AProgressWindowIsWideEnoughForItsRunsCaption) {
+    ui::QtUi qtUi;
+    const QString caption = QString::fromUtf8("Tahakkuk Önceki Dönem Tahakuk Aktar");
+    qtUi.progressOpen(caption.toStdString());
+    ui::ProgressWindow* w = qtUi.progressWindow();
+    ASSERT_NE(w, nullptr);
+    QFont bold = w->font();
+    bold.setBold(true);
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_GT(w->width(), QFontMetrics(bold).horizontalAdvance(caption) + 100);
+    qtUi.progressClose();
+}
+
 TEST_F(QtUiTest, ProgressShowsWhatTheRunReportedLast) {
     ui::QtUi qtUi;
     qtUi.progressOpen("");
