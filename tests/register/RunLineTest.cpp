@@ -74,6 +74,19 @@ protected:
         add(FileId::Grub, [](char* r) { dictionary::setText(r, dictionary::grb::GRUBKODU, "G2"); });
     }
 
+    // Changes every asset as another station would.
+    void changeEveryAsset(const std::function<void(char*)>& change) {
+        runtime::Thread t(fx.process);
+        ASSERT_TRUE(t.relation(FileId::Korvelan).open());
+        store::RecordFile& f = t.file(FileId::Korvelan);
+        ASSERT_EQ(f.set(), 0);
+        while (f.next() == 0) {
+            change(f.buffer());
+            ASSERT_EQ(f.put(), 0);
+        }
+        t.relation(FileId::Korvelan).close();
+    }
+
     // The runs named at the next start, as their messages read.
     std::vector<std::string> namedAtStart() {
         testing::ScriptedUi start;
@@ -114,7 +127,18 @@ TEST_F(RunLine, ARunThatEndsDoneCancelledOrFailedLeavesNoLine) {
     const Ending endings[] = {
         {"done", [] {}, true},
         {"cancelled", [this] { fx.ui.cancel = true; }, false},
-        {"failed", [this] { fx.refuseUpdates("Korvelan.Db"); }, false},
+        // Not cancelled as well: the row before left its Cancel pressed. The assets get a
+        // new life and their first group back, so that every run has a write to make.
+        {"failed",
+         [this] {
+             fx.ui.cancel = false;
+             changeEveryAsset([](char* r) {
+                 dictionary::setText(r, dictionary::kvl::KORVELANGRUBU, "G1");
+                 dictionary::setReal(r, dictionary::kvl::AMORTISMANERITMEYILI, 7);
+             });
+             fx.refuseUpdates("Korvelan.Db");
+         },
+         false},
     };
     for (const Ending& e : endings) {
         e.before();
