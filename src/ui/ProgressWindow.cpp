@@ -21,7 +21,6 @@ std::string percentText(int percent) {
 
 ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("progressWindow");
-    setWindowTitle(QString::fromUtf8(ProgressTitle.data(), ProgressTitle.size()));
     setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
     text_ = new QLabel(this);
@@ -47,6 +46,8 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &ProgressWindow::cancelRequested);
+    // Titled once its parts stand: the title decides the window's least width.
+    setWindowTitle(QString::fromUtf8(ProgressTitle.data(), ProgressTitle.size()));
 }
 
 void ProgressWindow::setText(const std::string& text) {
@@ -83,7 +84,7 @@ void ProgressWindow::changeEvent(QEvent* event) {
         QFont bold = font();
         bold.setBold(true);
         const int wanted = QFontMetrics(bold).horizontalAdvance(windowTitle()) + TitleBarExtras;
-        setMinimumWidth(std::max(wanted, bar_ ? bar_->minimumWidth() : 0));
+        setMinimumWidth(std::max(wanted, bar_->minimumWidth()));
     }
 }
 

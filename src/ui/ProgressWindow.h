@@ -44,10 +44,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* text_;
-    QProgressBar* bar_;
-    QLabel* percentText_;
-    QPushButton* cancel_;
+    QLabel* text_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QLabel* percentText_ = nullptr;
+    QPushButton* cancel_ = nullptr;
     int percent_ = 0;
 };
 
