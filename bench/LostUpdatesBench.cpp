@@ -145,10 +145,9 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 20'000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     try {
-        lostUpdates(count, runs);
+        return lostUpdates(count, runs); // 2 when an acknowledged increment was lost
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    return 0;
 }

@@ -351,7 +351,7 @@ void AssetRun::walkRanges() {
     {
         QuickScan scan(thread_, failures_);
         // The exits are only read, asset by asset beside the walk.
-        const ReadBatches exitReads(thread_.file(FileId::SatKvl));
+        const store::ReadBatches exitReads(thread_.file(FileId::SatKvl));
         const bool lastCodeGiven = !blank(ranges_.codeTo);
         const std::int64_t total = asset.records();
         std::int64_t walked = 0;

@@ -68,19 +68,6 @@ private:
     std::vector<dictionary::FileId> files_;
 };
 
-// A file a walk only reads, read in batches while the walk lasts: one snapshot per bounded
-// group of reads rather than a read transaction for each.
-class ReadBatches {
-public:
-    explicit ReadBatches(store::RecordFile& file) : file_(file) { file_.readInBatches(true); }
-    ~ReadBatches() { file_.readInBatches(false); }
-    ReadBatches(const ReadBatches&) = delete;
-    ReadBatches& operator=(const ReadBatches&) = delete;
-
-private:
-    store::RecordFile& file_;
-};
-
 // How far a range run got: the assets it calculated, the last one it reached, and whether
 // the user stopped it or a read or write failed. A run that did not go to its end stamps
 // nothing as done.

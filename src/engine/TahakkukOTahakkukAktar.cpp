@@ -101,7 +101,7 @@ void copyRange(runtime::Thread& thread, const std::string& from, const std::stri
     ProgressWindow window(ui, TahakkukOTahakkukAktarCaption);
     store::RecordFile& accruals = thread.file(FileId::Tahakkuk);
     QuickScan scan(thread, failures, {FileId::OTahakkuk});
-    const ReadBatches accrualReads(accruals); // the copy only reads them
+    const store::ReadBatches accrualReads(accruals); // the copy only reads them
     accruals.clear();
     dictionary::setText(accruals.buffer(), tah::KORVELANKODU, from);
     // The walk goes over the code's key, so its length is what that key holds.

@@ -217,14 +217,11 @@ ControlListResult KorvelanRaporu(runtime::Thread& thread, const ControlListOptio
     }
     // The walk only reads: in batches, one snapshot per group of records.
     assets.send("QUICKSCAN=on");
-    assets.readInBatches(true);
     struct QuickScanOff {
         store::RecordFile& f;
-        ~QuickScanOff() {
-            f.readInBatches(false);
-            f.send("QUICKSCAN=off");
-        }
+        ~QuickScanOff() { f.send("QUICKSCAN=off"); }
     } quickScanOff{assets};
+    const store::ReadBatches batches(assets);
 
     ReportRun run(thread); // no definition: the output's line buffer and nothing else
     OutputOptions options;

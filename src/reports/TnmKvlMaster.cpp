@@ -174,14 +174,11 @@ MasterReportResult TnmKvlMaster(runtime::Thread& thread, const MasterReportOptio
     };
     // The walk only reads: in batches, one snapshot per group of records.
     assets.send("QUICKSCAN=on");
-    assets.readInBatches(true);
     struct QuickScanOff {
         store::RecordFile& f;
-        ~QuickScanOff() {
-            f.readInBatches(false);
-            f.send("QUICKSCAN=off");
-        }
+        ~QuickScanOff() { f.send("QUICKSCAN=off"); }
     } quickScanOff{assets};
+    const store::ReadBatches batches(assets);
 
     // Whether a line reached the printer: a run stopped before any ends without a page.
     bool sent = false;

@@ -111,11 +111,7 @@ void write(runtime::Ui& ui, Browse& list, const runtime::ListFormat& format, boo
            std::vector<ExportedColumn> formatted) {
     // The walk only reads: its reads share a snapshot per bounded group rather than one read
     // transaction each; the list reads one at a time again afterwards.
-    struct Batches {
-        store::RecordFile& file;
-        explicit Batches(store::RecordFile& f) : file(f) { file.readInBatches(true); }
-        ~Batches() { file.readInBatches(false); }
-    } batches(list.view().file());
+    const store::ReadBatches batches(list.view().file());
     ViewPages pages(ui, list);
     // The first page is read before the workbook is begun: a Cancel at once begins none.
     ui.progressOpen({});

@@ -89,7 +89,5 @@ struct Program;
 std::shared_ptr<const Program> compile(std::string_view expression);
 // Evaluates a parsed expression; throws EvalError on any failure.
 Value run(const Program& program, Context& context);
-// Parses and evaluates the whole text; throws EvalError on any failure.
-Value interpret(std::string_view expression, Context& context);
 
 } // namespace korvelan::evaluator::detail

@@ -469,8 +469,4 @@ Value run(const Program& program, Context& context) {
     return Machine(context).eval(program.root);
 }
 
-Value interpret(std::string_view expression, Context& context) {
-    return run(*compile(expression), context);
-}
-
 } // namespace korvelan::evaluator::detail

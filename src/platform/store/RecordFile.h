@@ -203,4 +203,16 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A file a walk only reads, read in batches while the walk lasts (readInBatches).
+class ReadBatches {
+public:
+    explicit ReadBatches(RecordFile& file) : file_(file) { file_.readInBatches(true); }
+    ~ReadBatches() { file_.readInBatches(false); }
+    ReadBatches(const ReadBatches&) = delete;
+    ReadBatches& operator=(const ReadBatches&) = delete;
+
+private:
+    RecordFile& file_;
+};
+
 } // namespace korvelan::store
