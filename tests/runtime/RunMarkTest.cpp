@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +64,22 @@ TEST(RunMark, ARunGoingOnIsNotNamedAndOneThatEndedLeavesNoLine) {
     EXPECT_TRUE(lines(fx.process).empty());
     reportUnfinishedRuns(fx.process, fx.ui);
     EXPECT_TRUE(fx.ui.shown.empty());
+}
+
+// A start with no line left behind does not wait for the change lock another station
+// holds while it makes a change over several files.
+TEST(RunMark, AStartWithNoLineLeftWaitsForNoOtherStationsChange) {
+    testing::ProcessFixture fx;
+    {
+        const RunMark mark(fx.process, "TopluSilKorvelanFiltreEkrani", "");
+    } // the journal exists, with no line in it
+    store::Journal changing(journalFolder(fx.process));
+    ASSERT_EQ(changing.lock(std::chrono::milliseconds(0)), store::err::Ok);
+    store::Journal starting(journalFolder(fx.process));
+    std::vector<store::RunLine> taken;
+    EXPECT_EQ(starting.takeAbandonedRuns(taken, std::chrono::milliseconds(0)), store::err::Ok);
+    EXPECT_TRUE(taken.empty());
+    changing.unlock();
 }
 
 TEST(RunMark, ARunWhoseProcessEndedIsNamedOnceWithItsValues) {

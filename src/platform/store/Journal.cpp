@@ -361,10 +361,19 @@ int Journal::takeAbandonedRuns(std::vector<RunLine>& out, std::chrono::milliseco
     if (!RecordFile::exists(name_)) {
         return err::Ok;
     }
-    int code = lock(wait);
+    // Looked at first without the lock, which a start would otherwise wait for whenever
+    // another station makes a change: no line (the usual case) needs none.
+    int code = connect(false);
+    bool any = false;
     if (code == err::Ok) {
-        code = connect(false);
+        code = codeOf(eachRow(handle(db_), "SELECT id FROM runs LIMIT 1",
+                              [&](sqlite3_stmt*) { any = true; }));
     }
+    if (code != err::Ok || !any) {
+        disconnect();
+        return code;
+    }
+    code = lock(wait);
     std::vector<RunLine> lines;
     if (code == err::Ok) {
         const int result = eachRow(
