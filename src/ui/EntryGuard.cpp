@@ -184,13 +184,7 @@ void EntryGuard::edited(QLineEdit* entry, const QString& text) {
     entry->setText(kept);
     entry->setCursorPosition(std::max(0, cursor));
     entry->setModified(true);
-    dictionary::MessageValues values;
-    const std::string field = entryFieldName(entry);
-    values.field = field;
-    values.message = first;
-    thread_.ui().message(std::string(UnstorableMessage.title),
-                         dictionary::fill(UnstorableMessage.text, values), runtime::Icon::Warning,
-                         standardButtons({StandardButton::Ok}), 1);
+    tellEntry(thread_.ui(), UnstorableMessage, entryFieldName(entry), first);
     entry->setFocus();
 }
 

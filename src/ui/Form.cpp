@@ -10,6 +10,7 @@
 #include "platform/text/Text.h"
 #include "runtime/Process.h"
 #include "runtime/Thread.h"
+#include "runtime/Ui.h"
 #include "ui/EntryGuard.h"
 #include "ui/MessageBox.h"
 
@@ -643,15 +644,19 @@ bool Form::write(Binding& b, bool tellWhy) {
     return false;
 }
 
-void Form::tell(const Binding& b, const EntryMessage& message, std::string_view typed) {
+void tellEntry(runtime::Ui& ui, const EntryMessage& message, std::string_view field,
+               std::string_view typed, std::string_view file) {
     dictionary::MessageValues values;
-    values.field = b.name;
+    values.field = field;
     values.message = typed;
-    if (b.lookup) {
-        values.file = dictionary::layout(b.lookup->target.file).label;
-    }
-    thread().ui().message(std::string(message.title), dictionary::fill(message.text, values),
-                          runtime::Icon::Warning, standardButtons({StandardButton::Ok}), 1);
+    values.file = file;
+    ui.message(std::string(message.title), dictionary::fill(message.text, values),
+               runtime::Icon::Warning, standardButtons({StandardButton::Ok}), 1);
+}
+
+void Form::tell(const Binding& b, const EntryMessage& message, std::string_view typed) {
+    tellEntry(thread().ui(), message, b.name, typed,
+              b.lookup ? dictionary::layout(b.lookup->target.file).label : std::string_view());
 }
 
 bool Form::accept(Binding& b) {

@@ -28,6 +28,10 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+namespace korvelan::runtime {
+class Ui;
+} // namespace korvelan::runtime
+
 namespace korvelan::ui {
 
 // --- the declaration --------------------------------------------------------------------
@@ -155,6 +159,12 @@ inline constexpr EntryMessage NotAMonthMessage{"Invalid Value",
                                                "%Field must be a month from 1 to 12."};
 inline constexpr EntryMessage NotInFileMessage{"Invalid Value",
                                                "%Field: '%Message' is not in the %File file."};
+
+// Tells the user that an entry was refused: the message's title and its text with the
+// field's prompt, what was typed and the file a code is looked up in put in, a warning with
+// an OK button.
+void tellEntry(runtime::Ui& ui, const EntryMessage& message, std::string_view field,
+               std::string_view typed = {}, std::string_view file = {});
 
 // --- the form ---------------------------------------------------------------------------
 

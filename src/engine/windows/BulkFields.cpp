@@ -108,13 +108,7 @@ bool DateEntry::take(runtime::Thread& thread, std::int32_t& day) const {
     const store::FieldDef date{"DATE", store::FieldType::Date, 0, 4};
     if (!read || *read <= 0 ||
         !dictionary::setDate(probe, date, static_cast<std::int32_t>(std::lround(*read)))) {
-        dictionary::MessageValues values;
-        values.field = prompt_;
-        values.message = typed;
-        thread.ui().message(std::string(ui::NotADateMessage.title),
-                            dictionary::fill(ui::NotADateMessage.text, values),
-                            runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}),
-                            1);
+        ui::tellEntry(thread.ui(), ui::NotADateMessage, prompt_, typed);
         entry_->setFocus();
         return false;
     }

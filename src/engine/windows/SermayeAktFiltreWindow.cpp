@@ -98,13 +98,7 @@ bool SermayeAktFiltreWindow::take(TransferParams& params) {
     const std::optional<double> amount =
         typed.empty() ? std::optional<double>(0.0) : evaluator::readTypedNumber(typed, *picture);
     if (!amount) {
-        dictionary::MessageValues values;
-        values.field = AmountPrompt;
-        values.message = typed;
-        thread().ui().message(std::string(ui::NotANumberMessage.title),
-                              dictionary::fill(ui::NotANumberMessage.text, values),
-                              runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}),
-                              1);
+        ui::tellEntry(thread().ui(), ui::NotANumberMessage, AmountPrompt, typed);
         amount_->setFocus();
         return false;
     }

@@ -435,12 +435,7 @@ bool VKorvelanWindow::takeBack() {
 
 bool VKorvelanWindow::refuse(QLineEdit* entry, const std::string& field) {
     const std::string typed = entry->text().trimmed().toStdString();
-    dictionary::MessageValues values;
-    values.field = field;
-    values.message = typed;
-    thread().ui().message(std::string(ui::NotANumberMessage.title),
-                          dictionary::fill(ui::NotANumberMessage.text, values),
-                          runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}), 1);
+    ui::tellEntry(thread().ui(), ui::NotANumberMessage, field, typed);
     entry->setFocus();
     return false;
 }

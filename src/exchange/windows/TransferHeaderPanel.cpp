@@ -208,13 +208,7 @@ bool TransferHeaderPanel::takeOne(const Bound& b, bool tell) {
         // The prompt of a date names the range it belongs to.
         const std::string name =
             std::string("Alım Tarihi ") + (b.field == &ayr::BTRH ? "Başı" : "Sonu");
-        dictionary::MessageValues values;
-        values.field = name;
-        values.message = typed;
-        thread_.ui().message(std::string(ui::NotADateMessage.title),
-                             dictionary::fill(ui::NotADateMessage.text, values),
-                             runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}),
-                             1);
+        ui::tellEntry(thread_.ui(), ui::NotADateMessage, name, typed);
         b.entry->setFocus();
     }
     return false;

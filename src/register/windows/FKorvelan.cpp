@@ -610,12 +610,7 @@ bool FKorvelan::validate() {
     // A new asset's first fiscal year comes from its purchase date.
     const char* asset = thread().file(FileId::Korvelan).buffer();
     if (request() == runtime::request::Insert && dictionary::getDate(asset, kvl::ALIMTARIH) == 0) {
-        dictionary::MessageValues values;
-        values.field = "Alım Tarihi";
-        thread().ui().message(std::string(ui::RequiredMessage.title),
-                              dictionary::fill(ui::RequiredMessage.text, values),
-                              runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}),
-                              1);
+        ui::tellEntry(thread().ui(), ui::RequiredMessage, "Alım Tarihi");
         control("purchaseDateEntry")->setFocus();
         return false;
     }

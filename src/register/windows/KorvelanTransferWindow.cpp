@@ -106,13 +106,7 @@ void KorvelanTransferWindow::transfer() {
         warn(std::string(CodeRequired));
         break;
     case TransferOutcome::Unstorable: {
-        dictionary::MessageValues values;
-        values.field = NewCodePrompt;
-        values.message = r.character;
-        thread().ui().message(std::string(ui::UnstorableMessage.title),
-                              dictionary::fill(ui::UnstorableMessage.text, values),
-                              runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}),
-                              1);
+        ui::tellEntry(thread().ui(), ui::UnstorableMessage, NewCodePrompt, r.character);
         break;
     }
     case TransferOutcome::InUse:

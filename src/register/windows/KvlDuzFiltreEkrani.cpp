@@ -276,12 +276,7 @@ bool KvlDuzFiltreEkrani::readNumber(QLineEdit* e, const char* prompt, std::strin
         out = *value;
         return true;
     }
-    dictionary::MessageValues values;
-    values.field = prompt;
-    values.message = text;
-    thread().ui().message(std::string(ui::NotANumberMessage.title),
-                          dictionary::fill(ui::NotANumberMessage.text, values),
-                          runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}), 1);
+    ui::tellEntry(thread().ui(), ui::NotANumberMessage, prompt, text);
     e->setFocus();
     return false;
 }
@@ -297,12 +292,7 @@ bool KvlDuzFiltreEkrani::readDate(QLineEdit* e, const char* prompt, std::int32_t
         out = static_cast<std::int32_t>(*value);
         return true;
     }
-    dictionary::MessageValues values;
-    values.field = prompt;
-    values.message = text;
-    thread().ui().message(std::string(ui::NotADateMessage.title),
-                          dictionary::fill(ui::NotADateMessage.text, values),
-                          runtime::Icon::Warning, ui::standardButtons({ui::StandardButton::Ok}), 1);
+    ui::tellEntry(thread().ui(), ui::NotADateMessage, prompt, text);
     e->setFocus();
     return false;
 }

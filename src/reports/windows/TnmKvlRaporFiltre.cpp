@@ -298,13 +298,7 @@ bool TnmKvlRaporFiltre::gather(AssetReportOptions& o) {
         const std::string typed = fontSize_->text().trimmed().toStdString();
         if (typed.size() > FontSizeDigits ||
             !std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            dictionary::MessageValues values;
-            values.field = FontSizePrompt;
-            values.message = typed;
-            thread().ui().message(std::string(ui::NotANumberMessage.title),
-                                  dictionary::fill(ui::NotANumberMessage.text, values),
-                                  runtime::Icon::Warning,
-                                  ui::standardButtons({ui::StandardButton::Ok}), 1);
+            ui::tellEntry(thread().ui(), ui::NotANumberMessage, FontSizePrompt, typed);
             fontSize_->setFocus();
             return false;
         }
