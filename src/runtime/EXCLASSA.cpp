@@ -571,18 +571,18 @@ short EXCLASSA::SetBorders(int mode, int lineStyle, int weight, long colour) {
     if (*style != BorderStyle::None && colour != -1)
         b.color = rgb(colour);
     const Range r = *range_;
-    // The rows of the range that are not written yet take the lines when they are.
-    if (r.firstRow <= sheet_->releasedThrough())
-        return refused("Range");
+    // The rows of the range that are not written yet take the lines when they are; a range
+    // over rows already written is refused by the sheet.
+    bool given = true;
     for (Edge e : {Edge::Left, Edge::Top, Edge::Bottom, Edge::Right})
-        sheet_->setBorder(r, e, b);
+        given = sheet_->setBorder(r, e, b) && given;
     if (mode == 2) {
         if (r.columnCount() > 1)
-            sheet_->setBorder(r, Edge::InsideVertical, b);
+            given = sheet_->setBorder(r, Edge::InsideVertical, b) && given;
         if (r.rowCount() > 1)
-            sheet_->setBorder(r, Edge::InsideHorizontal, b);
+            given = sheet_->setBorder(r, Edge::InsideHorizontal, b) && given;
     }
-    return ExcelOk;
+    return given ? ExcelOk : refused("Range");
 }
 
 short EXCLASSA::SetFont(const std::string& name, double size, bool subscriptNotGiven,

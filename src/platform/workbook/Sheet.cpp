@@ -341,8 +341,9 @@ bool Sheet::setBorder(const Range& range, Edge edge, const Border& border) {
     const Range& r = range;
     // The lines of a range that runs to the sheet's end lie over the rows written in it.
     const bool open = r.lastRow >= MaxRow;
+    bool given = true; // every part's format was taken
     auto format = [&](const Range& part, const Style& patch) {
-        return this->format(part, patch, open);
+        given = this->format(part, patch, open) && given;
     };
     switch (edge) {
     case Edge::Left:
@@ -386,7 +387,7 @@ bool Sheet::setBorder(const Range& range, Edge edge, const Border& border) {
         format({r.firstRow + 1, r.firstColumn, r.lastRow, r.lastColumn}, side(Edge::Top));
         break;
     }
-    return true;
+    return given;
 }
 
 bool Sheet::merge(const Range& range) {

@@ -174,7 +174,8 @@ public:
     bool format(const Range& range, const Style& patch);
     // Draws one line of range: an outer edge, or the lines between its cells (both cells
     // beside such a line get it, as a spreadsheet shows them). Unbounded sides of whole
-    // rows or columns get no top, bottom, left or right line of the sheet's end.
+    // rows or columns get no top, bottom, left or right line of the sheet's end. False, as
+    // format is, when a part of the line was refused.
     bool setBorder(const Range& range, Edge edge, const Border& border);
 
     // Merges range (at least two cells; overlapping merges are refused: false, as is a
