@@ -198,6 +198,7 @@ DeleteYearResult topluSil(runtime::Thread& thread, const CodeRanges& ranges,
     }
     runtime::WriteFailures failures;
     RunReport report;
+    LandedAssets landed; // of the assets whose year was cleared
     {
         const runtime::RunMark mark(
             thread.process(), TopluSilKorvelanName,
@@ -217,28 +218,37 @@ DeleteYearResult topluSil(runtime::Thread& thread, const CodeRanges& ranges,
             return result;
         }
         store::RecordFile& assets = thread.file(FileId::Korvelan);
-        QuickScan scan(thread, failures);
-        const std::int64_t total = assets.records();
-        std::int64_t walked = 0;
-        int code = startWalk(thread, ranges);
-        for (; code == 0 && thread.access(FileId::Korvelan).next() == runtime::outcome::Done;
-             ui.progressPercent(percentOf(++walked, total))) {
-            if (ui.cancelRequested()) {
-                report.cancelled = true;
-                break;
-            }
-            if (pastCodeRange(ranges, dictionary::getText(kvlBuffer(thread), kvl::KORVELANKODU))) {
-                break;
-            }
-            if (withinRanges(thread, ranges)) {
-                const std::int64_t before = result.cleared;
-                deleteFromAsset(thread, year, result, failures);
-                if (result.cleared != before) {
-                    report.lastCode = codeAsStored(kvlBuffer(thread));
+        {
+            QuickScan scan(thread, failures);
+            const std::int64_t total = assets.records();
+            std::int64_t walked = 0;
+            int code = startWalk(thread, ranges);
+            for (; code == 0 && thread.access(FileId::Korvelan).next() == runtime::outcome::Done;
+                 ui.progressPercent(percentOf(++walked, total))) {
+                if (ui.cancelRequested()) {
+                    report.cancelled = true;
+                    break;
+                }
+                if (pastCodeRange(ranges,
+                                  dictionary::getText(kvlBuffer(thread), kvl::KORVELANKODU))) {
+                    break;
+                }
+                if (withinRanges(thread, ranges)) {
+                    const std::int64_t before = result.cleared;
+                    const std::int64_t refusedBefore = failures.writes();
+                    landed.begin(thread);
+                    deleteFromAsset(thread, year, result, failures);
+                    if (result.cleared != before) {
+                        report.lastCode = codeAsStored(kvlBuffer(thread));
+                        landed.end(thread, failures.writes() != refusedBefore);
+                    }
                 }
             }
+            failures.readFailed(assets, code != 0 ? code : assets.error());
         }
-        failures.readFailed(assets, code != 0 ? code : assets.error());
+        // The quick scan has ended: an asset whose writes went with a group whose commit
+        // failed is not counted as cleared.
+        result.cleared = landed.settle(thread);
     }
     report.calculated = result.cleared;
     if (failures.any()) {

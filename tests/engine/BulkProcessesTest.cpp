@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,18 +72,24 @@ protected:
         t.relation(id).close();
     }
 
+    // The fixture's asset: a table of five 20 % years, a currency amount, in group G1.
+    static void fillAsset(char* r, const std::string& code) {
+        dictionary::setText(r, kvl::KORVELANKODU, code);
+        dictionary::setText(r, kvl::KORVELANADI, "Masa " + code);
+        dictionary::setText(r, kvl::KORVELANGRUBU, "G1");
+        testing::fillStraightLineAssetOf2006(r);
+        dictionary::setReal(r, kvl::DOVIZTUTAR, 100);
+        for (int i = 1; i <= 5; ++i) {
+            dictionary::setReal(r, kvl::AMORTISMANAYIRMAORANI, 20, i);
+            dictionary::setReal(r, kvl::YAMORTISMANAYIRMAORANI, 20, i);
+        }
+        dictionary::setReal(r, kvl::AMORTISMANERITMEYILI, 5);
+    }
+
     void addAsset(const std::string& code, const std::function<void(char*)>& more = {}) {
         runtime::Thread t(fx.process);
         testing::addAsset(t, code, [&](char* r) {
-            dictionary::setText(r, kvl::KORVELANADI, "Masa " + code);
-            dictionary::setText(r, kvl::KORVELANGRUBU, "G1");
-            testing::fillStraightLineAssetOf2006(r);
-            dictionary::setReal(r, kvl::DOVIZTUTAR, 100);
-            for (int i = 1; i <= 5; ++i) {
-                dictionary::setReal(r, kvl::AMORTISMANAYIRMAORANI, 20, i);
-                dictionary::setReal(r, kvl::YAMORTISMANAYIRMAORANI, 20, i);
-            }
-            dictionary::setReal(r, kvl::AMORTISMANERITMEYILI, 5);
+            fillAsset(r, code);
             if (more) {
                 more(r);
             }
@@ -91,25 +98,27 @@ protected:
 
     // An accrual record with years 1..years calculated: element i of every array holds
     // 100 * i + the array's number, the fund 10 a year.
-    void addAccruals(const std::string& code, int years) {
-        add(FileId::Tahakkuk, [&](char* r) {
-            dictionary::setText(r, tah::KORVELANKODU, code);
-            int n = 0;
-            for (const store::FieldDef& f : dictionary::layout(FileId::Tahakkuk).fields) {
-                ++n;
-                for (int i = 1; i <= years && f.dim == 75; ++i) {
-                    if (f.type == store::FieldType::Short) {
-                        dictionary::setShort(r, f, 12, i);
-                    } else {
-                        dictionary::setReal(r, f, 100.0 * i + n, i);
-                    }
+    static void fillAccruals(char* r, const std::string& code, int years) {
+        dictionary::setText(r, tah::KORVELANKODU, code);
+        int n = 0;
+        for (const store::FieldDef& f : dictionary::layout(FileId::Tahakkuk).fields) {
+            ++n;
+            for (int i = 1; i <= years && f.dim == 75; ++i) {
+                if (f.type == store::FieldType::Short) {
+                    dictionary::setShort(r, f, 12, i);
+                } else {
+                    dictionary::setReal(r, f, 100.0 * i + n, i);
                 }
             }
-            for (int i = 1; i <= years; ++i) {
-                dictionary::setReal(r, tah::DEGERLEMEFONU, 10, i);
-            }
-            dictionary::setReal(r, tah::DUZELTMEYEESASTUTAR, 777);
-        });
+        }
+        for (int i = 1; i <= years; ++i) {
+            dictionary::setReal(r, tah::DEGERLEMEFONU, 10, i);
+        }
+        dictionary::setReal(r, tah::DUZELTMEYEESASTUTAR, 777);
+    }
+
+    void addAccruals(const std::string& code, int years) {
+        add(FileId::Tahakkuk, [&](char* r) { fillAccruals(r, code, years); });
     }
 
     void addYear(const std::string& year, const std::string& calculated = "", int month = 0) {
@@ -444,6 +453,70 @@ TEST_F(BulkProcesses, AnAssetExcludedFromCalculationDoesNotBlock) {
     EXPECT_EQ(r.cleared, 1) << "A2 deleted, A1 not calculated";
     EXPECT_EQ(r.line, "Silme İşlemi Tamamlandı!");
     EXPECT_EQ(accrual("A1"), before);
+}
+
+// A disk that fills up midway through the deletion: the count it gives is of the assets
+// whose year is cleared in the accrual file and whose fund is rebuilt in the asset file.
+TEST_F(BulkProcesses, ADeletionCutShortByAFullDiskCountsOnlyTheAssetsWhoseWritesLanded) {
+    constexpr int Assets = 1500;
+    constexpr double Unbuilt = -1; // the fund before the deletion rebuilds it
+    const auto code = [](int n) { return "A" + std::to_string(10000 + n); };
+    {
+        runtime::Thread t(fx.process);
+        ASSERT_TRUE(t.relation(FileId::Korvelan).open());
+        ASSERT_TRUE(t.relation(FileId::Tahakkuk).open());
+        auto& assets = t.file(FileId::Korvelan);
+        auto& accruals = t.file(FileId::Tahakkuk);
+        ASSERT_EQ(assets.send("QUICKSCAN=on"), 0);
+        ASSERT_EQ(accruals.send("QUICKSCAN=on"), 0);
+        for (int n = 0; n < Assets; ++n) {
+            assets.clear();
+            fillAsset(assets.buffer(), code(n));
+            dictionary::setReal(assets.buffer(), kvl::BIRIKMISDEGERLEMEFONU, Unbuilt);
+            ASSERT_EQ(assets.add(), 0);
+            accruals.clear();
+            fillAccruals(accruals.buffer(), code(n), 2); // 2007 is the last year
+            ASSERT_EQ(accruals.add(), 0);
+        }
+        ASSERT_EQ(assets.send("QUICKSCAN=off"), 0);
+        ASSERT_EQ(accruals.send("QUICKSCAN=off"), 0);
+        t.relation(FileId::Tahakkuk).close();
+        t.relation(FileId::Korvelan).close();
+    }
+    fx.ui.answer({1});
+    store::faults::fillDiskAfter(12'000'000);
+    const DeleteYearResult r = topluSil(thread, {}, "2007");
+    store::faults::freeDisk();
+    EXPECT_EQ(r.outcome, DeleteYearOutcome::Stopped);
+
+    std::map<std::string, int> landed; // by code: 2 when both writes are in the files
+    runtime::Thread t(fx.process);
+    ASSERT_TRUE(t.relation(FileId::Korvelan).open());
+    ASSERT_TRUE(t.relation(FileId::Tahakkuk).open());
+    auto& a = t.file(FileId::Korvelan);
+    ASSERT_EQ(a.set(), 0);
+    while (a.next() == 0) {
+        landed[dictionary::getText(a.buffer(), kvl::KORVELANKODU)] +=
+            dictionary::getReal(a.buffer(), kvl::BIRIKMISDEGERLEMEFONU) != Unbuilt;
+    }
+    auto& c = t.file(FileId::Tahakkuk);
+    ASSERT_EQ(c.set(), 0);
+    while (c.next() == 0) {
+        landed[dictionary::getText(c.buffer(), tah::KORVELANKODU)] +=
+            dictionary::getReal(c.buffer(), tah::YDSSABITKIYMETDEGERI, 2) == 0;
+    }
+    t.relation(FileId::Tahakkuk).close();
+    t.relation(FileId::Korvelan).close();
+    long whole = 0;
+    for (const auto& [asset, writes] : landed) {
+        whole += writes == 2;
+    }
+    EXPECT_LT(whole, Assets);
+    EXPECT_EQ(r.cleared, whole);
+    ASSERT_FALSE(fx.ui.shown.empty());
+    EXPECT_NE(fx.ui.shown.back().text.find(std::to_string(whole) + " korvelanın yılı silindi"),
+              std::string::npos)
+        << fx.ui.shown.back().text;
 }
 
 TEST_F(BulkProcesses, OnlyTheLastCalculatedYearIsClearedAndTheFundRebuilt) {
