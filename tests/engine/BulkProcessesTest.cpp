@@ -11,6 +11,7 @@
 #include "platform/store/DiskFault.h"
 #include "runtime/Thread.h"
 #include "support/AssetSeed.h"
+#include "support/LandedAssets.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -489,28 +490,12 @@ TEST_F(BulkProcesses, ADeletionCutShortByAFullDiskCountsOnlyTheAssetsWhoseWrites
     store::faults::freeDisk();
     EXPECT_EQ(r.outcome, DeleteYearOutcome::Stopped);
 
-    std::map<std::string, int> landed; // by code: 2 when both writes are in the files
-    runtime::Thread t(fx.process);
-    ASSERT_TRUE(t.relation(FileId::Korvelan).open());
-    ASSERT_TRUE(t.relation(FileId::Tahakkuk).open());
-    auto& a = t.file(FileId::Korvelan);
-    ASSERT_EQ(a.set(), 0);
-    while (a.next() == 0) {
-        landed[dictionary::getText(a.buffer(), kvl::KORVELANKODU)] +=
-            dictionary::getReal(a.buffer(), kvl::BIRIKMISDEGERLEMEFONU) != Unbuilt;
-    }
-    auto& c = t.file(FileId::Tahakkuk);
-    ASSERT_EQ(c.set(), 0);
-    while (c.next() == 0) {
-        landed[dictionary::getText(c.buffer(), tah::KORVELANKODU)] +=
-            dictionary::getReal(c.buffer(), tah::YDSSABITKIYMETDEGERI, 2) == 0;
-    }
-    t.relation(FileId::Tahakkuk).close();
-    t.relation(FileId::Korvelan).close();
-    long whole = 0;
-    for (const auto& [asset, writes] : landed) {
-        whole += writes == 2;
-    }
+    const long whole = testing::assetsLanded(
+        fx.process,
+        [&](const char* a) {
+            return dictionary::getReal(a, kvl::BIRIKMISDEGERLEMEFONU) != Unbuilt;
+        },
+        [](const char* c) { return dictionary::getReal(c, tah::YDSSABITKIYMETDEGERI, 2) == 0; });
     EXPECT_LT(whole, Assets);
     EXPECT_EQ(r.cleared, whole);
     ASSERT_FALSE(fx.ui.shown.empty());

@@ -7,6 +7,7 @@
 #include "engine/KvlHesabi.h"
 #include "platform/store/DiskFault.h"
 #include "runtime/Thread.h"
+#include "support/LandedAssets.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
@@ -200,28 +201,11 @@ protected:
         ASSERT_EQ(fx.ui.shown.size(), 1u);
         const std::string text = fx.ui.shown[0].text;
 
-        std::map<std::string, int> landed; // by code: 2 when both writes are in the files
-        runtime::Thread t(fx.process);
-        ASSERT_TRUE(t.relation(FileId::Korvelan).open());
-        ASSERT_TRUE(t.relation(FileId::Tahakkuk).open());
-        auto& a = t.file(FileId::Korvelan);
-        ASSERT_EQ(a.set(), 0);
-        while (a.next() == 0) {
-            landed[dictionary::getText(a.buffer(), kvl::KORVELANKODU)] +=
-                dictionary::getReal(a.buffer(), kvl::KALANMIKTAR) == 1;
-        }
-        auto& r = t.file(FileId::Tahakkuk);
-        ASSERT_EQ(r.set(), 0);
-        while (r.next() == 0) {
-            landed[dictionary::getText(r.buffer(), tah::KORVELANKODU)] +=
-                dictionary::getReal(r.buffer(), tah::BUYILAYRILANAMORTISMAN, 1) == 200;
-        }
-        t.relation(FileId::Tahakkuk).close();
-        t.relation(FileId::Korvelan).close();
-        long whole = 0;
-        for (const auto& [code, writes] : landed) {
-            whole += writes == 2;
-        }
+        const long whole = testing::assetsLanded(
+            fx.process, [](const char* a) { return dictionary::getReal(a, kvl::KALANMIKTAR) == 1; },
+            [](const char* r) {
+                return dictionary::getReal(r, tah::BUYILAYRILANAMORTISMAN, 1) == 200;
+            });
         EXPECT_LT(whole, Assets);
         EXPECT_NE(text.find("\n" + std::to_string(whole) + " korvelan hesaplandı, son ulaşılan: "),
                   std::string::npos)
