@@ -9,6 +9,7 @@
 // (by the key's index) and writes each copy once. Each figure comes with the peak memory the step
 // took, so that memory flat in the number of assets shows. The windows are offscreen unless
 // QT_QPA_PLATFORM names a platform; the runs' questions take their default answer, "&Evet".
+// Each step of ours starts from files in the state the floors' copies are in (copyAfresh).
 #include "EngineBenchSupport.h"
 #include "WindowBenchSupport.h"
 
@@ -143,6 +144,7 @@ void benchBulk(int count) {
     }
     fs::copy(data, engineData, fs::copy_options::recursive);
     fs::copy(data, floorData, fs::copy_options::recursive);
+    copyAfresh(data);
 
     // The engine benchmark's two runs over the identical register.
     double engineSeconds = 0;
@@ -204,6 +206,7 @@ void benchBulk(int count) {
     for (int pass = 0; pass < 2; ++pass) {
         fs::remove_all(floorData);
         fs::copy(data, floorData, fs::copy_options::recursive);
+        copyAfresh(data);
         Timed copy;
         {
             runtime::Thread thread(process);

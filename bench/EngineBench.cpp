@@ -42,6 +42,7 @@ void benchMixed(int count) {
         generate(thread, count, Register::Mixed);
     }
     fs::copy(data, floorData, fs::copy_options::recursive);
+    copyAfresh(data);
 
     double accrualSeconds = 0;
     double currencySeconds = 0;
@@ -95,6 +96,7 @@ void bench(int count) {
         generate(thread, count, Register::Ordinary);
     }
     fs::copy(data, floorData, fs::copy_options::recursive);
+    copyAfresh(data);
 
     double engineSeconds = 0;
     double peak = 0;

@@ -115,6 +115,23 @@ public:
     fs::path path;
 };
 
+// Rewrites every file of a data folder as a fresh copy of itself. The floors run on copies
+// of the register, and a file the program grew by its own small writes reads measurably
+// slower from the page cache than a fresh copy of it: the kernel's page-cache lookups
+// (filemap_get_read_batch) took a tenth of the copy to the previous period on the grown
+// files and next to nothing on a copy. So ours starts each timed step from files in the
+// state the floor's are in.
+void copyAfresh(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const fs::path fresh = entry.path().string() + ".fresh";
+        fs::copy_file(entry.path(), fresh);
+        fs::rename(fresh, entry.path());
+    }
+}
+
 // Fills the data folder: company, groups, the coefficients of 2006 and 2007, the assets
 // with their 2006 accruals, and an exit for every tenth asset. A mixed register's buildings
 // alternate between the old and the new method, its vehicles between four part-year modes.
