@@ -161,30 +161,50 @@ ProgressWindow::~ProgressWindow() {
 
 // --- The assets that landed -------------------------------------------------------------
 
+LandedAssets::LandedAssets() : files_{BatchFiles[0], BatchFiles[1]}, fileCount_(2) {}
+
+LandedAssets::LandedAssets(FileId file) : files_{file, file}, fileCount_(1) {}
+
 void LandedAssets::begin(runtime::Thread& thread) {
-    current_.after[0] = thread.file(BatchFiles[0]).lastWrite();
-    current_.after[1] = thread.file(BatchFiles[1]).lastWrite();
+    for (int i = 0; i < fileCount_; ++i) {
+        current_.after[i] = thread.file(files_[i]).lastWrite();
+    }
 }
 
-void LandedAssets::end(runtime::Thread& thread, bool refused) {
+void LandedAssets::end(runtime::Thread& thread, bool refused, const std::string& code) {
     if (refused) {
         return;
     }
-    current_.upTo[0] = thread.file(BatchFiles[0]).lastWrite();
-    current_.upTo[1] = thread.file(BatchFiles[1]).lastWrite();
+    for (int i = 0; i < fileCount_; ++i) {
+        current_.upTo[i] = thread.file(files_[i]).lastWrite();
+    }
+    current_.code = code;
     pending_.push_back(current_);
     settle(thread);
 }
 
 std::int64_t LandedAssets::settle(runtime::Thread& thread) {
-    const store::RecordFile& assets = thread.file(BatchFiles[0]);
-    const store::RecordFile& accruals = thread.file(BatchFiles[1]);
-    const std::int64_t settled[2] = {assets.settledWrites(), accruals.settledWrites()};
-    while (!pending_.empty() && pending_.front().upTo[0] <= settled[0] &&
-           pending_.front().upTo[1] <= settled[1]) {
+    std::int64_t settledNow[2] = {0, 0};
+    for (int i = 0; i < fileCount_; ++i) {
+        settledNow[i] = thread.file(files_[i]).settledWrites();
+    }
+    const auto settled = [&](const Writes& w) {
+        for (int i = 0; i < fileCount_; ++i) {
+            if (w.upTo[i] > settledNow[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (!pending_.empty() && settled(pending_.front())) {
         const Writes& w = pending_.front();
-        if (assets.landed(w.after[0], w.upTo[0]) && accruals.landed(w.after[1], w.upTo[1])) {
+        bool all = true;
+        for (int i = 0; i < fileCount_; ++i) {
+            all = all && thread.file(files_[i]).landed(w.after[i], w.upTo[i]);
+        }
+        if (all) {
             ++landed_;
+            lastLanded_ = w.code;
         }
         pending_.pop_front();
     }

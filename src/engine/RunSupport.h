@@ -100,28 +100,39 @@ void endQuickWalk(store::RecordFile& file, int code, runtime::WriteFailures& fai
 // failed.
 bool warnOfFailures(runtime::Ui& ui, const runtime::WriteFailures& failures);
 
-// The assets of a range walk whose writes to the asset and accrual files all landed. A
-// write under the quick scan answers before its group commits, and a group whose commit
-// fails takes its writes with it, so an asset is counted once the groups that hold its
-// writes have committed; at the walk's end, when the quick scan is off, every asset is
-// settled one way or the other.
+// The assets of a walk whose writes all landed, in the asset and accrual files or in the
+// files given. A write under the quick scan answers before its group commits, and a group
+// whose commit fails takes its writes with it, so an asset is counted once the groups that
+// hold its writes have committed; at the walk's end, when the quick scan is off, every
+// asset is settled one way or the other.
 class LandedAssets {
 public:
+    LandedAssets(); // over the asset and accrual files
+    // The one file the assets' writes go to.
+    explicit LandedAssets(dictionary::FileId file);
+
     // Before the asset's first write.
     void begin(runtime::Thread& thread);
-    // After its last write; refused: one of its writes answered with an error.
-    void end(runtime::Thread& thread, bool refused);
+    // After its last write; refused: one of its writes answered with an error. code: the
+    // asset's, as a message names the last one landed.
+    void end(runtime::Thread& thread, bool refused, const std::string& code = {});
     // The assets known to have landed so far.
     std::int64_t settle(runtime::Thread& thread);
+    // The code of the last asset known to have landed (blank: none, or none given).
+    const std::string& lastLanded() const { return lastLanded_; }
 
 private:
     struct Writes {
         std::int64_t after[2] = {0, 0}; // the last write of each file before the asset's first
         std::int64_t upTo[2] = {0, 0};  // its last write to each file
+        std::string code;
     };
+    dictionary::FileId files_[2];
+    int fileCount_;
     std::deque<Writes> pending_; // ended, not yet settled
     Writes current_;
     std::int64_t landed_ = 0;
+    std::string lastLanded_;
 };
 
 // A run's window: open while the run works, its line showing the asset.

@@ -91,11 +91,10 @@ void moveMarks(runtime::Thread& thread, const std::string& workingYear,
 }
 
 // The copies of the accrual records from..to (blank: to the last), under the progress
-// window, their writes grouped: how many answered, the last one's code as stored, whether
-// the user stopped the walk.
-void copyRange(runtime::Thread& thread, const std::string& from, const std::string& to,
-               runtime::WriteFailures& failures, std::int64_t& copied, std::string& last,
-               bool* cancelled) {
+// window, their writes grouped, each counted once its group has committed; whether the user
+// stopped the walk.
+void copyWalk(runtime::Thread& thread, const std::string& from, const std::string& to,
+              runtime::WriteFailures& failures, LandedAssets& landed, bool* cancelled) {
     runtime::Ui& ui = thread.ui();
     store::RecordFile& previous = thread.file(FileId::OTahakkuk);
     ProgressWindow window(ui, TahakkukOTahakkukAktarCaption);
@@ -138,13 +137,11 @@ void copyRange(runtime::Thread& thread, const std::string& from, const std::stri
             previous.clear();
         }
         copyToPreviousPeriod(accrual, previous.buffer());
+        landed.begin(thread);
         const int wrote = found != 0 ? previous.add()
                           : whole    ? previous.put()
                                      : previous.putChanges();
-        if (failures.check(previous, wrote)) {
-            ++copied;
-            last = stored;
-        }
+        landed.end(thread, !failures.check(previous, wrote), stored);
     }
     failures.readFailed(accruals, code);
 }
@@ -195,12 +192,12 @@ CopyResult tahakkukOTahakkukAktar(runtime::Thread& thread, const std::string& fr
             thread.process(), TahakkukOTahakkukAktarName,
             runtime::runValues({{"Korvelan Kodu", runtime::rangeValue(from, to)},
                                 {"Çalışılan Yıl", workingYear}}));
-        const store::RecordFile& previous = thread.file(FileId::OTahakkuk);
-        const std::int64_t lostBefore = previous.lostWrites();
-        copyRange(thread, from, to, failures, result.copied, last, &cancelled);
-        // Copies that answered but went with a group whose commit failed are not in the
-        // file: they are not counted as copied.
-        result.copied -= previous.lostWrites() - lostBefore;
+        LandedAssets landed(FileId::OTahakkuk);
+        copyWalk(thread, from, to, failures, landed, &cancelled);
+        // The quick scan has ended: a copy that went with a group whose commit failed is
+        // neither counted nor named as copied.
+        result.copied = landed.settle(thread);
+        last = landed.lastLanded();
         if (!failures.any() && !cancelled) {
             moveMarks(thread, workingYear, failures);
         }

@@ -239,16 +239,17 @@ DeleteYearResult topluSil(runtime::Thread& thread, const CodeRanges& ranges,
                     landed.begin(thread);
                     deleteFromAsset(thread, year, result, failures);
                     if (result.cleared != before) {
-                        report.lastCode = codeAsStored(kvlBuffer(thread));
-                        landed.end(thread, failures.writes() != refusedBefore);
+                        landed.end(thread, failures.writes() != refusedBefore,
+                                   codeAsStored(kvlBuffer(thread)));
                     }
                 }
             }
             failures.readFailed(assets, code != 0 ? code : assets.error());
         }
         // The quick scan has ended: an asset whose writes went with a group whose commit
-        // failed is not counted as cleared.
+        // failed is neither counted nor named as cleared.
         result.cleared = landed.settle(thread);
+        report.lastCode = landed.lastLanded();
     }
     report.calculated = result.cleared;
     if (failures.any()) {

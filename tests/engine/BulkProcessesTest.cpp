@@ -490,16 +490,23 @@ TEST_F(BulkProcesses, ADeletionCutShortByAFullDiskCountsOnlyTheAssetsWhoseWrites
     store::faults::freeDisk();
     EXPECT_EQ(r.outcome, DeleteYearOutcome::Stopped);
 
+    std::string lastLanded;
     const long whole = testing::assetsLanded(
         fx.process,
         [&](const char* a) {
             return dictionary::getReal(a, kvl::BIRIKMISDEGERLEMEFONU) != Unbuilt;
         },
-        [](const char* c) { return dictionary::getReal(c, tah::YDSSABITKIYMETDEGERI, 2) == 0; });
+        [](const char* c) { return dictionary::getReal(c, tah::YDSSABITKIYMETDEGERI, 2) == 0; },
+        &lastLanded);
     EXPECT_LT(whole, Assets);
     EXPECT_EQ(r.cleared, whole);
     ASSERT_FALSE(fx.ui.shown.empty());
     EXPECT_NE(fx.ui.shown.back().text.find(std::to_string(whole) + " korvelanın yılı silindi"),
+              std::string::npos)
+        << fx.ui.shown.back().text;
+    // The asset it names as the last one deleted is the last one whose writes landed.
+    ASSERT_FALSE(lastLanded.empty());
+    EXPECT_NE(fx.ui.shown.back().text.find(", son silinen: " + lastLanded + "."),
               std::string::npos)
         << fx.ui.shown.back().text;
 }
@@ -671,12 +678,23 @@ TEST_F(BulkProcesses, ACopyCutShortByAFullDiskCountsOnlyTheCopiesInTheFile) {
     EXPECT_EQ(r.outcome, CopyOutcome::Stopped);
     runtime::Thread t(fx.process);
     ASSERT_TRUE(t.relation(FileId::OTahakkuk).open());
-    const std::int64_t inFile = t.file(FileId::OTahakkuk).records();
+    store::RecordFile& copies = t.file(FileId::OTahakkuk);
+    const std::int64_t inFile = copies.records();
+    std::string lastInFile; // the copy walks in code order
+    ASSERT_EQ(copies.setKey(otah::keykod), 0);
+    while (copies.next() == 0) {
+        lastInFile = dictionary::getText(copies.buffer(), otah::KORVELANKODU);
+    }
     t.relation(FileId::OTahakkuk).close();
     EXPECT_LT(inFile, Records);
     EXPECT_EQ(r.copied, inFile);
     ASSERT_FALSE(fx.ui.shown.empty());
     EXPECT_NE(fx.ui.shown.back().text.find(std::to_string(inFile) + " tahakkuk kaydı aktarıldı"),
+              std::string::npos)
+        << fx.ui.shown.back().text;
+    // The record it names as the last one copied is the last copy in the file.
+    ASSERT_FALSE(lastInFile.empty());
+    EXPECT_NE(fx.ui.shown.back().text.find(", son aktarılan: " + lastInFile + "."),
               std::string::npos)
         << fx.ui.shown.back().text;
 }

@@ -15,9 +15,11 @@
 
 namespace korvelan::testing {
 
+// lastCode, when given: the highest code of those assets (blank: none).
 inline long assetsLanded(runtime::Process& process,
                          const std::function<bool(const char*)>& assetChanged,
-                         const std::function<bool(const char*)>& accrualChanged) {
+                         const std::function<bool(const char*)>& accrualChanged,
+                         std::string* lastCode = nullptr) {
     using dictionary::FileId;
     std::map<std::string, int> landed; // by code: 2 when both writes are in the files
     runtime::Thread t(process);
@@ -40,6 +42,9 @@ inline long assetsLanded(runtime::Process& process,
     long whole = 0;
     for (const auto& [code, writes] : landed) {
         whole += writes == 2;
+        if (writes == 2 && lastCode != nullptr) {
+            *lastCode = code;
+        }
     }
     return whole;
 }
