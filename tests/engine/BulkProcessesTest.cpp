@@ -118,6 +118,15 @@ protected:
         dictionary::setReal(r, tah::DUZELTMEYEESASTUTAR, 777);
     }
 
+    // The last message says how far a run cut short got: the count it gives (counted) and
+    // the record it names as the last one done (named).
+    void expectHowFar(const std::string& counted, const std::string& named) {
+        ASSERT_FALSE(fx.ui.shown.empty());
+        const std::string& text = fx.ui.shown.back().text;
+        EXPECT_NE(text.find(counted), std::string::npos) << text;
+        EXPECT_NE(text.find(named), std::string::npos) << text;
+    }
+
     void addAccruals(const std::string& code, int years) {
         add(FileId::Tahakkuk, [&](char* r) { fillAccruals(r, code, years); });
     }
@@ -500,15 +509,10 @@ TEST_F(BulkProcesses, ADeletionCutShortByAFullDiskCountsOnlyTheAssetsWhoseWrites
         &lastLanded);
     EXPECT_LT(whole, Assets);
     EXPECT_EQ(r.cleared, whole);
-    ASSERT_FALSE(fx.ui.shown.empty());
-    EXPECT_NE(fx.ui.shown.back().text.find(std::to_string(whole) + " korvelanın yılı silindi"),
-              std::string::npos)
-        << fx.ui.shown.back().text;
     // The asset it names as the last one deleted is the last one whose writes landed.
     ASSERT_FALSE(lastLanded.empty());
-    EXPECT_NE(fx.ui.shown.back().text.find(", son silinen: " + lastLanded + "."),
-              std::string::npos)
-        << fx.ui.shown.back().text;
+    expectHowFar(std::to_string(whole) + " korvelanın yılı silindi",
+                 ", son silinen: " + lastLanded + ".");
 }
 
 TEST_F(BulkProcesses, OnlyTheLastCalculatedYearIsClearedAndTheFundRebuilt) {
@@ -688,15 +692,10 @@ TEST_F(BulkProcesses, ACopyCutShortByAFullDiskCountsOnlyTheCopiesInTheFile) {
     t.relation(FileId::OTahakkuk).close();
     EXPECT_LT(inFile, Records);
     EXPECT_EQ(r.copied, inFile);
-    ASSERT_FALSE(fx.ui.shown.empty());
-    EXPECT_NE(fx.ui.shown.back().text.find(std::to_string(inFile) + " tahakkuk kaydı aktarıldı"),
-              std::string::npos)
-        << fx.ui.shown.back().text;
     // The record it names as the last one copied is the last copy in the file.
     ASSERT_FALSE(lastInFile.empty());
-    EXPECT_NE(fx.ui.shown.back().text.find(", son aktarılan: " + lastInFile + "."),
-              std::string::npos)
-        << fx.ui.shown.back().text;
+    expectHowFar(std::to_string(inFile) + " tahakkuk kaydı aktarıldı",
+                 ", son aktarılan: " + lastInFile + ".");
 }
 
 TEST_F(BulkProcesses, TheCopyMovesTheMarksFromTheCoefficientRecordAsItIsStoredNow) {
